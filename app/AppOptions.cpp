@@ -1,0 +1,118 @@
+#include "app/AppOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+bool ParseInt(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string AppUsage() {
+    return "Usage: tumbleweld [options]\n"
+           "  --help                 show this help and exit\n"
+           "  --headless             run without a window or audio device (frames still paced in real time)\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds\n"
+           "  --seed N               seed the game's random numbers\n"
+           "  --data-dir DIR         where the player's data is kept (default: " +
+           DefaultDataDir() +
+           ")\n"
+           "  --sandbox              open the physics sandbox instead of the game\n"
+           "  --gallery              open the widget gallery instead of the game\n"
+           "  --screenshot FILE      save the last frame as PNG\n"
+           "  --check-tables DIR     validate a folder of balance tables and exit\n"
+           "  --data-server URL      load the balance tables from a data server\n"
+           "  --ads-config FILE      fill and failures of the local ad network\n"
+           "  --remote-config SRC    remote configuration from a JSON file or URL\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumbleweld";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tumbleweld";
+    return "tumbleweld-data";
+}
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    o.dataDir = DefaultDataDir();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--sandbox") {
+            o.sandbox = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 0) {
+                r.error = "--frames needs a whole number of frames, got '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return r;
+            if (!ParseDouble(v, s) || s < 0) {
+                r.error = "--seconds needs a number of seconds, got '" + v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            int64_t n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 0) {
+                r.error = "--seed needs a non-negative whole number, got '" + v + "'";
+                return r;
+            }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--check-tables") {
+            if (!value(o.checkTables)) return r;
+        } else if (a == "--data-server") {
+            if (!value(o.dataServer)) return r;
+        } else if (a == "--ads-config") {
+            if (!value(o.adsConfig)) return r;
+        } else if (a == "--remote-config") {
+            if (!value(o.remoteConfig)) return r;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command line of the tumbleweld executable.
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    bool sandbox = false;
+    bool gallery = false;
+    std::string screenshot;
+    std::string checkTables;
+    std::string dataServer;
+    std::string adsConfig;
+    std::string remoteConfig;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args);
+std::string AppUsage();
+// The user's data folder: $XDG_DATA_HOME/tumbleweld, else ~/.local/share/tumbleweld.
+std::string DefaultDataDir();

@@ -1,0 +1,43 @@
+#include "app/AppRunner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+
+namespace {
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (w && *w) || (driver && *driver);
+}
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+    if (!options.headless && !HasDisplay()) {
+        std::fprintf(stderr,
+                     "tumbleweld: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "to run without a window use: build/release/app/tumbleweld --headless\n");
+        return 1;
+    }
+    tw::Engine engine(std::make_unique<tw::RealClock>());
+    tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+
+    tw::SceneManager::Register("Startup", [](tw::Scene&) {});
+    tw::SceneManager::LoadScene("Startup");
+
+    tw::FrameLoopSettings loop;
+    loop.maxFrames = options.frames;
+    loop.maxSeconds = options.seconds;
+    int64_t frames = tw::RunFrameLoop(engine, loop);
+    tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+    return 0;
+}

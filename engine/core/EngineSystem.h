@@ -1,0 +1,20 @@
+#pragma once
+
+namespace tw {
+
+class Scene;
+
+// A subsystem the frame loop drives (physics, rendering, input backends, the store). Hooks run in
+// the frame's phases; see Engine::Frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}            // phase 1: platform events
+    virtual void FixedStep(float /*dt*/) {} // phase 3, after FixedUpdate
+    virtual void Render() {}                // phase 8
+    virtual void EndFrame() {}              // phase 9, after destroys and scene changes
+    virtual void OnSceneUnloading(Scene&) {}
+    virtual void OnSceneLoaded(Scene&) {}
+};
+
+}  // namespace tw

@@ -1,0 +1,158 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace tw {
+
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
+    : name_(std::move(name)) {
+    transform->gameObject_ = this;
+    transform->awoken_ = true;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject& GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
+                                            Transform* parent) {
+    std::unique_ptr<GameObject> g(new GameObject(std::move(name), std::move(transform)));
+    GameObject& ref = *g;
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        g->parent_ = &p;
+        g->scene_ = p.scene_;
+        g->activeInHierarchy_ = p.activeInHierarchy_;
+        p.children_.push_back(std::move(g));
+    } else {
+        Engine& e = Engine::Get();
+        Scene* s = e.TargetSceneForCreate();
+        g->scene_ = s;
+        s->roots_.push_back(std::move(g));
+    }
+    return ref;
+}
+
+GameObject& GameObject::CreateDetached(std::string name) {
+    std::unique_ptr<GameObject> g(new GameObject(std::move(name), std::make_unique<Transform>()));
+    GameObject& ref = *g;
+    Engine::Get().detached_.push_back(std::move(g));
+    return ref;
+}
+
+void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) {
+    Engine& e = Engine::Get();
+    auto it = std::find_if(e.detached_.begin(), e.detached_.end(),
+                           [&](auto& p) { return p.get() == &root; });
+    if (it == e.detached_.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    e.detached_.erase(it);
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        owned->parent_ = &p;
+        owned->SetSceneRecursive(p.scene_);
+        p.children_.push_back(std::move(owned));
+    } else {
+        Scene* s = e.TargetSceneForCreate();
+        owned->SetSceneRecursive(s);
+        s->roots_.push_back(std::move(owned));
+    }
+    root.RefreshActiveInHierarchy();
+    if (wake) e.Wake(root);
+}
+
+bool GameObject::IsLive() const { return scene_ && !scene_->building_; }
+
+void GameObject::SetSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->SetSceneRecursive(s);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& c : children_) c->RefreshActiveInHierarchy();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy_;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+    if (!IsLive() || was == activeInHierarchy_) return;
+    Engine& e = Engine::Get();
+    if (was)
+        e.DisableSubtree(*this);
+    else
+        e.Wake(*this);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks) {
+    Component& ref = *c;
+    c->gameObject_ = this;
+    c->hooks_ = hooks;
+    components_.push_back(std::move(c));
+    if (!IsLive() || !activeInHierarchy_) return;
+    Engine& e = Engine::Get();
+    Ref<Component> keep(ref);
+    e.ComponentAwake(ref);
+    if (keep) e.ComponentEnable(ref);
+}
+
+void GameObject::SendCollisionEnter(const Collision2D& collision) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if ((c->hooks_ & kHookCollision) && c->live_) c->OnCollisionEnter2D(collision);
+    }
+}
+
+void GameObject::SendTriggerEnter(Collider2D& other) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if ((c->hooks_ & kHookTrigger) && c->live_) c->OnTriggerEnter2D(other);
+    }
+}
+
+GameObject* FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> walk = [&](GameObject& g) {
+        if (!g.activeInHierarchy()) return false;
+        if (g.CompareTag(tag)) {
+            found = &g;
+            return true;
+        }
+        for (auto& c : g.children())
+            if (walk(*c)) return true;
+        return false;
+    };
+    ForEachLoadedRoot([&](GameObject& root) { return !walk(root); });
+    return found;
+}
+
+GameObject* FindGameObject(std::string_view name) {
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> walk = [&](GameObject& g) {
+        if (!g.activeInHierarchy()) return false;
+        if (g.name() == name) {
+            found = &g;
+            return true;
+        }
+        for (auto& c : g.children())
+            if (walk(*c)) return true;
+        return false;
+    };
+    ForEachLoadedRoot([&](GameObject& root) { return !walk(root); });
+    return found;
+}
+
+}  // namespace tw

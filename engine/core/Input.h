@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace tw {
+
+enum class KeyCode : int {
+    None = 0,
+    Escape, Return, Space, Backspace, Tab,
+    Left, Right, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+// One pointer event of the frame, in screen pixels (origin top-left). Mouse is id 0 (or -1 for
+// a hover without buttons), fingers have their own ids.
+struct PointerEvent {
+    int id = 0;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;
+};
+
+// Input of the current frame: filled in the platform phase by the window backend or a test driver.
+namespace Input {
+bool GetKey(KeyCode key);
+bool GetKeyDown(KeyCode key);
+bool GetKeyUp(KeyCode key);
+const std::vector<PointerEvent>& PointerEvents();
+Vec2 mousePosition();
+
+// Feeding side (backends, test drivers). Events posted are seen by the next frame.
+void PostKey(KeyCode key, bool down);
+void PostPointer(PointerEvent e);
+}  // namespace Input
+
+}  // namespace tw

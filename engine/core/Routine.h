@@ -1,0 +1,88 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace tw {
+
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct NextFrame {};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+struct RoutineRecord;
+
+// A routine is a coroutine a component starts with StartRoutine; it may co_await the waits
+// above or another Routine (which runs nested, the caller resuming when it ends).
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind { None, Scaled, Realtime, Frame, Until, Nested };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0;
+        int64_t frame = 0;
+        std::function<bool()> condition;
+        RoutineRecord* record = nullptr;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        struct Suspend {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(Handle) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        Suspend await_transform(WaitForSeconds w);
+        Suspend await_transform(WaitForSecondsRealtime w);
+        Suspend await_transform(NextFrame);
+        Suspend await_transform(WaitUntil w);
+
+        struct NestedAwaiter {
+            Handle child;
+            bool await_ready() const noexcept { return !child || child.done(); }
+            bool await_suspend(Handle parent);
+            void await_resume();
+        };
+        NestedAwaiter await_transform(Routine&& child);
+        NestedAwaiter await_transform(Routine& child) { return await_transform(std::move(child)); }
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle Release() { return std::exchange(handle_, {}); }
+    bool valid() const { return static_cast<bool>(handle_); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_{};
+};
+
+}  // namespace tw

@@ -1,0 +1,212 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace tw {
+
+namespace {
+// 2D affine map: [a c tx; b d ty].
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Affine Inverse() const {
+        float det = a * d - b * c;
+        if (std::fabs(det) < 1e-12f) return {};
+        float id = 1.f / det;
+        Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
+        r.tx = -(r.a * tx + r.c * ty);
+        r.ty = -(r.b * tx + r.d * ty);
+        return r;
+    }
+};
+
+Affine Local(Vec2 p, float rotDeg, Vec2 s) {
+    float r = rotDeg * Mathf::Deg2Rad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
+}
+
+Affine World(const Transform& t) {
+    Affine m = Local(t.localPosition(), t.localRotation(), t.localScale());
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        m = Local(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+
+}  // namespace
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vec2 Transform::position() const {
+    Vec2 p = localPosition_;
+    for (const Transform* t = parent(); t; t = t->parent())
+        p = Local(t->localPosition_, t->localRotation_, t->localScale_).Apply(p);
+    return p;
+}
+
+float Transform::rotation() const {
+    float r = localRotation_;
+    for (const Transform* t = parent(); t; t = t->parent()) r += t->localRotation_;
+    return r;
+}
+
+Vec2 Transform::lossyScale() const {
+    Vec2 s = localScale_;
+    for (const Transform* t = parent(); t; t = t->parent()) s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
+    return s;
+}
+
+void Transform::SetPosition(Vec2 world) {
+    Transform* p = parent();
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    Transform* p = parent();
+    SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
+Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    float r = rotation() * Mathf::Deg2Rad;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject& g = gameObject();
+    GameObject* np = newParent ? &newParent->gameObject() : nullptr;
+    if (np == g.parent_) return;
+    for (GameObject* a = np; a; a = a->parent_)
+        if (a == &g) return;  // would make a cycle
+    Vec2 wp = position();
+    float wr = rotation();
+    // Take ownership out of the old place.
+    std::vector<std::unique_ptr<GameObject>>* from = g.parent_ ? &g.parent_->children_ : nullptr;
+    Engine& e = Engine::Get();
+    if (!from && g.scene_) from = &g.scene_->roots_;
+    if (!from) {
+        for (auto& d : e.detached_)
+            if (d.get() == &g) from = &e.detached_;
+    }
+    if (!from) return;
+    auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &g; });
+    if (it == from->end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->erase(it);
+    const bool wasActive = g.activeInHierarchy_;
+    const bool wasLive = g.IsLive();
+    if (np) {
+        g.parent_ = np;
+        g.SetSceneRecursive(np->scene_);
+        np->children_.push_back(std::move(owned));
+    } else {
+        g.parent_ = nullptr;
+        Scene* s = g.scene_ ? g.scene_ : e.TargetSceneForCreate();
+        g.SetSceneRecursive(s);
+        s->roots_.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+    } else {
+        Touch();
+    }
+    g.RefreshActiveInHierarchy();
+    std::function<void(GameObject&)> notify = [&](GameObject& o) {
+        for (size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->OnTransformParentChanged();
+        for (size_t i = 0; i < o.children_.size(); ++i) notify(*o.children_[i]);
+    };
+    notify(g);
+    if (g.IsLive()) {
+        if (wasLive && wasActive && !g.activeInHierarchy_)
+            e.DisableSubtree(g);
+        else if ((!wasLive || !wasActive) && g.activeInHierarchy_)
+            e.Wake(g);
+    }
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    auto& ch = gameObject().children();
+    if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+    return &ch[static_cast<size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& ch : cur->gameObject().children())
+            if (ch->name() == part) {
+                next = &ch->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject& g) {
+    if (g.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&g.parent()->children());
+    return nullptr;
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    GameObject& g = gameObject();
+    std::vector<std::unique_ptr<GameObject>>* list = OwnerList(g);
+    if (!list && g.scene_) list = &g.scene_->roots_;
+    if (!list) return 0;
+    for (size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == &g) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject& g = gameObject();
+    std::vector<std::unique_ptr<GameObject>>* list = OwnerList(g);
+    if (!list && g.scene_) list = &g.scene_->roots_;
+    if (!list) return;
+    int cur = GetSiblingIndex();
+    int n = static_cast<int>(list->size());
+    index = std::clamp(index, 0, n - 1);
+    if (cur == index) return;
+    std::unique_ptr<GameObject> owned = std::move((*list)[static_cast<size_t>(cur)]);
+    list->erase(list->begin() + cur);
+    list->insert(list->begin() + index, std::move(owned));
+    Touch();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace tw

@@ -1,0 +1,217 @@
+#include "engine/core/Tween.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TweenState.h"
+
+namespace tw {
+
+void TweenState::Apply(float eased) {
+    TweenValue v{};
+    for (int i = 0; i < dims; ++i) v[static_cast<size_t>(i)] = start[static_cast<size_t>(i)] + (end[static_cast<size_t>(i)] - start[static_cast<size_t>(i)]) * eased;
+    setter(v);
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    if (state_) state_->ease = ease;
+    return *this;
+}
+Tween& Tween::SetUpdate(bool realTime) {
+    if (state_) state_->realTime = realTime;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (state_) {
+        state_->loops = loops == 0 ? 1 : loops;
+        state_->loopType = type;
+    }
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (state_) state_->delay = seconds;
+    return *this;
+}
+Tween& Tween::SetRelative(bool relative) {
+    if (state_) state_->relative = relative;
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (state_) state_->onComplete = std::move(callback);
+    return *this;
+}
+void Tween::Kill(bool complete) {
+    if (!state_ || !state_->alive) return;
+    state_->alive = false;
+    if (complete && state_->target) {
+        state_->setter(state_->started ? state_->end : state_->endSetting);
+        state_->complete = true;
+        if (state_->onComplete) state_->onComplete();
+    }
+}
+bool Tween::IsActive() const { return state_ && state_->alive; }
+bool Tween::IsComplete() const { return state_ && state_->complete; }
+
+namespace {
+// Advances one tween; returns false once it has ended.
+void Step(TweenState& s, float dt) {
+    if (s.delayElapsed < s.delay) {
+        s.delayElapsed += dt;
+        if (s.delayElapsed < s.delay) return;
+        dt = s.delayElapsed - s.delay;
+    }
+    if (!s.started) {
+        s.started = true;
+        s.start = s.getter();
+        s.end = s.endSetting;
+        if (s.relative)
+            for (size_t i = 0; i < 4; ++i) s.end[i] = s.start[i] + s.endSetting[i];
+    }
+    s.elapsed += dt;
+    for (;;) {
+        const bool backwards = s.loopType == LoopType::Yoyo && (s.loopsDone % 2 == 1);
+        if (s.duration > 0 && s.elapsed < s.duration) {
+            float t = s.elapsed / s.duration;
+            s.Apply(Evaluate(s.ease, backwards ? 1 - t : t));
+            return;
+        }
+        ++s.loopsDone;
+        const bool last = s.duration <= 0 || (s.loops >= 0 && s.loopsDone >= s.loops);
+        if (last) {
+            // Land exactly on the final value rather than on start + (end - start) * 1.
+            s.setter(backwards ? s.start : s.end);
+            s.alive = false;
+            s.complete = true;
+            if (s.onComplete) s.onComplete();
+            return;
+        }
+        s.elapsed -= s.duration;
+    }
+}
+}  // namespace
+
+void Engine::AdvanceTweens() {
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<TweenState> s = tweens_[i];
+        if (!s->alive) continue;
+        if (!s->target) {
+            s->alive = false;  // killed with its target
+            continue;
+        }
+        Step(*s, s->realTime ? time_.unscaledDeltaTime : time_.deltaTime);
+    }
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& s) { return !s->alive; }),
+                  tweens_.end());
+}
+
+namespace Tweens {
+Tween ToValues(Ref<Object> target, int dims, std::function<TweenValue()> getter,
+               std::function<void(const TweenValue&)> setter, TweenValue end, float duration) {
+    auto s = std::make_shared<TweenState>();
+    s->target = target;
+    s->dims = std::clamp(dims, 1, 4);
+    s->getter = std::move(getter);
+    s->setter = std::move(setter);
+    s->endSetting = end;
+    s->duration = duration;
+    Engine::Get().tweens_.push_back(s);
+    return Tween(s);
+}
+
+Tween To(Ref<Object> target, std::function<float()> getter, std::function<void(float)> setter,
+         float end, float duration) {
+    return ToValues(
+        target, 1, [g = std::move(getter)] { return TweenValue{g(), 0, 0, 0}; },
+        [st = std::move(setter)](const TweenValue& v) { st(v[0]); }, {end, 0, 0, 0}, duration);
+}
+
+Tween ToVec2(Ref<Object> target, std::function<Vec2()> getter, std::function<void(Vec2)> setter,
+             Vec2 end, float duration) {
+    return ToValues(
+        target, 2,
+        [g = std::move(getter)] {
+            Vec2 v = g();
+            return TweenValue{v.x, v.y, 0, 0};
+        },
+        [st = std::move(setter)](const TweenValue& v) { st({v[0], v[1]}); }, {end.x, end.y, 0, 0},
+        duration);
+}
+
+Tween ToColor(Ref<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
+              Color end, float duration) {
+    return ToValues(
+        target, 4,
+        [g = std::move(getter)] {
+            Color c = g();
+            return TweenValue{c.r, c.g, c.b, c.a};
+        },
+        [st = std::move(setter)](const TweenValue& v) { st({v[0], v[1], v[2], v[3]}); },
+        {end.r, end.g, end.b, end.a}, duration);
+}
+
+Tween Move(Transform& t, Vec2 end, float duration) {
+    Transform* p = &t;  // valid while the tween lives: it dies with its target
+    return ToVec2(Ref<Object>(t), [p] { return p->position(); }, [p](Vec2 v) { p->SetPosition(v); },
+                  end, duration);
+}
+Tween MoveX(Transform& t, float end, float duration) {
+    Transform* p = &t;
+    return To(Ref<Object>(t), [p] { return p->position().x; },
+              [p](float v) { p->SetPosition({v, p->position().y}); }, end, duration);
+}
+Tween MoveY(Transform& t, float end, float duration) {
+    Transform* p = &t;
+    return To(Ref<Object>(t), [p] { return p->position().y; },
+              [p](float v) { p->SetPosition({p->position().x, v}); }, end, duration);
+}
+Tween LocalMove(Transform& t, Vec2 end, float duration) {
+    Transform* p = &t;
+    return ToVec2(Ref<Object>(t), [p] { return p->localPosition(); },
+                  [p](Vec2 v) { p->SetLocalPosition(v); }, end, duration);
+}
+Tween LocalMoveX(Transform& t, float end, float duration) {
+    Transform* p = &t;
+    return To(Ref<Object>(t), [p] { return p->localPosition().x; },
+              [p](float v) { p->SetLocalPosition({v, p->localPosition().y}); }, end, duration);
+}
+Tween LocalMoveY(Transform& t, float end, float duration) {
+    Transform* p = &t;
+    return To(Ref<Object>(t), [p] { return p->localPosition().y; },
+              [p](float v) { p->SetLocalPosition({p->localPosition().x, v}); }, end, duration);
+}
+Tween Scale(Transform& t, Vec2 end, float duration) {
+    Transform* p = &t;
+    return ToVec2(Ref<Object>(t), [p] { return p->localScale(); }, [p](Vec2 v) { p->SetLocalScale(v); },
+                  end, duration);
+}
+Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vec2{end, end}, duration); }
+Tween Rotate(Transform& t, float endZ, float duration) {
+    Transform* p = &t;
+    return To(Ref<Object>(t), [p] { return p->localRotation(); },
+              [p](float v) { p->SetLocalRotation(v); }, endZ, duration);
+}
+Tween RotateBy(Transform& t, float byZ, float duration) {
+    return Rotate(t, byZ, duration).SetRelative(true);
+}
+
+int Kill(const Object& target, bool complete) {
+    int n = 0;
+    auto tweens = Engine::Get().tweens_;  // a completion callback may start new tweens
+    for (auto& s : tweens) {
+        if (!s->alive || s->target.Id() != target.GetObjectId()) continue;
+        Tween(s).Kill(complete);
+        ++n;
+    }
+    return n;
+}
+int ActiveCount() {
+    int n = 0;
+    for (auto& s : Engine::Get().tweens_)
+        if (s->alive) ++n;
+    return n;
+}
+}  // namespace Tweens
+
+}  // namespace tw
