@@ -27,7 +27,8 @@ bool ParseDouble(const std::string& text, double& out) {
 std::string AppUsage() {
     return "Usage: tumbleweld [options]\n"
            "  --help                 show this help and exit\n"
-           "  --headless             run without a window or audio device (frames still paced in real time)\n"
+           "  --headless             run without a window or audio device (frames still paced in "
+           "real time)\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds\n"
            "  --seed N               seed the game's random numbers\n"
@@ -44,7 +45,8 @@ std::string AppUsage() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumbleweld";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/tumbleweld";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/tumbleweld";
     return "tumbleweld-data";

@@ -22,13 +22,19 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return live_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return live_;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Get().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Get().StopRoutine(*this, handle); }
-void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Get().StopRoutine(*this, handle);
+}
+void Component::StopAllRoutines() {
+    Engine::Get().StopRoutinesOf(*this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Awaitables
@@ -159,13 +165,18 @@ bool Engine::StepRecord(RoutineRecord& r) {
 bool Engine::WaitSatisfied(const Routine::promise_type& p) const {
     const int64_t f = time_.frameCount;
     switch (p.wait) {
-        case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::Frame: return f > p.frame;
-        case Routine::WaitKind::Scaled: return f > p.frame && time_.time + 1e-6 >= p.until;
+        case Routine::WaitKind::None:
+            return true;
+        case Routine::WaitKind::Frame:
+            return f > p.frame;
+        case Routine::WaitKind::Scaled:
+            return f > p.frame && time_.time + 1e-6 >= p.until;
         case Routine::WaitKind::Realtime:
             return f > p.frame && time_.unscaledTime + 1e-6 >= p.until;
-        case Routine::WaitKind::Until: return f > p.frame && (!p.condition || p.condition());
-        case Routine::WaitKind::Nested: return false;
+        case Routine::WaitKind::Until:
+            return f > p.frame && (!p.condition || p.condition());
+        case Routine::WaitKind::Nested:
+            return false;
     }
     return false;
 }
@@ -194,11 +205,13 @@ void Engine::CleanupRoutines() {
         ++w;
     }
     if (!any) return;
-    std::vector<std::unique_ptr<RoutineRecord>> dead(std::make_move_iterator(routines_.begin() + static_cast<long>(w)),
-                                                     std::make_move_iterator(routines_.end()));
+    std::vector<std::unique_ptr<RoutineRecord>> dead(
+        std::make_move_iterator(routines_.begin() + static_cast<long>(w)),
+        std::make_move_iterator(routines_.end()));
     routines_.resize(w);
     for (auto& r : dead)
-        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it) it->destroy();
+        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it)
+            it->destroy();
 }
 
 size_t Engine::routineCount() const {

@@ -93,8 +93,10 @@ public:
 template <class T>
 constexpr uint32_t HookMaskOf() {
     uint32_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>) m |= kHookStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
+        m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>)
+        m |= kHookStart;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
@@ -102,7 +104,8 @@ constexpr uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D),
                                   decltype(&Component::OnCollisionEnter2D)>)
         m |= kHookCollision;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>)
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D),
+                                  decltype(&Component::OnTriggerEnter2D)>)
         m |= kHookTrigger;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause),
                                   decltype(&Component::OnApplicationPause)>)

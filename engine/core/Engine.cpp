@@ -33,6 +33,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     active_->name_ = "Untitled";
     active_->handle_ = nextSceneHandle_++;
     active_->loaded_ = true;
+    time_.lastClock = clock_->NowSeconds();
 }
 
 Engine::~Engine() {
@@ -40,7 +41,8 @@ Engine::~Engine() {
     UnloadScene(*active_);
     UnloadScene(*persistent_);
     for (auto& r : routines_)
-        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it) it->destroy();
+        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it)
+            it->destroy();
     routines_.clear();
     tweens_.clear();
     systems_.clear();
@@ -57,7 +59,10 @@ Engine& Engine::Get() {
 
 void Engine::Frame() {
     AdvanceTime();
-    // 1. Platform events: input, lifecycle, work posted from other threads.
+    // 1. Platform events: backends post input and lifecycle events, then this frame's input is
+    // settled; work posted from other threads runs last.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeginFrame();
     {
         auto& in = input_;
         in.down.fill(false);
@@ -71,9 +76,9 @@ void Engine::Frame() {
         in.pendingKeys.clear();
         in.pointers.swap(in.pendingPointers);
         in.pendingPointers.clear();
-        for (auto& p : in.pointers) in.mouse = p.position;
+        for (auto& p : in.pointers)
+            in.mouse = p.position;
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
     mainThread_.Drain();
     // 2. Start.
     RunStarts();
@@ -88,17 +93,19 @@ void Engine::Frame() {
     // 7. LateUpdate.
     RunList(kListLate);
     // 8. Render.
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
     // 9. End of frame.
     ProcessDestroys();
     ProcessSceneChange();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->EndFrame();
 }
 
 void Engine::AdvanceTime() {
     if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Tick();
     double now = clock_->NowSeconds();
-    double real = time_.lastClock < 0 ? 0.0 : now - time_.lastClock;
+    double real = now - time_.lastClock;
     time_.lastClock = now;
     if (real < 0) real = 0;
     if (real > Time::kMaxFrameTime) real = Time::kMaxFrameTime;
@@ -139,7 +146,8 @@ void Engine::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
         RunList(kListFixed);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = savedDelta;
     }
@@ -153,9 +161,15 @@ void Engine::RunList(int list) {
         Component* c = l[i];
         if (!c) continue;
         switch (list) {
-            case kListUpdate: c->Update(); break;
-            case kListFixed: c->FixedUpdate(); break;
-            default: c->LateUpdate(); break;
+            case kListUpdate:
+                c->Update();
+                break;
+            case kListFixed:
+                c->FixedUpdate();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
     }
     CompactLists();
@@ -227,8 +241,10 @@ void Engine::ComponentDisable(Component& c, bool stopRoutines) {
 void Engine::AwakePass(GameObject& g) {
     if (!g.activeInHierarchy_) return;
     // Index loops: a hook may add components or children; new ones are visited too.
-    for (size_t i = 0; i < g.components_.size(); ++i) ComponentAwake(*g.components_[i]);
-    for (size_t i = 0; i < g.children_.size(); ++i) AwakePass(*g.children_[i]);
+    for (size_t i = 0; i < g.components_.size(); ++i)
+        ComponentAwake(*g.components_[i]);
+    for (size_t i = 0; i < g.children_.size(); ++i)
+        AwakePass(*g.children_[i]);
 }
 
 void Engine::EnablePass(GameObject& g) {
@@ -237,7 +253,8 @@ void Engine::EnablePass(GameObject& g) {
         Component& c = *g.components_[i];
         if (c.awoken_) ComponentEnable(c);
     }
-    for (size_t i = 0; i < g.children_.size(); ++i) EnablePass(*g.children_[i]);
+    for (size_t i = 0; i < g.children_.size(); ++i)
+        EnablePass(*g.children_[i]);
 }
 
 void Engine::Wake(GameObject& root) {
@@ -248,8 +265,10 @@ void Engine::Wake(GameObject& root) {
 }
 
 void Engine::DisableSubtree(GameObject& g) {
-    for (size_t i = 0; i < g.components_.size(); ++i) ComponentDisable(*g.components_[i], true);
-    for (size_t i = 0; i < g.children_.size(); ++i) DisableSubtree(*g.children_[i]);
+    for (size_t i = 0; i < g.components_.size(); ++i)
+        ComponentDisable(*g.components_[i], true);
+    for (size_t i = 0; i < g.children_.size(); ++i)
+        DisableSubtree(*g.children_[i]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +308,8 @@ void Engine::ProcessDestroys() {
 
 void Engine::TearDown(GameObject& g) {
     // Children first, as the object model promises.
-    for (size_t i = g.children_.size(); i-- > 0;) TearDown(*g.children_[i]);
+    for (size_t i = g.children_.size(); i-- > 0;)
+        TearDown(*g.children_[i]);
     for (size_t i = g.components_.size(); i-- > 0;) {
         Component& c = *g.components_[i];
         ComponentDisable(c, true);
@@ -343,7 +363,9 @@ void Engine::DestroyObject(Object& target, float delay) {
     destroyQueue_.emplace_back(target);
 }
 
-void Destroy(Object& target, float delay) { Engine::Get().DestroyObject(target, delay); }
+void Destroy(Object& target, float delay) {
+    Engine::Get().DestroyObject(target, delay);
+}
 
 void Destroy(const Ref<GameObject>& target, float delay) {
     if (GameObject* g = target.Get()) Destroy(*g, delay);
@@ -352,10 +374,13 @@ void Destroy(const Ref<GameObject>& target, float delay) {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-Scene* Engine::TargetSceneForCreate() { return building_ ? building_ : active_.get(); }
+Scene* Engine::TargetSceneForCreate() {
+    return building_ ? building_ : active_.get();
+}
 
 void Engine::UnloadScene(Scene& s) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(s);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneUnloading(s);
     for (size_t i = s.roots_.size(); i-- > 0;) {
         if (i < s.roots_.size()) TearDown(*s.roots_[i]);
     }
@@ -384,7 +409,8 @@ Scene& Engine::BuildScene(const std::string& name) {
     building_ = nullptr;
     active_->building_ = false;
     std::vector<Ref<GameObject>> roots;
-    for (auto& r : active_->roots_) roots.emplace_back(*r);
+    for (auto& r : active_->roots_)
+        roots.emplace_back(*r);
     for (auto& r : roots)
         if (r) AwakePass(*r);
     for (auto& r : roots)
@@ -422,7 +448,8 @@ void Engine::ProcessSceneChange() {
         op->isDone = true;
     }
     Log::Info("Scene loaded: " + s.name());
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(s);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneLoaded(s);
     auto listeners = sceneLoaded_;
     for (auto& [token, fn] : listeners) {
         (void)token;
@@ -432,7 +459,8 @@ void Engine::ProcessSceneChange() {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
-    for (auto& r : roots_) out.push_back(r.get());
+    for (auto& r : roots_)
+        out.push_back(r.get());
     return out;
 }
 
@@ -440,15 +468,23 @@ namespace SceneManager {
 void Register(const std::string& name, SceneBuilder builder) {
     Engine::Get().sceneBuilders_[name] = std::move(builder);
 }
-bool IsRegistered(const std::string& name) { return Engine::Get().sceneBuilders_.count(name) > 0; }
-void LoadScene(const std::string& name) { Engine::Get().pendingScene_ = name; }
+bool IsRegistered(const std::string& name) {
+    return Engine::Get().sceneBuilders_.count(name) > 0;
+}
+void LoadScene(const std::string& name) {
+    Engine::Get().pendingScene_ = name;
+}
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     Engine::Get().asyncLoads_.push_back({name, op});
     return op;
 }
-Scene& GetActiveScene() { return *Engine::Get().active_; }
-Scene& PersistentScene() { return *Engine::Get().persistent_; }
+Scene& GetActiveScene() {
+    return *Engine::Get().active_;
+}
+Scene& PersistentScene() {
+    return *Engine::Get().persistent_;
+}
 int AddSceneLoaded(std::function<void(Scene&)> listener) {
     Engine& e = Engine::Get();
     int token = e.nextListenerToken_++;
@@ -481,9 +517,13 @@ void Engine::MakePersistent(GameObject& root) {
     persistent_->roots_.push_back(std::move(moved));
 }
 
-void DontDestroyOnLoad(GameObject& root) { Engine::Get().MakePersistent(root); }
+void DontDestroyOnLoad(GameObject& root) {
+    Engine::Get().MakePersistent(root);
+}
 
 void Engine::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnApplicationPause(paused);
     std::vector<Ref<Component>> targets;
     ForEachLoadedRoot([&](GameObject& root) {
         std::vector<Component*> all = root.GetComponentsInChildren<Component>(false);
@@ -511,29 +551,63 @@ void Engine::SendApplicationFocus(bool focused) {
 // Time accessors
 
 namespace Time {
-float deltaTime() { return Engine::Get().timeState().deltaTime; }
-float unscaledDeltaTime() { return Engine::Get().timeState().unscaledDeltaTime; }
-float fixedDeltaTime() { return Engine::Get().timeState().fixedDeltaTime; }
-float timeScale() { return Engine::Get().timeState().timeScale; }
-void SetTimeScale(float scale) { Engine::Get().timeState().timeScale = scale < 0 ? 0 : scale; }
-double time() { return Engine::Get().timeState().time; }
-double unscaledTime() { return Engine::Get().timeState().unscaledTime; }
-double fixedTime() { return Engine::Get().timeState().fixedTime; }
-int64_t frameCount() { return Engine::Get().timeState().frameCount; }
-bool inFixedStep() { return Engine::Get().timeState().inFixedStep; }
+float deltaTime() {
+    return Engine::Get().timeState().deltaTime;
+}
+float unscaledDeltaTime() {
+    return Engine::Get().timeState().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+    return Engine::Get().timeState().fixedDeltaTime;
+}
+float timeScale() {
+    return Engine::Get().timeState().timeScale;
+}
+void SetTimeScale(float scale) {
+    Engine::Get().timeState().timeScale = scale < 0 ? 0 : scale;
+}
+double time() {
+    return Engine::Get().timeState().time;
+}
+double unscaledTime() {
+    return Engine::Get().timeState().unscaledTime;
+}
+double fixedTime() {
+    return Engine::Get().timeState().fixedTime;
+}
+int64_t frameCount() {
+    return Engine::Get().timeState().frameCount;
+}
+bool inFixedStep() {
+    return Engine::Get().timeState().inFixedStep;
+}
 }  // namespace Time
 
 // ---------------------------------------------------------------------------------------------
 // Input
 
 namespace Input {
-bool GetKey(KeyCode key) { return Engine::Get().input_.held[static_cast<size_t>(key)]; }
-bool GetKeyDown(KeyCode key) { return Engine::Get().input_.down[static_cast<size_t>(key)]; }
-bool GetKeyUp(KeyCode key) { return Engine::Get().input_.up[static_cast<size_t>(key)]; }
-const std::vector<PointerEvent>& PointerEvents() { return Engine::Get().input_.pointers; }
-Vec2 mousePosition() { return Engine::Get().input_.mouse; }
-void PostKey(KeyCode key, bool down) { Engine::Get().input_.pendingKeys.emplace_back(key, down); }
-void PostPointer(PointerEvent e) { Engine::Get().input_.pendingPointers.push_back(e); }
+bool GetKey(KeyCode key) {
+    return Engine::Get().input_.held[static_cast<size_t>(key)];
+}
+bool GetKeyDown(KeyCode key) {
+    return Engine::Get().input_.down[static_cast<size_t>(key)];
+}
+bool GetKeyUp(KeyCode key) {
+    return Engine::Get().input_.up[static_cast<size_t>(key)];
+}
+const std::vector<PointerEvent>& PointerEvents() {
+    return Engine::Get().input_.pointers;
+}
+Vec2 mousePosition() {
+    return Engine::Get().input_.mouse;
+}
+void PostKey(KeyCode key, bool down) {
+    Engine::Get().input_.pendingKeys.emplace_back(key, down);
+}
+void PostPointer(PointerEvent e) {
+    Engine::Get().input_.pendingPointers.push_back(e);
+}
 }  // namespace Input
 
 // ---------------------------------------------------------------------------------------------
@@ -550,7 +624,9 @@ const Template* Load(std::string_view path) {
     auto it = t.find(std::string(path));
     return it == t.end() ? nullptr : &it->second;
 }
-bool Unregister(std::string_view path) { return Engine::Get().templates_.erase(std::string(path)) > 0; }
+bool Unregister(std::string_view path) {
+    return Engine::Get().templates_.erase(std::string(path)) > 0;
+}
 }  // namespace Resources
 
 namespace {
@@ -583,6 +659,8 @@ GameObject& Instantiate(const Template& t, Vec2 position, float rotation, Transf
     return root;
 }
 
-GameObject& Instantiate(const Template& t, Transform* parent) { return BuildInstance(t, parent); }
+GameObject& Instantiate(const Template& t, Transform* parent) {
+    return BuildInstance(t, parent);
+}
 
 }  // namespace tw

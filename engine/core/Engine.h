@@ -170,7 +170,6 @@ public:
         std::vector<PointerEvent> pendingPointers, pointers;
         Vec2 mouse;
     } input_;
-
 };
 
 }  // namespace tw

@@ -9,12 +9,13 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}            // phase 1: platform events
-    virtual void FixedStep(float /*dt*/) {} // phase 3, after FixedUpdate
-    virtual void Render() {}                // phase 8
-    virtual void EndFrame() {}              // phase 9, after destroys and scene changes
+    virtual void BeginFrame() {}             // phase 1: platform events
+    virtual void FixedStep(float /*dt*/) {}  // phase 3, after FixedUpdate
+    virtual void Render() {}                 // phase 8
+    virtual void EndFrame() {}               // phase 9, after destroys and scene changes
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 };
 
 }  // namespace tw

@@ -16,7 +16,9 @@ int64_t RunFrameLoop(Engine& engine, const FrameLoopSettings& settings) {
     int64_t frames = 0;
     while (!engine.quitRequested()) {
         if (settings.maxFrames && frames >= *settings.maxFrames) break;
-        if (settings.maxSeconds && engine.clock().NowSeconds() - startSeconds >= *settings.maxSeconds) break;
+        if (settings.maxSeconds &&
+            engine.clock().NowSeconds() - startSeconds >= *settings.maxSeconds)
+            break;
         engine.Frame();
         ++frames;
         if (settings.pace) {

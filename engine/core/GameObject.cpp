@@ -16,7 +16,8 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
 
 GameObject::~GameObject() {
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject& GameObject::CreateWithTransform(std::string name, std::unique_ptr<Transform> transform,
@@ -66,22 +67,27 @@ void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) 
     if (wake) e.Wake(root);
 }
 
-bool GameObject::IsLive() const { return scene_ && !scene_->building_; }
+bool GameObject::IsLive() const {
+    return scene_ && !scene_->building_;
+}
 
 void GameObject::SetSceneRecursive(Scene* s) {
     scene_ = s;
-    for (auto& c : children_) c->SetSceneRecursive(s);
+    for (auto& c : children_)
+        c->SetSceneRecursive(s);
 }
 
 void GameObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    for (auto& c : children_) c->RefreshActiveInHierarchy();
+    for (auto& c : children_)
+        c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetLayer(int layer) {
     if (layer_ == layer) return;
     layer_ = layer;
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnLayerChanged();
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->OnLayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

@@ -26,7 +26,8 @@ public:
                                            Transform* parent);
     template <class TTransform = Transform>
     GameObject& CreateChild(std::string childName) {
-        return CreateWithTransform(std::move(childName), std::make_unique<TTransform>(), transform_);
+        return CreateWithTransform(std::move(childName), std::make_unique<TTransform>(),
+                                   transform_);
     }
 
     const std::string& name() const { return name_; }
@@ -107,7 +108,8 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+        for (auto& ch : children_)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;

@@ -8,11 +8,63 @@ namespace tw {
 
 enum class KeyCode : int {
     None = 0,
-    Escape, Return, Space, Backspace, Tab,
-    Left, Right, Up, Down,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -34,7 +86,8 @@ bool GetKeyUp(KeyCode key);
 const std::vector<PointerEvent>& PointerEvents();
 Vec2 mousePosition();
 
-// Feeding side (backends, test drivers). Events posted are seen by the next frame.
+// Feeding side (backends, test drivers). Posted before a frame or by a system in its BeginFrame,
+// they belong to that frame.
 void PostKey(KeyCode key, bool down);
 void PostPointer(PointerEvent e);
 }  // namespace Input

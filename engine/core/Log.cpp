@@ -22,14 +22,23 @@ namespace Log {
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(LogMutex());
     if (g_stderr) {
-        const char* tag = level == LogLevel::Info ? "[info] " : level == LogLevel::Warning ? "[warning] " : "[error] ";
+        const char* tag = level == LogLevel::Info      ? "[info] "
+                          : level == LogLevel::Warning ? "[warning] "
+                                                       : "[error] ";
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
     }
-    for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c : Captures())
+        c->lines_.push_back({level, std::string(text)});
 }
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 void SetStderrEnabled(bool enabled) {
     std::lock_guard lock(LogMutex());
     g_stderr = enabled;
@@ -45,18 +54,20 @@ LogCapture::~LogCapture() {
     auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 bool LogCapture::ContainsSubstring(std::string_view part) const {
     return std::any_of(lines_.begin(), lines_.end(),
                        [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
 }
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text == text; }));
 }
 int LogCapture::CountLevel(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace tw

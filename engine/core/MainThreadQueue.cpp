@@ -13,7 +13,8 @@ int MainThreadQueue::Drain() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& w : batch) w();
+    for (auto& w : batch)
+        w();
     return static_cast<int>(batch.size());
 }
 

@@ -4,7 +4,8 @@
 
 namespace tw {
 
-// Seedable random source. Range(int a, int b) is uniform in [a, b); Range(float a, float b) in [a, b].
+// Seedable random source. Range(int a, int b) is uniform in [a, b); Range(float a, float b) in [a,
+// b].
 class Random {
 public:
     explicit Random(uint64_t seed = 5489u) : engine_(seed) {}

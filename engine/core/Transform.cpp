@@ -15,7 +15,7 @@ struct Affine {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 ApplyDir(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine Inverse() const {
@@ -44,7 +44,9 @@ Affine World(const Transform& t) {
 
 }  // namespace
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
@@ -60,13 +62,15 @@ Vec2 Transform::position() const {
 
 float Transform::rotation() const {
     float r = localRotation_;
-    for (const Transform* t = parent(); t; t = t->parent()) r += t->localRotation_;
+    for (const Transform* t = parent(); t; t = t->parent())
+        r += t->localRotation_;
     return r;
 }
 
 Vec2 Transform::lossyScale() const {
     Vec2 s = localScale_;
-    for (const Transform* t = parent(); t; t = t->parent()) s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
+    for (const Transform* t = parent(); t; t = t->parent())
+        s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
     return s;
 }
 
@@ -80,8 +84,12 @@ void Transform::SetRotation(float worldDegrees) {
     SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
-Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
+Vec2 Transform::TransformPoint(Vec2 local) const {
+    return World(*this).Apply(local);
+}
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+    return World(*this).Inverse().Apply(world);
+}
 Vec2 Transform::TransformDirection(Vec2 local) const {
     float r = rotation() * Mathf::Deg2Rad;
     float cs = std::cos(r), sn = std::sin(r);
@@ -129,8 +137,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     g.RefreshActiveInHierarchy();
     std::function<void(GameObject&)> notify = [&](GameObject& o) {
-        for (size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->OnTransformParentChanged();
-        for (size_t i = 0; i < o.children_.size(); ++i) notify(*o.children_[i]);
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            o.components_[i]->OnTransformParentChanged();
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            notify(*o.children_[i]);
     };
     notify(g);
     if (g.IsLive()) {
@@ -141,7 +151,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = gameObject().children();
@@ -170,7 +182,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 namespace {
 std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject& g) {
-    if (g.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&g.parent()->children());
+    if (g.parent())
+        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&g.parent()->children());
     return nullptr;
 }
 }  // namespace
@@ -200,8 +213,12 @@ void Transform::SetSiblingIndex(int index) {
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())

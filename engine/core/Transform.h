@@ -13,9 +13,18 @@ public:
     Vec2 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; Touch(); }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
-    void SetLocalScale(Vec2 s) { localScale_ = s; Touch(); }
+    void SetLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Touch();
+    }
+    void SetLocalScale(Vec2 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vec2 position() const;
     float rotation() const;
@@ -40,7 +49,8 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform& other) const;
 
-    // Counts every change made to this transform; mirrors (physics bodies) compare it to spot edits.
+    // Counts every change made to this transform; mirrors (physics bodies) compare it to spot
+    // edits.
     uint32_t version() const { return version_; }
 
 protected:

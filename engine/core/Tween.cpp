@@ -10,7 +10,10 @@ namespace tw {
 
 void TweenState::Apply(float eased) {
     TweenValue v{};
-    for (int i = 0; i < dims; ++i) v[static_cast<size_t>(i)] = start[static_cast<size_t>(i)] + (end[static_cast<size_t>(i)] - start[static_cast<size_t>(i)]) * eased;
+    for (int i = 0; i < dims; ++i)
+        v[static_cast<size_t>(i)] =
+            start[static_cast<size_t>(i)] +
+            (end[static_cast<size_t>(i)] - start[static_cast<size_t>(i)]) * eased;
     setter(v);
 }
 
@@ -50,8 +53,12 @@ void Tween::Kill(bool complete) {
         if (state_->onComplete) state_->onComplete();
     }
 }
-bool Tween::IsActive() const { return state_ && state_->alive; }
-bool Tween::IsComplete() const { return state_ && state_->complete; }
+bool Tween::IsActive() const {
+    return state_ && state_->alive;
+}
+bool Tween::IsComplete() const {
+    return state_ && state_->complete;
+}
 
 namespace {
 // Advances one tween; returns false once it has ended.
@@ -66,7 +73,8 @@ void Step(TweenState& s, float dt) {
         s.start = s.getter();
         s.end = s.endSetting;
         if (s.relative)
-            for (size_t i = 0; i < 4; ++i) s.end[i] = s.start[i] + s.endSetting[i];
+            for (size_t i = 0; i < 4; ++i)
+                s.end[i] = s.start[i] + s.endSetting[i];
     }
     s.elapsed += dt;
     for (;;) {
@@ -123,7 +131,10 @@ Tween ToValues(Ref<Object> target, int dims, std::function<TweenValue()> getter,
 Tween To(Ref<Object> target, std::function<float()> getter, std::function<void(float)> setter,
          float end, float duration) {
     return ToValues(
-        target, 1, [g = std::move(getter)] { return TweenValue{g(), 0, 0, 0}; },
+        target, 1,
+        [g = std::move(getter)] {
+            return TweenValue{g(), 0, 0, 0};
+        },
         [st = std::move(setter)](const TweenValue& v) { st(v[0]); }, {end, 0, 0, 0}, duration);
 }
 
@@ -135,8 +146,10 @@ Tween ToVec2(Ref<Object> target, std::function<Vec2()> getter, std::function<voi
             Vec2 v = g();
             return TweenValue{v.x, v.y, 0, 0};
         },
-        [st = std::move(setter)](const TweenValue& v) { st({v[0], v[1]}); }, {end.x, end.y, 0, 0},
-        duration);
+        [st = std::move(setter)](const TweenValue& v) {
+            st({v[0], v[1]});
+        },
+        {end.x, end.y, 0, 0}, duration);
 }
 
 Tween ToColor(Ref<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
@@ -147,50 +160,74 @@ Tween ToColor(Ref<Object> target, std::function<Color()> getter, std::function<v
             Color c = g();
             return TweenValue{c.r, c.g, c.b, c.a};
         },
-        [st = std::move(setter)](const TweenValue& v) { st({v[0], v[1], v[2], v[3]}); },
+        [st = std::move(setter)](const TweenValue& v) {
+            st({v[0], v[1], v[2], v[3]});
+        },
         {end.r, end.g, end.b, end.a}, duration);
 }
 
 Tween Move(Transform& t, Vec2 end, float duration) {
     Transform* p = &t;  // valid while the tween lives: it dies with its target
-    return ToVec2(Ref<Object>(t), [p] { return p->position(); }, [p](Vec2 v) { p->SetPosition(v); },
-                  end, duration);
+    return ToVec2(
+        Ref<Object>(t), [p] { return p->position(); }, [p](Vec2 v) { p->SetPosition(v); }, end,
+        duration);
 }
 Tween MoveX(Transform& t, float end, float duration) {
     Transform* p = &t;
-    return To(Ref<Object>(t), [p] { return p->position().x; },
-              [p](float v) { p->SetPosition({v, p->position().y}); }, end, duration);
+    return To(
+        Ref<Object>(t), [p] { return p->position().x; },
+        [p](float v) {
+            p->SetPosition({v, p->position().y});
+        },
+        end, duration);
 }
 Tween MoveY(Transform& t, float end, float duration) {
     Transform* p = &t;
-    return To(Ref<Object>(t), [p] { return p->position().y; },
-              [p](float v) { p->SetPosition({p->position().x, v}); }, end, duration);
+    return To(
+        Ref<Object>(t), [p] { return p->position().y; },
+        [p](float v) {
+            p->SetPosition({p->position().x, v});
+        },
+        end, duration);
 }
 Tween LocalMove(Transform& t, Vec2 end, float duration) {
     Transform* p = &t;
-    return ToVec2(Ref<Object>(t), [p] { return p->localPosition(); },
-                  [p](Vec2 v) { p->SetLocalPosition(v); }, end, duration);
+    return ToVec2(
+        Ref<Object>(t), [p] { return p->localPosition(); }, [p](Vec2 v) { p->SetLocalPosition(v); },
+        end, duration);
 }
 Tween LocalMoveX(Transform& t, float end, float duration) {
     Transform* p = &t;
-    return To(Ref<Object>(t), [p] { return p->localPosition().x; },
-              [p](float v) { p->SetLocalPosition({v, p->localPosition().y}); }, end, duration);
+    return To(
+        Ref<Object>(t), [p] { return p->localPosition().x; },
+        [p](float v) {
+            p->SetLocalPosition({v, p->localPosition().y});
+        },
+        end, duration);
 }
 Tween LocalMoveY(Transform& t, float end, float duration) {
     Transform* p = &t;
-    return To(Ref<Object>(t), [p] { return p->localPosition().y; },
-              [p](float v) { p->SetLocalPosition({p->localPosition().x, v}); }, end, duration);
+    return To(
+        Ref<Object>(t), [p] { return p->localPosition().y; },
+        [p](float v) {
+            p->SetLocalPosition({p->localPosition().x, v});
+        },
+        end, duration);
 }
 Tween Scale(Transform& t, Vec2 end, float duration) {
     Transform* p = &t;
-    return ToVec2(Ref<Object>(t), [p] { return p->localScale(); }, [p](Vec2 v) { p->SetLocalScale(v); },
-                  end, duration);
+    return ToVec2(
+        Ref<Object>(t), [p] { return p->localScale(); }, [p](Vec2 v) { p->SetLocalScale(v); }, end,
+        duration);
 }
-Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vec2{end, end}, duration); }
+Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vec2{end, end}, duration);
+}
 Tween Rotate(Transform& t, float endZ, float duration) {
     Transform* p = &t;
-    return To(Ref<Object>(t), [p] { return p->localRotation(); },
-              [p](float v) { p->SetLocalRotation(v); }, endZ, duration);
+    return To(
+        Ref<Object>(t), [p] { return p->localRotation(); },
+        [p](float v) { p->SetLocalRotation(v); }, endZ, duration);
 }
 Tween RotateBy(Transform& t, float byZ, float duration) {
     return Rotate(t, byZ, duration).SetRelative(true);

@@ -1,32 +1,54 @@
 #include "engine/testing/TestApp.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/StoreSystem.h"
 
 namespace tw {
 
-TestApp::TestApp(double frameTime, uint64_t seed) {
+std::string TestApp::MakeTempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "tw-test-XXXXXX").string();
+    if (!mkdtemp(templ.data())) return {};
+    return templ;
+}
+
+TestApp::TestApp(const TestAppOptions& options) {
     Log::SetStderrEnabled(std::getenv("TW_TEST_LOG") != nullptr);
-    auto clock = std::make_unique<ManualClock>(frameTime);
+    auto clock = std::make_unique<ManualClock>(options.frameTime);
     clock_ = clock.get();
     engine_ = std::make_unique<Engine>(std::move(clock));
-    Random::Shared().Seed(seed);
+    Random::Shared().Seed(options.seed);
+    dataDir_ = options.dataDir;
+    if (dataDir_.empty()) {
+        dataDir_ = MakeTempDir();
+        ownsDataDir_ = true;
+    }
+    engine_->AddSystem(std::make_unique<StoreSystem>(dataDir_ + "/tumbleweld.db"));
 }
 
 TestApp::~TestApp() {
     engine_.reset();
+    if (ownsDataDir_ && !dataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
     Log::SetStderrEnabled(true);
 }
 
 void TestApp::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame();
+    for (int i = 0; i < frames; ++i)
+        engine_->Frame();
 }
 
 void TestApp::RunFor(double seconds) {
     const double end = clock_->NowSeconds() + seconds - 1e-9;
-    while (clock_->NowSeconds() < end) engine_->Frame();
+    while (clock_->NowSeconds() < end)
+        engine_->Frame();
 }
 
 bool TestApp::RunUntil(const std::function<bool()>& condition, int maxFrames) {

@@ -1,0 +1,81 @@
+// Per-item cost of the frame loop's busiest paths: behaviour updates, routine resumes, tween steps.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
+#include "engine/testing/TestApp.h"
+
+using namespace tw;
+
+namespace {
+struct Spinner : Behaviour {
+    float angle = 0;
+    void Update() override { angle += 0.5f; }
+};
+
+struct Waiter : Behaviour {
+    Routine Loop() {
+        for (;;)
+            co_await WaitForSeconds{0.0f};
+    }
+};
+
+}  // namespace
+
+static void BM_BehaviourUpdate(benchmark::State& state) {
+    TestApp app;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        GameObject::Create("o").AddComponent<Spinner>();
+    app.Step(2);
+    for (auto _ : state)
+        app.Step();
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BehaviourUpdate)->Arg(1000);
+
+static void BM_RoutineResume(benchmark::State& state) {
+    TestApp app;
+    const int n = static_cast<int>(state.range(0));
+    auto& host = GameObject::Create("h").AddComponent<Waiter>();
+    for (int i = 0; i < n; ++i)
+        host.StartRoutine(host.Loop());
+    app.Step(2);
+    for (auto _ : state)
+        app.Step();
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Arg(1000);
+
+static void BM_TweenStep(benchmark::State& state) {
+    TestApp app;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject& g = GameObject::Create("t");
+        Tweens::LocalMove(g.transform(), {10, 10}, 1.f).SetLoops(-1, LoopType::Yoyo);
+    }
+    app.Step(2);
+    for (auto _ : state)
+        app.Step();
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TweenStep)->Arg(1000);
+
+static void BM_EmptyFrame(benchmark::State& state) {
+    TestApp app;
+    for (auto _ : state)
+        app.Step();
+}
+BENCHMARK(BM_EmptyFrame);
+
+BENCHMARK_MAIN();

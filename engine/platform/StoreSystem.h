@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace tw {
+
+// Owns the player's key-value store for the running engine: commits at the end of every frame that
+// changed something and flushes when the app is paused or closed.
+class StoreSystem final : public EngineSystem {
+public:
+    explicit StoreSystem(std::string path)
+        : store_(std::make_unique<KeyValueStore>(std::move(path))) {}
+    KeyValueStore& store() { return *store_; }
+    void EndFrame() override { store_->CommitFrame(); }
+    void OnApplicationPause(bool paused) override {
+        if (paused) store_->Flush();
+    }
+
+private:
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+}  // namespace tw

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace {
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string Binary() {
+    const char* dir = std::getenv("TW_BIN_DIR");
+    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
+}
+
+RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
+    RunResult r;
+    std::string cmd = envPrefix + Binary() + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(AppCommandTest, HeadlessRunsTheRequestedFramesAndExitsCleanly) {
+    std::string dir = testing::TempDir() + "/tw-app-frames";
+    RunResult r = RunApp("--headless --frames 120 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Stopped after 120 frames"), std::string::npos) << r.output;
+}
+
+TEST(AppCommandTest, BadOptionsPrintUsageAndExitWithTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames ten", "--seconds -1"}) {
+        RunResult r = RunApp(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.output.find("Usage: tumbleweld"), std::string::npos) << args;
+    }
+}
+
+TEST(AppCommandTest, WithoutADisplayTheWindowedGameSaysSoAndPointsToHeadless) {
+    RunResult r = RunApp("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+    ParseResult r =
+        ParseAppOptions({"--headless", "--frames", "7", "--seconds", "2.5", "--seed", "9",
+                         "--data-dir", "/x", "--data-server", "http://127.0.0.1:1/"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 7);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 9u);
+    EXPECT_EQ(r.options.dataDir, "/x");
+    EXPECT_EQ(r.options.dataServer, "http://127.0.0.1:1/");
+}
