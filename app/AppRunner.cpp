@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/data/TableCheck.h"
 
 namespace {
 bool HasDisplay() {
@@ -22,6 +24,7 @@ bool HasDisplay() {
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    if (!options.checkTables.empty()) return RunTableCheckCommand(options.checkTables, std::cout);
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "tumbleweld: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "

@@ -38,7 +38,8 @@ std::vector<std::string> ReadTexts() {
 void BM_ParseAllTables(benchmark::State& state) {
     const std::vector<std::string> texts = ReadTexts();
     size_t bytes = 0;
-    for (const std::string& text : texts) bytes += text.size();
+    for (const std::string& text : texts)
+        bytes += text.size();
     if (texts[0].empty()) {
         state.SkipWithError("shipped tables not found; run from the repo root");
         return;

@@ -109,7 +109,8 @@ std::vector<EnemySpawnChapter> BalanceTables::GetEnemysWithLevel(int level) cons
 }
 
 std::optional<LevelDataSave> BalanceTables::GetLevelDataWithLevel(int level) const {
-    if (auto row = First(levelDataSaves, [level](const LevelDataSave& r) { return r.level == level; })) {
+    if (auto row =
+            First(levelDataSaves, [level](const LevelDataSave& r) { return r.level == level; })) {
         return row;
     }
     return First(levelDataSaves, [](const LevelDataSave& r) { return r.level == 1; });

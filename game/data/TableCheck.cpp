@@ -25,15 +25,19 @@ constexpr int32_t kSpecialWheelSlots = 8;  // the saved record keeps eight speci
 constexpr int32_t kLuckyWheel = 1;
 constexpr int32_t kSpecialWheel = 2;
 constexpr int32_t kDays = 7;
-constexpr int32_t kStorePacks = 5;       // shop ids 1 to 5 are the store's gem products
+constexpr int32_t kStorePacks = 5;  // shop ids 1 to 5 are the store's gem products
 constexpr int32_t kFreeGemOffer = 9;
 constexpr int32_t kMaxFreeGemMinutes = 59;  // the shop's countdown shows minutes and seconds
 
 using Problems = std::vector<std::string>;
 
-std::string Str(int64_t v) { return std::to_string(v); }
+std::string Str(int64_t v) {
+    return std::to_string(v);
+}
 
-std::string Key(std::string_view key) { return "key \"" + std::string(key) + "\""; }
+std::string Key(std::string_view key) {
+    return "key \"" + std::string(key) + "\"";
+}
 
 // A value as the designer typed it, cut short so a stray array does not flood the report.
 std::string Shown(const json& value) {
@@ -129,10 +133,12 @@ Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& pr
                 continue;
             }
             int32_t& field = row.record.*key.field;
-            if (!ReadTableField(*it, key.rule, field)) {
+            // An empty cell is the sheet's way of writing "no hero" or "no weapon".
+            const bool emptyNone = key.rule != TableKeyRule::Number && *it == "";
+            if (!ReadTableField(*it, key.rule, field) && !emptyNone) {
                 table.AddCell(row, key.key,
-                              "holds " + Shown(*it) + ", which is not a whole number (it loads as " +
-                                  Str(field) + ")");
+                              "holds " + Shown(*it) +
+                                  ", which is not a whole number (it loads as " + Str(field) + ")");
             } else if (key.rule == TableKeyRule::Number && field < 0) {
                 table.AddCell(row, key.key, "is " + Str(field) + "; it must not be negative");
             } else if (key.rule != TableKeyRule::Number && field < -1) {
@@ -152,7 +158,8 @@ bool Has(const Row<Record>& row, std::string_view key) {
 template <typename Record>
 std::set<int32_t> Ids(const Table<Record>& table, int32_t Record::*field) {
     std::set<int32_t> ids;
-    for (const Row<Record>& row : table.rows) ids.insert(row.record.*field);
+    for (const Row<Record>& row : table.rows)
+        ids.insert(row.record.*field);
     return ids;
 }
 
@@ -202,8 +209,10 @@ void CheckHeroes(Tables& t) {
     CheckIdsArePositions(t.hero, "hero");
     const std::set<int32_t> weaponIds = Ids(t.weapons, &WeaponDataSave::id);
     std::set<int32_t> prizeHeroes;
-    for (const auto& row : t.spin.rows) prizeHeroes.insert(row.record.hero);
-    for (const auto& row : t.daily.rows) prizeHeroes.insert(row.record.id_hero);
+    for (const auto& row : t.spin.rows)
+        prizeHeroes.insert(row.record.hero);
+    for (const auto& row : t.daily.rows)
+        prizeHeroes.insert(row.record.id_hero);
 
     for (auto& row : t.hero.rows) {
         const HeroShopDataSave& h = row.record;
@@ -263,14 +272,14 @@ void CheckHeroDetail(Tables& t) {
             Row<HeroesDataSave>& row = *it->second;
             if (previous && row.record.attack < previous->record.attack) {
                 detail.AddCell(row, "atk",
-                               "is " + Str(row.record.attack) + ", below level " +
-                                   Str(level - 1) + "'s " + Str(previous->record.attack) +
+                               "is " + Str(row.record.attack) + ", below level " + Str(level - 1) +
+                                   "'s " + Str(previous->record.attack) +
                                    " (an upgrade must not weaken the hero)");
             }
             if (previous && row.record.health < previous->record.health) {
                 detail.AddCell(row, "hp",
-                               "is " + Str(row.record.health) + ", below level " +
-                                   Str(level - 1) + "'s " + Str(previous->record.health) +
+                               "is " + Str(row.record.health) + ", below level " + Str(level - 1) +
+                                   "'s " + Str(previous->record.health) +
                                    " (an upgrade must not weaken the hero)");
             }
             previous = &row;
@@ -318,9 +327,9 @@ void CheckChapters(Tables& t, const TableCheckLimits& limits) {
             }
             if (Has(row, "id_weapons") && e.id_weapon >= 0 && t.weapons.read &&
                 weaponIds.count(e.id_weapon) == 0) {
-                table.AddCell(row, "id_weapons",
-                              "names weapon " + Str(e.id_weapon) +
-                                  ", which is not in weapons.json");
+                table.AddCell(
+                    row, "id_weapons",
+                    "names weapon " + Str(e.id_weapon) + ", which is not in weapons.json");
             }
             if (Has(row, "hp") && e.hp == 0) {
                 table.AddCell(row, "hp", "is 0; an enemy without health can never be knocked out");
@@ -348,10 +357,9 @@ void CheckChapters(Tables& t, const TableCheckLimits& limits) {
                                     Str(static_cast<int64_t>(rows.size())) +
                                     " enemies; only two ever spawn, so the match could not end");
         }
-        for (const char* flag : {"time_show", "point"}) {
-            const int32_t EnemySpawnChapter::*field =
-                std::string_view(flag) == "point" ? &EnemySpawnChapter::point
-                                                  : &EnemySpawnChapter::time_show;
+        const std::pair<std::string_view, int32_t EnemySpawnChapter::*> flags[] = {
+            {"time_show", &EnemySpawnChapter::time_show}, {"point", &EnemySpawnChapter::point}};
+        for (const auto& [flag, field] : flags) {
             if (Has(*firstRow, flag) && first.*field != 0 && first.*field != 1) {
                 firstTable->AddCell(*firstRow, flag, "is " + Str(first.*field) + "; use 0 or 1");
             }
@@ -359,8 +367,9 @@ void CheckChapters(Tables& t, const TableCheckLimits& limits) {
                 auto& [table, row] = rows[i];
                 if (Has(*row, flag) && row->record.*field != 0) {
                     table->AddCell(*row, flag,
-                                   "is " + Str(row->record.*field) + ", but only the first row of level " +
-                                       Str(level) + " counts");
+                                   "is " + Str(row->record.*field) +
+                                       ", but only the first row of level " + Str(level) +
+                                       " counts");
                 }
             }
         }
@@ -371,7 +380,8 @@ void CheckChapters(Tables& t, const TableCheckLimits& limits) {
                 table->AddCell(*row, "id_weapons",
                                "is " + Str(row->record.id_weapon) +
                                    ", but in a two-at-once level both enemies hold the first "
-                                   "row's weapon (" + Str(first.id_weapon) + ")");
+                                   "row's weapon (" +
+                                   Str(first.id_weapon) + ")");
             }
         }
     }
@@ -399,7 +409,8 @@ void CheckSpin(Tables& t) {
         if (s.type == kLuckyWheel) {
             // After a match the lucky wheel pays gold and experience only.
             if (Has(row, "gem") && s.gem != 0) {
-                spin.AddCell(row, "gem", "is " + Str(s.gem) + ", but lucky-wheel gems are never paid");
+                spin.AddCell(row, "gem",
+                             "is " + Str(s.gem) + ", but lucky-wheel gems are never paid");
             }
             if (Has(row, "hero") && s.hero >= 0) {
                 spin.AddCell(row, "hero",
@@ -429,7 +440,8 @@ void CheckDaily(Tables& t) {
     auto& daily = t.daily;
     if (!daily.read) return;
     const std::set<int32_t> heroIds = Ids(t.hero, &HeroShopDataSave::id);
-    CheckRepeats(daily, "day", [](const DailyRewardSave& r) { return r.day; }, "the day");
+    CheckRepeats(
+        daily, "day", [](const DailyRewardSave& r) { return r.day; }, "the day");
     std::set<int32_t> days;
     for (auto& row : daily.rows) {
         const DailyRewardSave& d = row.record;
@@ -456,7 +468,8 @@ void CheckDaily(Tables& t) {
 void CheckShop(Tables& t) {
     auto& shop = t.shop;
     if (!shop.read) return;
-    CheckRepeats(shop, "id", [](const ShopDataSave& r) { return r.id; }, "the offer id");
+    CheckRepeats(
+        shop, "id", [](const ShopDataSave& r) { return r.id; }, "the offer id");
     const std::set<int32_t> ids = Ids(shop, &ShopDataSave::id);
     for (int32_t id = 1; id <= kStorePacks; ++id) {
         if (ids.count(id) == 0) {
@@ -481,8 +494,8 @@ void CheckShop(Tables& t) {
         }
         if (!storePack && s.gem > 0 && Has(row, "price_video") && s.price_video == 0) {
             shop.AddCell(row, "price_video",
-                         "is 0, so the shop would ask the store for a price of offer " +
-                             Str(s.id) + ", which is no store pack");
+                         "is 0, so the shop would ask the store for a price of offer " + Str(s.id) +
+                             ", which is no store pack");
         }
         if (s.id == kFreeGemOffer && Has(row, "timer") &&
             (s.timer < 1 || s.timer > kMaxFreeGemMinutes)) {
@@ -498,12 +511,15 @@ void CheckShop(Tables& t) {
     }
 }
 
-void CheckWeapons(Tables& t) { CheckIdsArePositions(t.weapons, "weapon"); }
+void CheckWeapons(Tables& t) {
+    CheckIdsArePositions(t.weapons, "weapon");
+}
 
 void CheckExp(Tables& t) {
     auto& exp = t.exp;
     if (!exp.read) return;
-    CheckRepeats(exp, "level", [](const LevelDataSave& r) { return r.level; }, "the level");
+    CheckRepeats(
+        exp, "level", [](const LevelDataSave& r) { return r.level; }, "the level");
     std::set<int32_t> levels;
     for (auto& row : exp.rows) {
         if (Has(row, "level") && row.record.level < 1) {
@@ -521,8 +537,9 @@ void CheckExp(Tables& t) {
     const int32_t last = *levels.rbegin();
     for (int32_t level = 2; level < last; ++level) {
         if (levels.count(level) == 0) {
-            exp.AddKey("level", "level " + Str(level) + " is missing, so it would fall back to "
-                                                        "level 1's experience");
+            exp.AddKey("level", "level " + Str(level) +
+                                    " is missing, so it would fall back to "
+                                    "level 1's experience");
         }
     }
 }
@@ -564,7 +581,8 @@ int RunTableCheckCommand(const std::filesystem::path& dir, std::ostream& out) {
         out << "tables OK\n";
         return 0;
     }
-    for (const std::string& problem : problems) out << problem << '\n';
+    for (const std::string& problem : problems)
+        out << problem << '\n';
     out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
         << dir.string() << '\n';
     return 1;

@@ -8,15 +8,19 @@ namespace {
 
 // Blanks as the sheet exporter may pad them: space, tab, line feed, vertical tab, form feed,
 // carriage return.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
 std::optional<int32_t> ParseTableInt(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
     if (begin == end) return std::nullopt;
 
     bool negative = false;

@@ -67,3 +67,18 @@ TEST(AppOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(r.options.dataDir, "/x");
     EXPECT_EQ(r.options.dataServer, "http://127.0.0.1:1/");
 }
+
+TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy) {
+    RunResult ok = RunApp("--check-tables assets/tables");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(ok.output.find("tables OK"), std::string::npos);
+
+    std::string dir = testing::TempDir() + "/tw-broken-tables";
+    std::string cmd = "rm -rf " + dir + " && cp -r assets/tables " + dir +
+                      " && sed -i '0,/\"buy_gold\"/s//\"buy_gould\"/' " + dir + "/hero.json";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    RunResult bad = RunApp("--check-tables " + dir);
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find("hero.json"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("buy_gold"), std::string::npos) << bad.output;
+}
