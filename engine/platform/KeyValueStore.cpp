@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +13,9 @@
 
 namespace tw {
 namespace {
+
+// SQLite's name for a database that lives only in memory (tools, bare engines in tests).
+constexpr const char* kInMemoryPath = ":memory:";
 
 // Errors that say nothing about the file itself (another process holds it, no memory, disk
 // full): the file is left where it is and the session runs from memory.
@@ -111,18 +115,12 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_busy_timeout(db_, 1000);
+    // Until the file has passed its checks, closing must not fold the log into it: a file that
+    // is set aside keeps its log beside it, as found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // A phone has no writable /tmp, so temporary tables and indices stay in memory.
     rc = sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-
-    // The first statement that reads the file; a file of garbage fails here.
-    std::string mode;
-    rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    if (mode != "wal") Log::Warning("Key-value store " + path_ + " runs in journal mode " + mode);
-    // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last commits.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
     std::string check;
@@ -134,11 +132,32 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
     rc = QueryText(db_, "PRAGMA user_version", versionText);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     const int version = std::atoi(versionText.c_str());
-    if (version == 0) {
+    const bool fresh = version == 0;
+    if (fresh) {
         std::string tables;
         rc = QueryText(db_, "SELECT count(*) FROM sqlite_master", tables);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
         if (tables != "0") return fail(SQLITE_CORRUPT, "a database of some other program");
+    } else if (version != SchemaVersion) {
+        return fail(SQLITE_CORRUPT, "schema version " + std::to_string(version) +
+                                        " is not the supported " + std::to_string(SchemaVersion));
+    } else {
+        rc = LoadValues();
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    }
+
+    // Only now that the file is known to be good may it be written to: switching the journal
+    // mode rewrites the header, and a file that is set aside must stay as it was found.
+    std::string mode;
+    rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    if (mode != "wal" && path_ != kInMemoryPath) {
+        Log::Warning("Key-value store " + path_ + " runs in journal mode " + mode);
+    }
+    // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last commits.
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    if (fresh) {
         rc = sqlite3_exec(db_,
                           "BEGIN;"
                           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -146,14 +165,24 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    } else if (version != SchemaVersion) {
-        return fail(SQLITE_CORRUPT, "schema version " + std::to_string(version) +
-                                        " is not the supported " + std::to_string(SchemaVersion));
     }
 
+    const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",
+                                "DELETE FROM kv WHERE key = ?1", "BEGIN", "COMMIT"};
+    sqlite3_stmt** targets[] = {&upsert_, &erase_, &begin_, &commit_};
+    for (int i = 0; i < 4; ++i) {
+        rc = sqlite3_prepare_v3(db_, statements[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i],
+                                nullptr);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ok;
+}
+
+int KeyValueStore::LoadValues() {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -179,23 +208,21 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
                                       static_cast<size_t>(sqlite3_column_bytes(select, 1)))));
                 break;
             }
+            case SQLITE_BLOB:
+                if (sqlite3_column_bytes(select, 1) == sizeof(float)) {
+                    float f;
+                    std::memcpy(&f, sqlite3_column_blob(select, 1), sizeof f);
+                    values_.emplace(std::move(key), Value(f));
+                    break;
+                }
+                [[fallthrough]];
             default:
                 Log::Warning("Key-value store: value of unknown type ignored under " + key);
                 break;
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
-
-    const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",
-                                "DELETE FROM kv WHERE key = ?1", "BEGIN", "COMMIT"};
-    sqlite3_stmt** targets[] = {&upsert_, &erase_, &begin_, &commit_};
-    for (int i = 0; i < 4; ++i) {
-        rc = sqlite3_prepare_v3(db_, statements[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i],
-                                nullptr);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    }
-    return OpenResult::Ok;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void KeyValueStore::Close() {
@@ -250,6 +277,10 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
         if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
     }
     return std::string(defaultValue);
+}
+
+bool KeyValueStore::IsPersistent() const {
+    return db_ != nullptr && path_ != kInMemoryPath;
 }
 
 bool KeyValueStore::Has(std::string_view key) const {
@@ -322,7 +353,12 @@ bool KeyValueStore::Commit() {
         if (const int* i = std::get_if<int>(&v)) {
             sqlite3_bind_int64(upsert_, 2, *i);
         } else if (const float* f = std::get_if<float>(&v)) {
-            sqlite3_bind_double(upsert_, 2, *f);
+            if (std::isnan(*f)) {
+                // SQLite turns a NaN into NULL; its raw bits keep it.
+                sqlite3_bind_blob(upsert_, 2, f, sizeof(float), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_double(upsert_, 2, *f);
+            }
         } else {
             const std::string& s = std::get<std::string>(v);
             sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);

@@ -24,6 +24,7 @@ namespace tw {
 // A file that cannot be read as this store (not a database, failed check, unknown schema) is
 // renamed to "<path>.corrupt-<UTC timestamp>", reported as an error, and a fresh store is made.
 // When not even a fresh file can be made the store keeps working in memory for the session.
+// The path ":memory:" gives a store that lives only in memory, without any warning.
 //
 // A value has one type; a getter of another type sees the default, as if the key were absent.
 class KeyValueStore {
@@ -55,8 +56,8 @@ public:
     int64_t CommitCount() const { return commitCount_; }
     // Changes waiting for the next commit.
     bool HasPendingChanges() const { return !pending_.empty(); }
-    // False when the store fell back to memory only.
-    bool IsPersistent() const { return db_ != nullptr; }
+    // False for ":memory:" and when the store fell back to memory only.
+    bool IsPersistent() const;
     const std::string& Path() const { return path_; }
 
 private:
@@ -65,6 +66,7 @@ private:
     enum class OpenResult { Ok, Unusable, Unavailable };
 
     OpenResult OpenChecked(std::string& error);
+    int LoadValues();
     void Close();
     bool SetAside(const std::string& reason);
     void Set(std::string_view key, Value value);
