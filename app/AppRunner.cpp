@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/StoreSystem.h"
 #include "game/data/TableCheck.h"
 
 namespace {
@@ -31,7 +33,15 @@ int RunApp(const AppOptions& options) {
                      "to run without a window use: build/release/app/tumbleweld --headless\n");
         return 1;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "tumbleweld: cannot use the data folder %s: %s\n", options.dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     tw::Engine engine(std::make_unique<tw::RealClock>());
+    engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
     tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
     tw::SceneManager::Register("Startup", [](tw::Scene&) {});
