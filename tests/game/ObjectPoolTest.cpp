@@ -1,0 +1,71 @@
+#include "game/core/ObjectPool.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestApp.h"
+
+namespace {
+
+// The pools live for the whole run, so every test uses keys of its own.
+class PooledA : public tw::Behaviour {};
+class PooledB : public tw::Behaviour {};
+class PooledC : public tw::Behaviour {};
+class PooledD : public tw::Behaviour {};
+class NeverParked : public tw::Behaviour {};  // no test ever parks one
+
+TEST(ObjectPool, UnusedOrEmptiedKeysGiveNoneAndMakeNoPool) {
+    tw::TestApp app;
+    EXPECT_EQ(ObjectPool::Get<NeverParked>(typeid(NeverParked)), nullptr);
+    EXPECT_EQ(ObjectPool::Get<tw::GameObject>("POOL_TEST_NEVER_USED"), nullptr);
+    EXPECT_FALSE(ObjectPool::HasPool(typeid(NeverParked)));
+    EXPECT_FALSE(ObjectPool::HasPool("POOL_TEST_NEVER_USED"));
+
+    auto& a = tw::GameObject::Create("a").AddComponent<PooledA>();
+    ObjectPool::Set(typeid(PooledA), a);
+    EXPECT_EQ(ObjectPool::Get<PooledA>(typeid(PooledA)), &a);
+    EXPECT_EQ(ObjectPool::Get<PooledA>(typeid(PooledA)), nullptr);
+    EXPECT_EQ(ObjectPool::Count(typeid(PooledA)), 0u);
+}
+
+TEST(ObjectPool, TypeKeysAreFirstInFirstOutStringKeysLastInFirstOut) {
+    tw::TestApp app;
+    auto& a = tw::GameObject::Create("a").AddComponent<PooledB>();
+    auto& b = tw::GameObject::Create("b").AddComponent<PooledB>();
+    ObjectPool::Set(typeid(PooledB), a);
+    ObjectPool::Set(typeid(PooledB), b);
+    EXPECT_EQ(ObjectPool::Get<PooledB>(typeid(PooledB)), &a);
+    EXPECT_EQ(ObjectPool::Get<PooledB>(typeid(PooledB)), &b);
+
+    tw::GameObject& ga = tw::GameObject::Create("ga");
+    tw::GameObject& gb = tw::GameObject::Create("gb");
+    ObjectPool::Set("HERO_UI_OBJECTPOOL_TEST_1", ga);
+    ObjectPool::Set("HERO_UI_OBJECTPOOL_TEST_1", gb);
+    EXPECT_EQ(ObjectPool::Get<tw::GameObject>("HERO_UI_OBJECTPOOL_TEST_1"), &gb);
+    EXPECT_EQ(ObjectPool::Get<tw::GameObject>("HERO_UI_OBJECTPOOL_TEST_1"), &ga);
+    // Neither is touched: activation is the caller's business.
+    EXPECT_TRUE(ga.activeSelf());
+}
+
+TEST(ObjectPool, ObjectDestroyedWhileParkedComesBackAsNone) {
+    tw::TestApp app;
+    tw::GameObject& gone = tw::GameObject::Create("gone");
+    tw::GameObject& kept = tw::GameObject::Create("kept");
+    ObjectPool::Set("POOL_TEST_DESTROYED", kept);
+    ObjectPool::Set("POOL_TEST_DESTROYED", gone);
+    tw::Destroy(gone);
+    app.Step();
+    EXPECT_EQ(ObjectPool::Get<tw::GameObject>("POOL_TEST_DESTROYED"), nullptr);
+    EXPECT_EQ(ObjectPool::Get<tw::GameObject>("POOL_TEST_DESTROYED"), &kept);
+}
+
+TEST(ObjectPool, AskingForAnotherTypeThanParkedIsAnError) {
+    tw::TestApp app;
+    auto& c = tw::GameObject::Create("c").AddComponent<PooledC>();
+    ObjectPool::Set(typeid(PooledD), c);
+    EXPECT_THROW(ObjectPool::Get<PooledD>(typeid(PooledD)), std::logic_error);
+}
+
+}  // namespace
