@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "app/SandboxMode.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -42,10 +45,16 @@ int RunApp(const AppOptions& options) {
     }
     tw::Engine engine(std::make_unique<tw::RealClock>());
     engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
+    tw::InstallAudio(engine, options.headless);
     tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
-    tw::SceneManager::Register("Startup", [](tw::Scene&) {});
-    tw::SceneManager::LoadScene("Startup");
+    if (options.sandbox) {
+        RegisterSandboxScene();
+        tw::SceneManager::LoadScene("Sandbox");
+    } else {
+        tw::SceneManager::Register("Startup", [](tw::Scene&) {});
+        tw::SceneManager::LoadScene("Startup");
+    }
 
     tw::FrameLoopSettings loop;
     loop.maxFrames = options.frames;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
@@ -29,6 +31,7 @@ TestApp::TestApp(const TestAppOptions& options) {
         ownsDataDir_ = true;
     }
     engine_->AddSystem(std::make_unique<StoreSystem>(dataDir_ + "/tumbleweld.db"));
+    engine_->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioMixer>()));
 }
 
 TestApp::~TestApp() {

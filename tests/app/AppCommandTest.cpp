@@ -82,3 +82,9 @@ TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy
     EXPECT_NE(bad.output.find("hero.json"), std::string::npos) << bad.output;
     EXPECT_NE(bad.output.find("buy_gold"), std::string::npos) << bad.output;
 }
+
+TEST(AppCommandTest, HeadlessSandboxRunsTenSecondsAndTheRagdollsMeet) {
+    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " + testing::TempDir() + "/tw-sandbox");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Sandbox: ragdolls met"), std::string::npos) << r.output;
+}

@@ -1,0 +1,256 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace tw {
+
+PhysicsSystem::PhysicsSystem() {
+    layerNames_[0] = "Default";
+    masks_.fill(static_cast<uint16_t>(kAllLayers));
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::Get() {
+    Engine& e = Engine::Get();
+    if (auto* s = e.GetSystem<PhysicsSystem>()) return *s;
+    return e.AddSystem(std::make_unique<PhysicsSystem>());
+}
+
+PhysicsWorld& PhysicsSystem::WorldFor(const GameObject& object) {
+    Scene* scene = object.scene();
+    int handle = scene ? scene->handle() : SceneManager::GetActiveScene().handle();
+    if (PhysicsWorld* w = FindWorld(handle)) return *w;
+    worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
+    return *worlds_.back();
+}
+
+PhysicsWorld* PhysicsSystem::FindWorld(int sceneHandle) const {
+    for (auto& w : worlds_)
+        if (w->sceneHandle() == sceneHandle) return w.get();
+    return nullptr;
+}
+
+void PhysicsSystem::OnSceneUnloading(Scene& scene) {
+    auto it = std::find_if(worlds_.begin(), worlds_.end(),
+                           [&](auto& w) { return w->sceneHandle() == scene.handle(); });
+    if (it == worlds_.end()) return;
+    std::unique_ptr<PhysicsWorld> doomed = std::move(*it);
+    worlds_.erase(it);
+    doomed.reset();
+}
+
+void PhysicsSystem::MarkJointDirty(Joint2D& joint) {
+    dirtyJoints_.emplace_back(joint);
+}
+
+void PhysicsSystem::BuildDirtyJoints() {
+    if (dirtyJoints_.empty()) return;
+    std::vector<Ref<Joint2D>> batch;
+    batch.swap(dirtyJoints_);
+    for (auto& ref : batch)
+        if (Joint2D* j = ref.Get(); j && j->queued_) j->Build();
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    // Index loop: a contact handler may load objects into a scene that has no world yet.
+    for (size_t i = 0; i < worlds_.size(); ++i) {
+        PhysicsWorld& w = *worlds_[i];
+        // Teleports first, so joints built now take the poses set in code.
+        w.PrepareStep(dt);
+        BuildDirtyJoints();
+        w.Step(dt, velocityIterations, positionIterations);
+        std::vector<ContactEvent> events = w.TakeEvents();
+        Deliver(events);
+        if (i >= worlds_.size() || worlds_[i].get() != &w) break;  // a handler unloaded a world
+    }
+}
+
+void PhysicsSystem::Deliver(std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        // Each side is checked again before its call: the other side's handler may have
+        // switched it off or destroyed it.
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? e.a : e.b).Get();
+            Collider2D* other = (side == 0 ? e.b : e.a).Get();
+            if (!self || !other || !self->isLive()) continue;
+            GameObject& target = self->gameObject();
+            if (e.trigger) {
+                target.SendTriggerEnter(*other);
+                continue;
+            }
+            Collision2D c;
+            c.gameObject = Ref<GameObject>(other->gameObject());
+            c.collider = Ref<Collider2D>(other);
+            c.otherCollider = Ref<Collider2D>(self);
+            c.rigidbody = Ref<Rigidbody2D>(other->attachedRigidbody());
+            c.point = e.point;
+            c.normal = side == 0 ? -e.normal : e.normal;  // points away from the other collider
+            c.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+            target.SendCollisionEnter(c);
+        }
+    }
+}
+
+void PhysicsSystem::SyncTransforms() {
+    for (auto& w : worlds_)
+        w->SyncTransforms();
+}
+
+// --- layers ---
+
+void PhysicsSystem::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= kMaxLayers) {
+        Log::Error("Physics layer index out of range: " + std::to_string(layer));
+        return;
+    }
+    layerNames_[static_cast<size_t>(layer)] = std::move(name);
+}
+
+int PhysicsSystem::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kMaxLayers; ++i)
+        if (layerNames_[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+std::string PhysicsSystem::LayerToName(int layer) const {
+    if (layer < 0 || layer >= kMaxLayers) return {};
+    return layerNames_[static_cast<size_t>(layer)];
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) return;
+    auto& ma = masks_[static_cast<size_t>(a)];
+    auto& mb = masks_[static_cast<size_t>(b)];
+    if (ignore) {
+        ma = static_cast<uint16_t>(ma & ~LayerBit(b));
+        mb = static_cast<uint16_t>(mb & ~LayerBit(a));
+    } else {
+        ma = static_cast<uint16_t>(ma | LayerBit(b));
+        mb = static_cast<uint16_t>(mb | LayerBit(a));
+    }
+    // Existing colliders of the two layers take the new matrix at once.
+    for (auto& w : worlds_)
+        for (b2Body* body = w->world().GetBodyList(); body; body = body->GetNext())
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                if (Collider2D* c = PhysicsWorld::FixtureCollider(f)) {
+                    int l = c->gameObject().layer();
+                    if (l == a || l == b) {
+                        b2Filter filter = f->GetFilterData();
+                        filter.maskBits = CollisionMaskOf(l);
+                        f->SetFilterData(filter);
+                    }
+                }
+}
+
+bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) return false;
+    return (masks_[static_cast<size_t>(a)] & LayerBit(b)) == 0;
+}
+
+uint16_t PhysicsSystem::CollisionMaskOf(int layer) const {
+    if (layer < 0 || layer >= kMaxLayers) layer = 0;
+    return masks_[static_cast<size_t>(layer)];
+}
+
+Vec2 PhysicsSystem::gravity() const {
+    if (PhysicsWorld* w = FindWorld(SceneManager::GetActiveScene().handle()))
+        return FromB2(w->world().GetGravity());
+    return defaultGravity_;
+}
+
+void PhysicsSystem::SetGravity(Vec2 g) {
+    int handle = SceneManager::GetActiveScene().handle();
+    PhysicsWorld* w = FindWorld(handle);
+    if (!w) {
+        worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
+        w = worlds_.back().get();
+    }
+    w->world().SetGravity(ToB2(g));
+}
+
+// --- queries ---
+
+namespace {
+class AabbCollector final : public b2QueryCallback {
+public:
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+class ClosestRay final : public b2RayCastCallback {
+public:
+    uint32_t mask = kAllLayers;
+    bool hitTriggers = true;
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        Collider2D* c = PhysicsWorld::FixtureCollider(f);
+        if (!c || (!hitTriggers && f->IsSensor())) return -1;
+        if (!(LayerBit(c->gameObject().layer()) & mask)) return -1;
+        fixture = f;
+        point = p;
+        normal = n;
+        fraction = frac;
+        return frac;
+    }
+};
+}  // namespace
+
+void PhysicsSystem::QueryOverlap(const std::function<bool(Collider2D&)>& visit, Vec2 lower,
+                                 Vec2 upper, const std::function<bool(b2Fixture&)>& test,
+                                 uint32_t layerMask, bool hitTriggers) const {
+    b2AABB box;
+    box.lowerBound = ToB2(lower);
+    box.upperBound = ToB2(upper);
+    for (auto& w : worlds_) {
+        AabbCollector cb;
+        w->world().QueryAABB(&cb, box);
+        for (b2Fixture* f : cb.found) {
+            Collider2D* c = PhysicsWorld::FixtureCollider(f);
+            if (!c || (!hitTriggers && f->IsSensor())) continue;
+            if (!f->GetBody()->IsEnabled()) continue;
+            if (!(LayerBit(c->gameObject().layer()) & layerMask)) continue;
+            if (!test(*f)) continue;
+            if (!visit(*c)) return;
+        }
+    }
+}
+
+RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                                    bool hitTriggers) const {
+    RaycastHit2D best;
+    Vec2 dir = direction.Normalized();
+    if (dir.LengthSquared() == 0 || distance <= 0) return best;
+    b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * distance);
+    for (auto& w : worlds_) {
+        ClosestRay cb;
+        cb.mask = layerMask;
+        cb.hitTriggers = hitTriggers;
+        w->world().RayCast(&cb, p1, p2);
+        if (cb.fixture && (!best.collider || cb.fraction < best.fraction)) {
+            best.collider = PhysicsWorld::FixtureCollider(cb.fixture);
+            best.point = FromB2(cb.point);
+            best.normal = FromB2(cb.normal);
+            best.fraction = cb.fraction;
+            best.distance = cb.fraction * distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace tw

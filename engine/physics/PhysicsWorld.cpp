@@ -1,0 +1,153 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace tw {
+
+PhysicsWorld::PhysicsWorld(int sceneHandle, Vec2 gravity)
+    : sceneHandle_(sceneHandle), world_(std::make_unique<b2World>(ToB2(gravity))) {
+    world_->SetContactListener(this);
+    world_->SetDestructionListener(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The b2World frees its bodies without callbacks: let every component forget its handles
+    // first, so the scene's teardown that follows finds nothing to destroy.
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
+        if (auto* c = reinterpret_cast<Joint2D*>(j->GetUserData().pointer)) c->ForgetWorld();
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (Collider2D* c = FixtureCollider(f)) c->ForgetWorld();
+        if (Collider2D* c = BodyCollider(b)) c->ForgetWorld();
+        if (Rigidbody2D* rb = BodyRigidbody(b)) rb->ForgetWorld();
+    }
+}
+
+Rigidbody2D* PhysicsWorld::BodyRigidbody(const b2Body* b) {
+    uintptr_t p = const_cast<b2Body*>(b)->GetUserData().pointer;
+    return (p & 1u) ? nullptr : reinterpret_cast<Rigidbody2D*>(p);
+}
+
+Collider2D* PhysicsWorld::BodyCollider(const b2Body* b) {
+    uintptr_t p = const_cast<b2Body*>(b)->GetUserData().pointer;
+    return (p & 1u) ? reinterpret_cast<Collider2D*>(p & ~uintptr_t{1}) : nullptr;
+}
+
+b2Body* PhysicsWorld::GroundBody() {
+    if (!ground_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        ground_ = world_->CreateBody(&def);
+    }
+    return ground_;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (Rigidbody2D* rb = BodyRigidbody(b))
+            rb->PreStep(0, false);
+        else if (Collider2D* c = BodyCollider(b))
+            c->SyncOwnBody();
+    }
+}
+
+void PhysicsWorld::PrepareStep(float dt) {
+    writeList_.clear();
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (Rigidbody2D* rb = BodyRigidbody(b)) {
+            int depth = rb->PreStep(dt, true);
+            if (depth >= 0) writeList_.push_back({depth, rb});
+        } else if (Collider2D* c = BodyCollider(b)) {
+            c->SyncOwnBody();
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations) {
+    world_->Step(dt, velocityIterations, positionIterations);
+    // Parents first: a body's transform is written after every body above it has been.
+    std::stable_sort(writeList_.begin(), writeList_.end(),
+                     [](const WriteEntry& x, const WriteEntry& y) { return x.depth < y.depth; });
+    written_.clear();
+    for (const WriteEntry& e : writeList_) {
+        e.body->PostStep();
+        e.body->WriteToTransform(*this);
+    }
+    writeList_.clear();
+}
+
+const PoseAffine* PhysicsWorld::WrittenPose(const Transform* t) const {
+    // Parents sit in the previous depth band, near the end: search backwards.
+    for (auto it = written_.rbegin(); it != written_.rend(); ++it)
+        if (it->first == t) return &it->second;
+    return nullptr;
+}
+
+void PhysicsWorld::RememberWrittenPose(const Transform* t, const PoseAffine& pose) {
+    written_.emplace_back(t, pose);
+}
+
+uint64_t PhysicsWorld::PairKey(const Collider2D& a, const Collider2D& b) {
+    uint64_t x = a.GetObjectId().slot, y = b.GetObjectId().slot;
+    if (x > y) std::swap(x, y);
+    return (x << 32) | y;
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = FixtureCollider(fa);
+    Collider2D* b = FixtureCollider(fb);
+    if (!a || !b || a == b) return;
+    if (touching_[PairKey(*a, *b)]++ > 0) return;  // another piece of the same pair already touches
+    ContactEvent e;
+    e.a = Ref<Collider2D>(a);
+    e.b = Ref<Collider2D>(b);
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    b2Body* ba = fa->GetBody();
+    b2Body* bb = fb->GetBody();
+    b2Vec2 p;
+    if (contact->GetManifold()->pointCount > 0) {
+        p = wm.points[0];
+        if (contact->GetManifold()->pointCount > 1) p = 0.5f * (wm.points[0] + wm.points[1]);
+        e.normal = FromB2(wm.normal);
+    } else {
+        // Sensors have no manifold: the middle of the two boxes.
+        b2AABB boxA = fa->GetAABB(0), boxB = fb->GetAABB(0);
+        p = 0.5f * (boxA.GetCenter() + boxB.GetCenter());
+        b2Vec2 d = bb->GetPosition() - ba->GetPosition();
+        if (d.Normalize() > 0) e.normal = FromB2(d);
+    }
+    e.point = FromB2(p);
+    e.relativeVelocity =
+        FromB2(bb->GetLinearVelocityFromWorldPoint(p) - ba->GetLinearVelocityFromWorldPoint(p));
+    events_.push_back(e);
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    Collider2D* a = FixtureCollider(contact->GetFixtureA());
+    Collider2D* b = FixtureCollider(contact->GetFixtureB());
+    if (!a || !b || a == b) return;
+    auto it = touching_.find(PairKey(*a, *b));
+    if (it == touching_.end()) return;
+    if (--it->second <= 0) touching_.erase(it);
+}
+
+void PhysicsWorld::SayGoodbye(b2Joint* joint) {
+    if (auto* c = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) c->JointLost();
+}
+
+void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
+    if (Collider2D* c = FixtureCollider(fixture)) c->FixtureLost(fixture);
+}
+
+}  // namespace tw

@@ -1,0 +1,74 @@
+#pragma once
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/PoseMath.h"
+
+namespace tw {
+
+class Rigidbody2D;
+class Collider2D;
+
+// The Box2D world of one loaded scene. Its listeners only record: contacts become events handed
+// out after the step, and joints that Box2D drops with a body are reported to their components.
+class PhysicsWorld final : public b2ContactListener, public b2DestructionListener {
+public:
+    PhysicsWorld(int sceneHandle, Vec2 gravity);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    b2World& world() { return *world_; }
+    int sceneHandle() const { return sceneHandle_; }
+    // A static body at the origin: the other end of joints without a connected body.
+    b2Body* GroundBody();
+
+    // Transforms moved in code since the last step teleport their bodies.
+    void SyncTransforms();
+    // A step in two halves: first teleports and pending moves (joints may be built between the
+    // two), then the Box2D step and the poses written back. Contact events wait in TakeEvents().
+    void PrepareStep(float dt);
+    void Step(float dt, int velocityIterations, int positionIterations);
+    // World pose of a transform written earlier in this step's write-back, if any.
+    const PoseAffine* WrittenPose(const Transform* t) const;
+    void RememberWrittenPose(const Transform* t, const PoseAffine& pose);
+    std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
+
+    // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
+    static uintptr_t TagRigidbody(Rigidbody2D* rb) { return reinterpret_cast<uintptr_t>(rb); }
+    static uintptr_t TagCollider(Collider2D* c) { return reinterpret_cast<uintptr_t>(c) | 1u; }
+    static Rigidbody2D* BodyRigidbody(const b2Body* b);
+    static Collider2D* BodyCollider(const b2Body* b);
+    static Collider2D* FixtureCollider(const b2Fixture* f) {
+        return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+    }
+
+private:
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+    static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
+
+    int sceneHandle_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;
+    std::vector<ContactEvent> events_;
+    // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch.
+    std::unordered_map<uint64_t, int> touching_;
+    struct WriteEntry {
+        int depth;
+        Rigidbody2D* body;
+    };
+    std::vector<WriteEntry> writeList_;  // scratch of one step
+    std::vector<std::pair<const Transform*, PoseAffine>> written_;
+};
+
+}  // namespace tw

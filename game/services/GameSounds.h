@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Sequence.h"
+
+// Every sound of the game, made in code. Each clip is named after the audio manager's setting
+// that holds it (array entries get their index: "punchAtk1").
+struct GameSoundSet {
+    tw::ClipRef clickBtn, ToggleOn, ToggleOff, heroSelect, heroUnlock, loseBg, winBg, removeGemGold,
+        addGem, addGold, openRewardSpin, spin1, spin2, boosterBlood, boosterPower, boosterWeapon,
+        ko_lose, ko_win;
+    std::vector<tw::ClipRef> punchAtk, bodyAtk, kickAtk;
+    std::vector<tw::ClipRef> weapon;  // by weapon id: knife, bat, twin daggers, sword, ...
+
+    tw::ClipRef BgMenu;
+    std::vector<tw::ClipRef> BgMap;
+};
+
+namespace GameSounds {
+
+inline constexpr int kSampleRate = 22050;
+inline constexpr int kHitVariants = 3;
+inline constexpr int kWeaponSounds = 10;
+
+// The effects only (a few milliseconds of work).
+GameSoundSet MakeEffects();
+// Effects and the music loops.
+GameSoundSet MakeAll();
+// Made once, on first use, and shared for the rest of the run: the clips never change.
+const GameSoundSet& Shared();
+
+tw::Synth::Song MenuSong();
+std::vector<tw::Synth::Song> MatchSongs();
+
+}  // namespace GameSounds

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/testing/PhysicsTestUtil.h"
+#include "engine/testing/TestApp.h"
+
+using namespace tw;
+using tw::testing::ContactRecorder;
+using tw::testing::MakeBox;
+
+namespace {
+TestAppOptions OneStepPerFrame() {
+    TestAppOptions o;
+    o.frameTime = 0.02;
+    return o;
+}
+}  // namespace
+
+TEST(Contacts, BeginContactReachesBothSidesOncePerTouchWithTheOtherObject) {
+    TestApp app(OneStepPerFrame());
+    GameObject& ground = MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+    GameObject& box = MakeBox("box", {0, 1}, {0.5f, 0.5f});
+    auto& onGround = ground.AddComponent<ContactRecorder>();
+    auto& onBox = box.AddComponent<ContactRecorder>();
+    // Inside the handler the step is over: poses are written and the world can be changed.
+    Vec2 seenBodyPos, seenTransformPos;
+    bool createdBody = false;
+    onBox.onCollision = [&](const Collision2D& c) {
+        seenBodyPos = box.GetComponent<Rigidbody2D>()->position();
+        seenTransformPos = box.transform().position();
+        GameObject& spawned = MakeBox("spawned", {5, 5}, {0.2f, 0.2f});
+        createdBody = spawned.GetComponent<Rigidbody2D>()->body() != nullptr;
+        EXPECT_EQ(c.rigidbody.Get(), nullptr);  // the ground has no body
+    };
+    app.Step(100);
+    ASSERT_EQ(onBox.CountWith("ground"), 1);
+    ASSERT_EQ(onGround.CountWith("box"), 1);
+    const Collision2D& c = onBox.entries[0].collision;
+    EXPECT_EQ(c.collider.Get(), ground.GetComponent<Collider2D>());
+    EXPECT_EQ(c.otherCollider.Get(), box.GetComponent<Collider2D>());
+    EXPECT_NEAR(c.normal.y, 1, 1e-3f);   // away from the ground
+    EXPECT_GT(c.relativeVelocity.y, 1);  // seen from the box, the ground came up at its fall speed
+    EXPECT_NEAR(c.point.y, 0, 0.05f);
+    EXPECT_EQ(onGround.entries[0].collision.rigidbody.Get(), box.GetComponent<Rigidbody2D>());
+    EXPECT_EQ(seenBodyPos, seenTransformPos);
+    EXPECT_TRUE(createdBody);
+
+    // Lifted off and dropped again: a second touch, a second call.
+    box.transform().SetPosition({0, 2});
+    app.Step(60);
+    EXPECT_EQ(onBox.CountWith("ground"), 2);
+    EXPECT_EQ(onGround.CountWith("box"), 2);
+}
+
+TEST(Contacts, ACapsuleOfThreePiecesTouchesOnce) {
+    TestApp app(OneStepPerFrame());
+    MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+    GameObject& pill = GameObject::Create("pill");
+    pill.transform().SetPosition({0, 1});
+    pill.transform().SetRotation(90);  // lying down: both round ends and the middle touch
+    pill.AddComponent<Rigidbody2D>();
+    pill.AddComponent<CapsuleCollider2D>(Vec2{0.4f, 1.6f}, CapsuleDirection2D::Vertical);
+    auto& rec = pill.AddComponent<ContactRecorder>();
+    app.Step(100);
+    EXPECT_NEAR(pill.transform().position().y, 0.2f, 0.02f);
+    EXPECT_EQ(rec.CountWith("ground"), 1);
+}
+
+TEST(Contacts, TriggersReportEnterToBothSidesAndDoNotBlock) {
+    TestApp app(OneStepPerFrame());
+    GameObject& zone = MakeBox("zone", {0, 0}, {4, 1}, RigidbodyType2D::Static);
+    zone.GetComponent<Collider2D>()->SetIsTrigger(true);
+    GameObject& box = MakeBox("box", {0, 2}, {0.5f, 0.5f});
+    auto& onZone = zone.AddComponent<ContactRecorder>();
+    auto& onBox = box.AddComponent<ContactRecorder>();
+    app.Step(60);
+    EXPECT_LT(box.transform().position().y, -2);  // fell through
+    ASSERT_EQ(onZone.entries.size(), 1u);
+    EXPECT_TRUE(onZone.entries[0].trigger);
+    EXPECT_EQ(onZone.entries[0].other, "box");
+    ASSERT_EQ(onBox.entries.size(), 1u);
+    EXPECT_EQ(onBox.entries[0].other, "zone");
+}
+
+TEST(Contacts, TheLayerMatrixFiltersAndALayerChangeAppliesAtOnce) {
+    TestApp app(OneStepPerFrame());
+    Physics2D::SetLayerName(8, "Ghost");
+    Physics2D::SetLayerName(9, "Floor");
+    const int ghost = Physics2D::NameToLayer("Ghost"), floor = Physics2D::NameToLayer("Floor");
+    ASSERT_EQ(ghost, 8);
+    EXPECT_EQ(Physics2D::LayerToName(9), "Floor");
+    EXPECT_EQ(Physics2D::NameToLayer("Nope"), -1);
+    EXPECT_EQ(Physics2D::GetMask({"Ghost", "Floor"}), (1u << 8) | (1u << 9));
+    Physics2D::IgnoreLayerCollision(ghost, floor, true);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(floor, ghost));
+
+    GameObject& ground = MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+    ground.SetLayer(floor);
+    GameObject& ghostBox = MakeBox("ghost", {-2, 1}, {0.5f, 0.5f});
+    ghostBox.SetLayer(ghost);
+    GameObject& solid = MakeBox("solid", {2, 1}, {0.5f, 0.5f});
+    auto& rec = ground.AddComponent<ContactRecorder>();
+    app.Step(60);
+    EXPECT_LT(ghostBox.transform().position().y, -2);
+    EXPECT_NEAR(solid.transform().position().y, 0.25f, 0.02f);
+    EXPECT_EQ(rec.CountWith("ghost"), 0);
+    EXPECT_EQ(rec.CountWith("solid"), 1);
+
+    // The resting box turns ghost: it drops through on the next steps.
+    solid.SetLayer(ghost);
+    app.Step(30);
+    EXPECT_LT(solid.transform().position().y, -0.5f);
+
+    // Changing the matrix re-filters what exists.
+    Physics2D::IgnoreLayerCollision(ghost, floor, false);
+    GameObject& late = MakeBox("late", {6, 1}, {0.5f, 0.5f});
+    late.SetLayer(ghost);
+    app.Step(60);
+    EXPECT_NEAR(late.transform().position().y, 0.25f, 0.02f);
+}
+
+TEST(Contacts, HandlersThatDestroyDeactivateOrReparentDoNotBreakDelivery) {
+    TestApp app(OneStepPerFrame());
+    GameObject& ground = MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+    GameObject& shelf = GameObject::Create("shelf");
+    // Several boxes land in the same step; each handler on the ground mangles the scene.
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& b = MakeBox("box" + std::to_string(i), {static_cast<float>(i) * 1.5f - 4, 0.5f},
+                                {0.5f, 0.5f});
+        b.AddComponent<ContactRecorder>();
+        boxes.push_back(&b);
+    }
+    auto& rec = ground.AddComponent<ContactRecorder>();
+    int calls = 0;
+    rec.onCollision = [&](const Collision2D& c) {
+        ++calls;
+        GameObject* other = c.gameObject.Get();
+        ASSERT_NE(other, nullptr);
+        switch (calls % 3) {
+            case 0:
+                Destroy(*other);
+                break;
+            case 1:
+                other->transform().SetParent(&shelf.transform());
+                break;
+            default:
+                // Switch off the next box before its own contact is delivered.
+                for (GameObject* b : boxes)
+                    if (b != other && b->activeSelf()) {
+                        b->SetActive(false);
+                        break;
+                    }
+        }
+        // And the handler's own object moves under another parent mid-delivery.
+        ground.transform().SetParent(calls % 2 ? &shelf.transform() : nullptr);
+    };
+    app.Step(40);
+    EXPECT_GE(calls, 3);
+    // Some boxes are destroyed by now: look them up by name.
+    int survivors = 0;
+    for (int i = 0; i < 6; ++i)
+        if (GameObject* b = FindGameObject("box" + std::to_string(i))) {
+            ++survivors;
+            EXPECT_GT(b->transform().position().y, 0.2f);  // still resting, not teleported through
+        }
+    EXPECT_LT(survivors, 6);
+}
