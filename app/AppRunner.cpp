@@ -1,5 +1,6 @@
 #include "app/AppRunner.h"
 
+#include "app/GalleryMode.h"
 #include "app/SandboxMode.h"
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Presentation.h"
 #include "game/data/TableCheck.h"
 
 namespace {
@@ -46,9 +49,28 @@ int RunApp(const AppOptions& options) {
     tw::Engine engine(std::make_unique<tw::RealClock>());
     engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
     tw::InstallAudio(engine, options.headless);
+    tw::InstallLocalServices(engine, {.dataDir = options.dataDir,
+                                      .adsConfigPath = options.adsConfig,
+                                      .remoteConfigSource = options.remoteConfig,
+                                      .storeCataloguePath = {}});
     tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
-    if (options.sandbox) {
+    tw::PresentationSettings present;
+    present.mode = !options.headless              ? tw::PresentationMode::Window
+                   : options.screenshot.empty() ? tw::PresentationMode::Null
+                                                : tw::PresentationMode::Offscreen;
+    present.screenshotPath = options.screenshot;
+    if (!tw::InstallPresentation(engine, present)) {
+        std::fprintf(stderr,
+                     "tumbleweld: the window could not be opened; to run without a window use: "
+                     "build/release/app/tumbleweld --headless\n");
+        return 1;
+    }
+
+    if (options.gallery) {
+        RegisterGalleryScene();
+        tw::SceneManager::LoadScene("Gallery");
+    } else if (options.sandbox) {
         RegisterSandboxScene();
         tw::SceneManager::LoadScene("Sandbox");
     } else {
@@ -60,6 +82,7 @@ int RunApp(const AppOptions& options) {
     loop.maxFrames = options.frames;
     loop.maxSeconds = options.seconds;
     int64_t frames = tw::RunFrameLoop(engine, loop);
+    if (!tw::FinishPresentation(engine, present)) return 1;
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");
     return 0;
 }

@@ -20,8 +20,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -49,7 +49,9 @@ SpriteRef CoinIcon() {
     return SpriteAtlas::Shared().GetOrCreate("gallery:coin", [] {
         IconPainter p(96, 96);
         p.FillCircle({48, 50}, 44, Color::RGBA(190, 120, 20));
-        p.FillCircle({48, 46}, 42, Paint::Linear({0, 6}, {0, 88}, Color::RGBA(255, 226, 110), Color::RGBA(240, 160, 30)));
+        p.FillCircle(
+            {48, 46}, 42,
+            Paint::Linear({0, 6}, {0, 88}, Color::RGBA(255, 226, 110), Color::RGBA(240, 160, 30)));
         p.StrokeCircle({48, 46}, 30, 5, Color::RGBA(205, 130, 20));
         p.FillRoundedRect({42, 28, 12, 36}, 5, Color::RGBA(205, 130, 20));
         p.FillEllipse({34, 26}, {10, 6}, Color::RGBA(255, 255, 255, 150));
@@ -61,7 +63,8 @@ SpriteRef GemIcon() {
     return SpriteAtlas::Shared().GetOrCreate("gallery:gem", [] {
         IconPainter p(96, 96);
         std::vector<Vec2> outer{{20, 30}, {36, 12}, {60, 12}, {76, 30}, {48, 86}};
-        p.FillPolygon(outer, Paint::Linear({0, 12}, {0, 86}, Color::RGBA(120, 240, 255), Color::RGBA(40, 110, 255)));
+        p.FillPolygon(outer, Paint::Linear({0, 12}, {0, 86}, Color::RGBA(120, 240, 255),
+                                           Color::RGBA(40, 110, 255)));
         p.FillPolygon({{20, 30}, {76, 30}, {48, 86}}, Color::RGBA(40, 140, 255, 200));
         p.FillPolygon({{36, 12}, {60, 12}, {48, 30}}, Color::RGBA(220, 255, 255, 200));
         p.StrokePolyline(outer, 3, Color::RGBA(20, 40, 120), true);
@@ -86,7 +89,9 @@ SpriteRef StickPortrait(Color body) {
                       std::to_string(static_cast<int>(body.g * 255));
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
         IconPainter p(128, 128);
-        p.FillCircle({64, 64}, 62, Paint::Linear({0, 0}, {0, 128}, Color::RGBA(90, 70, 170), Color::RGBA(40, 28, 90)));
+        p.FillCircle(
+            {64, 64}, 62,
+            Paint::Linear({0, 0}, {0, 128}, Color::RGBA(90, 70, 170), Color::RGBA(40, 28, 90)));
         p.StrokeCircle({64, 64}, 59, 5, Color::White());
         p.FillCircle({64, 40}, 16, body);
         p.Line({64, 56}, {64, 90}, 10, body);
@@ -111,24 +116,38 @@ public:
     Ref<Transform> player;
     int clicks = 0;
 
+    void Start() override {
+        // Show both sticks at rest so a still frame shows them.
+        for (auto* j : {left.Get(), right.Get()})
+            if (j)
+                if (Transform* bg = j->transform().Find("Background")) {
+                    bg->gameObject().SetActive(true);
+                    static_cast<RectTransform&>(*bg).SetAnchoredPosition(
+                        {j == left.Get() ? -250.f : 250.f, -20});
+                }
+    }
+
     void Update() override {
         const float t = static_cast<float>(Time::time());
         for (size_t i = 0; i < bars.size(); ++i) {
             float v = 0.5f + 0.45f * std::sin(t * (0.9f + 0.4f * i) + i * 1.7f);
             if (bars[i]) bars[i]->SetFillAmount(v);
-            if (barTexts[i]) barTexts[i]->SetText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
+            if (barTexts[i])
+                barTexts[i]->SetText(std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
         }
         for (size_t i = 0; i < rings.size(); ++i) {
             float period = 3.f + i;
             float left = period - std::fmod(t + i * 0.8f, period);
             if (rings[i]) rings[i]->SetFillAmount(left / period);
-            if (ringTexts[i]) ringTexts[i]->SetText(std::to_string(static_cast<int>(std::ceil(left))));
+            if (ringTexts[i])
+                ringTexts[i]->SetText(std::to_string(static_cast<int>(std::ceil(left))));
         }
         if (camera) camera->SetPosition({std::sin(t * 0.5f) * 1.5f, std::cos(t * 0.4f) * 0.4f});
         auto show = [](const Ref<FloatingJoystick>& j, const Ref<Text>& text, const char* name) {
             if (!j || !text) return;
             char buf[96];
-            std::snprintf(buf, sizeof buf, "%s  H <color=#3CC8FF>%+.2f</color>  V <color=#3CC8FF>%+.2f</color>",
+            std::snprintf(buf, sizeof buf,
+                          "%s  H <color=#3CC8FF>%+.2f</color>  V <color=#3CC8FF>%+.2f</color>",
                           name, j->Horizontal(), j->Vertical());
             text->SetText(buf);
         };
@@ -165,15 +184,19 @@ void BuildWorld(GalleryAnimator& anim) {
         SpriteRef sprite = i % 3 == 0   ? Shapes::RegularPolygon(5 + i % 2, 96)
                            : i % 3 == 1 ? Shapes::Circle(96)
                                         : Shapes::RoundedBox(96, 96, 24);
-        s.AddComponent<SpriteRenderer>(sprite, shapeColors[i % 5].WithAlpha(0.35f)).SetSortingLayer(-5);
+        s.AddComponent<SpriteRenderer>(sprite, shapeColors[i % 5].WithAlpha(0.35f))
+            .SetSortingLayer(-5);
         s.transform().SetLocalPosition({-13.f + i * 2.f, 3.2f + 1.3f * std::sin(i * 1.3f)});
         s.transform().SetLocalScale(Vec2{1, 1} * (0.5f + 0.1f * (i % 4)));
-        Tweens::RotateBy(s.transform(), i % 2 ? 360.f : -360.f, 6 + i % 5).SetEase(Ease::Linear).SetLoops(-1);
+        Tweens::RotateBy(s.transform(), i % 2 ? 360.f : -360.f, 6 + i % 5)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1);
     }
     // Ground made of capsules.
     for (int i = 0; i < 9; ++i) {
         GameObject& g = world.CreateChild("Ground" + std::to_string(i));
-        g.AddComponent<SpriteRenderer>(Shapes::Capsule(256, 48), i % 2 ? kPanelLight : Color::RGBA(90, 70, 170));
+        g.AddComponent<SpriteRenderer>(Shapes::Capsule(256, 48),
+                                       i % 2 ? kPanelLight : Color::RGBA(90, 70, 170));
         g.transform().SetLocalPosition({-12.f + i * 3.f, -4.6f});
     }
     // The fighters.
@@ -187,14 +210,18 @@ void BuildWorld(GalleryAnimator& anim) {
     enemy.transform().SetLocalPosition({3, -2.6f});
     enemy.transform().SetLocalScale({2.2f, 2.2f});
     enemy.GetComponent<SpriteRenderer>()->SetFlipX(true);
-    Tweens::MoveY(enemy.transform(), -2.2f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    Tweens::MoveY(enemy.transform(), -2.2f, 0.6f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetEase(Ease::InOutSine);
     // Coins bobbing.
     for (int i = 0; i < 5; ++i) {
         GameObject& coin = world.CreateChild("Coin" + std::to_string(i));
         coin.AddComponent<SpriteRenderer>(CoinIcon()).SetSortingOrder(3);
         coin.transform().SetLocalPosition({-1.2f + i * 0.6f, 0.6f + 0.2f * (i % 2)});
         coin.transform().SetLocalScale({0.55f, 0.55f});
-        Tweens::MoveY(coin.transform(), 0.25f, 0.5f + 0.07f * i).SetRelative().SetLoops(-1, LoopType::Yoyo);
+        Tweens::MoveY(coin.transform(), 0.25f, 0.5f + 0.07f * i)
+            .SetRelative()
+            .SetLoops(-1, LoopType::Yoyo);
     }
     // A damage label rising over the enemy, looping.
     GameObject& label = world.CreateChild("DamageText");
@@ -202,8 +229,8 @@ void BuildWorld(GalleryAnimator& anim) {
     tm.style().bold = true;
     tm.SetOutline(kOutline, 0.05f);
     tm.SetSortingOrder(20);
-    label.transform().SetLocalPosition({3, -0.4f});
-    Tweens::MoveY(label.transform(), 0.6f, 1.2f).SetLoops(-1, LoopType::Restart);
+    label.transform().SetLocalPosition({3, -1.5f});
+    Tweens::MoveY(label.transform(), -1.1f, 1.2f).SetLoops(-1, LoopType::Restart);
     // A gentle smoke emitter.
     GameObject& smoke = world.CreateChild("Smoke");
     ParticleSettings ps;
@@ -223,13 +250,14 @@ void BuildHud(GalleryAnimator& anim) {
     GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1920, 1080}, 0.5f);
 
     // Title.
-    Text& title = UiFactory::CreateText(canvas, "Title", "TUMBLEWELD  WIDGET GALLERY", 58, Color::White());
+    Text& title =
+        UiFactory::CreateText(canvas, "Title", "TUMBLEWELD  WIDGET GALLERY", 58, Color::White());
     UiFactory::RectOf(title.gameObject()).Place({0.5f, 1}, {1400, 90}, {0, -16});
     title.SetShadow(Color::RGBA(0, 0, 0, 120), {0, -5});
 
     // --- left panel: bars, rings, rich text ---
     Image& left = UiFactory::CreatePanel(canvas, "BarsPanel", kPanel, 28);
-    UiFactory::RectOf(left.gameObject()).Place({0, 1}, {600, 820}, {30, -120});
+    UiFactory::RectOf(left.gameObject()).Place({0, 1}, {600, 730}, {30, -110});
     Text& lt = UiFactory::CreateText(left.gameObject(), "Header", "BARS & RINGS", 36, kGold);
     UiFactory::RectOf(lt.gameObject()).Place({0.5f, 1}, {560, 56}, {0, -14});
     const Color barColors[3] = {kGreen, kRed, kCyan};
@@ -241,7 +269,8 @@ void BuildHud(GalleryAnimator& anim) {
         UiFactory::RectOf(icon.gameObject()).Place({0, 0.5f}, {64, 64});
         Image& back = UiFactory::CreatePanel(row, "Back", Color::RGBA(15, 10, 35, 220), 18);
         UiFactory::RectOf(back.gameObject()).Place({0, 0.5f}, {470, 40}, {80, 0});
-        Image& fill = UiFactory::CreateImage(back.gameObject(), "Fill", barColors[i], Shapes::RoundedBox(40, 40, 14));
+        Image& fill = UiFactory::CreateImage(back.gameObject(), "Fill", barColors[i],
+                                             Shapes::RoundedBox(40, 40, 14));
         UiFactory::RectOf(fill.gameObject()).Stretch(4, 4, 4, 4);
         fill.MakeHorizontalFill();
         Text& pct = UiFactory::CreateText(back.gameObject(), "Percent", "50%", 28);
@@ -251,10 +280,12 @@ void BuildHud(GalleryAnimator& anim) {
     }
     for (int i = 0; i < 3; ++i) {
         GameObject& slot = Node(left.gameObject(), "Ring" + std::to_string(i), {0, 1}, {150, 150},
-                                {40.f + i * 180, -360});
-        Image& bg = UiFactory::CreateImage(slot, "Back", Color::RGBA(15, 10, 35, 200), Shapes::Circle(256));
+                                {40.f + i * 180, -330});
+        Image& bg =
+            UiFactory::CreateImage(slot, "Back", Color::RGBA(15, 10, 35, 200), Shapes::Circle(256));
         UiFactory::RectOf(bg.gameObject()).Stretch();
-        Image& ring = UiFactory::CreateImage(slot, "Fill", barColors[(i + 2) % 3], Shapes::Ring(256, 26));
+        Image& ring =
+            UiFactory::CreateImage(slot, "Fill", barColors[(i + 2) % 3], Shapes::Ring(256, 26));
         UiFactory::RectOf(ring.gameObject()).Stretch();
         ring.MakeRadialFill(FillOrigin::Top, true);
         Text& n = UiFactory::CreateText(slot, "Count", "3", 56);
@@ -266,17 +297,18 @@ void BuildHud(GalleryAnimator& anim) {
         "You need level <color=red>10</color> to unlock!",
         "TOTAL PLAYTIME: <color=red>02:05:07</color>",
         "<color=green>00:12:34</color>\nRemaining",
-        "<color=#FF8800>Orange</color>, <color=#3CC8FF>cyan <color=yellow>nested</color> back</color>, "
+        "<color=#FF8800>Orange</color>, <color=#3CC8FF>cyan <color=yellow>nested</color> "
+        "back</color>, "
         "<b>bold</b> and <wave>unknown</wave> tags",
     };
-    float y = -540;
+    float y = -492;
     for (int i = 0; i < 4; ++i) {
         Text& t = UiFactory::CreateText(left.gameObject(), "Rich" + std::to_string(i), rich[i], 28,
                                         Color::White(), TextAnchor::MiddleLeft);
         t.SetBold(false);
-        float h = i >= 2 ? 76.f : 48.f;
+        float h = i >= 2 ? 66.f : 40.f;
         UiFactory::RectOf(t.gameObject()).Place({0, 1}, {560, h}, {24, y});
-        y -= h + 10;
+        y -= h + 6;
     }
 
     // --- centre: buttons and a fading group ---
@@ -288,10 +320,12 @@ void BuildHud(GalleryAnimator& anim) {
     UiFactory::RectOf(play.gameObject()).Place({0.5f, 1}, {400, 110}, {0, -90});
     Button& shop = UiFactory::CreateButton(centre, "ShopButton", "SHOP", kOrange, {400, 110});
     UiFactory::RectOf(shop.gameObject()).Place({0.5f, 1}, {400, 110}, {0, -220});
-    Button& off = UiFactory::CreateButton(centre, "LockedButton", "LOCKED", Color::RGBA(130, 120, 160), {400, 110});
+    Button& off = UiFactory::CreateButton(centre, "LockedButton", "LOCKED",
+                                          Color::RGBA(130, 120, 160), {400, 110});
     UiFactory::RectOf(off.gameObject()).Place({0.5f, 1}, {400, 110}, {0, -350});
     off.SetInteractable(false);
-    Text& clicks = UiFactory::CreateText(centre, "Clicks", "Tap a button for a burst", 26, Color::RGBA(220, 210, 255));
+    Text& clicks = UiFactory::CreateText(centre, "Clicks", "Tap a button for a burst", 26,
+                                         Color::RGBA(220, 210, 255));
     UiFactory::RectOf(clicks.gameObject()).Place({0.5f, 0}, {500, 40}, {0, 10});
     anim.clickText = &clicks;
 
@@ -322,14 +356,16 @@ void BuildHud(GalleryAnimator& anim) {
             bref->Play();
             aref->clicks++;
             if (aref->clickText)
-                aref->clickText->SetText(std::string(what) + " clicked " + std::to_string(aref->clicks) + "x");
+                aref->clickText->SetText(std::string(what) + " clicked " +
+                                         std::to_string(aref->clicks) + "x");
         };
     };
     play.onClick.AddListener(onClick("PLAY"));
     shop.onClick.AddListener(onClick("SHOP"));
 
     GameObject& fade = Node(canvas, "FadingGroup", {0.5f, 1}, {560, 150}, {0, -660});
-    fade.AddComponent<Image>(Color::RGBA(255, 90, 160), Shapes::RoundedBox(64, 64, 28), Image::Type::Sliced);
+    fade.AddComponent<Image>(Color::RGBA(255, 90, 160), Shapes::RoundedBox(64, 64, 28),
+                             Image::Type::Sliced);
     CanvasGroup& group = fade.AddComponent<CanvasGroup>(1.f);
     Text& ft = UiFactory::CreateText(fade, "Label", "FADING GROUP", 40);
     UiFactory::RectOf(ft.gameObject()).Stretch();
@@ -337,12 +373,13 @@ void BuildHud(GalleryAnimator& anim) {
 
     // --- right: scrolling list of 30 items ---
     Image& listPanel = UiFactory::CreatePanel(canvas, "ListPanel", kPanel, 28);
-    UiFactory::RectOf(listPanel.gameObject()).Place({1, 1}, {560, 820}, {-30, -120});
+    UiFactory::RectOf(listPanel.gameObject()).Place({1, 1}, {560, 720}, {-30, -120});
     Text& lh = UiFactory::CreateText(listPanel.gameObject(), "Header", "SCROLL LIST", 36, kGold);
     UiFactory::RectOf(lh.gameObject()).Place({0.5f, 1}, {500, 56}, {0, -14});
     GameObject& view = UiFactory::CreateNode(listPanel.gameObject(), "Viewport");
     UiFactory::RectOf(view).Stretch(16, 16, 16, 84);
-    view.AddComponent<Image>(Color::RGBA(15, 10, 35, 160), Shapes::RoundedBox(48, 48, 18), Image::Type::Sliced);
+    view.AddComponent<Image>(Color::RGBA(15, 10, 35, 160), Shapes::RoundedBox(48, 48, 18),
+                             Image::Type::Sliced);
     view.AddComponent<RectMask2D>();
     GameObject& content = UiFactory::CreateNode(view, "Content");
     RectTransform& crt = UiFactory::RectOf(content);
@@ -360,13 +397,16 @@ void BuildHud(GalleryAnimator& anim) {
         Image& row = UiFactory::CreatePanel(content, "Item" + std::to_string(i + 1),
                                             i % 2 ? kPanelLight : Color::RGBA(86, 66, 160), 18);
         UiFactory::RectOf(row.gameObject()).SetSizeDelta({500, 84});
-        Image& icon = UiFactory::CreateImage(row.gameObject(), "Icon", Color::White(), i % 3 == 2 ? GemIcon() : CoinIcon());
+        Image& icon = UiFactory::CreateImage(row.gameObject(), "Icon", Color::White(),
+                                             i % 3 == 2 ? GemIcon() : CoinIcon());
         UiFactory::RectOf(icon.gameObject()).Place({0, 0.5f}, {60, 60}, {14, 0});
-        Text& name = UiFactory::CreateText(row.gameObject(), "Name", "Item " + std::to_string(i + 1), 32,
-                                           Color::White(), TextAnchor::MiddleLeft);
+        Text& name =
+            UiFactory::CreateText(row.gameObject(), "Name", "Item " + std::to_string(i + 1), 32,
+                                  Color::White(), TextAnchor::MiddleLeft);
         UiFactory::RectOf(name.gameObject()).Stretch(90, 0, 150, 0);
-        Text& value = UiFactory::CreateText(row.gameObject(), "Value", std::to_string((i + 1) * 150), 30,
-                                            i % 3 == 2 ? kCyan : kGold, TextAnchor::MiddleRight);
+        Text& value =
+            UiFactory::CreateText(row.gameObject(), "Value", std::to_string((i + 1) * 150), 30,
+                                  i % 3 == 2 ? kCyan : kGold, TextAnchor::MiddleRight);
         UiFactory::RectOf(value.gameObject()).Stretch(300, 0, 20, 0);
         Button& b = row.gameObject().AddComponent<Button>();
         b.SetTargetGraphic(&row);
@@ -390,18 +430,14 @@ void BuildHud(GalleryAnimator& anim) {
     FloatingJoystick& rj = FloatingJoystick::Create(rightArea, "RightJoystick");
     anim.left = &lj;
     anim.right = &rj;
-    Text& ljt = UiFactory::CreateText(leftArea, "Readout", "LEFT", 28, Color::White(), TextAnchor::LowerLeft);
+    Text& ljt = UiFactory::CreateText(leftArea, "Readout", "LEFT", 28, Color::White(),
+                                      TextAnchor::LowerLeft);
     UiFactory::RectOf(ljt.gameObject()).Place({0, 0}, {600, 50}, {30, 20});
-    Text& rjt = UiFactory::CreateText(rightArea, "Readout", "RIGHT", 28, Color::White(), TextAnchor::LowerRight);
+    Text& rjt = UiFactory::CreateText(rightArea, "Readout", "RIGHT", 28, Color::White(),
+                                      TextAnchor::LowerRight);
     UiFactory::RectOf(rjt.gameObject()).Place({1, 0}, {600, 50}, {-30, 20});
     anim.leftText = &ljt;
     anim.rightText = &rjt;
-    // Show both sticks at rest so a still frame shows them.
-    for (FloatingJoystick* j : {&lj, &rj})
-        if (Transform* bg = j->transform().Find("Background")) {
-            bg->gameObject().SetActive(true);
-            static_cast<RectTransform&>(*bg).SetAnchoredPosition({j == &lj ? -300.f : 300.f, 0});
-        }
 }
 
 }  // namespace

@@ -60,6 +60,17 @@ public:
         return nullptr;
     }
 
+    // Replacing a backend (tests swap the default null presentation for an offscreen one).
+    template <class T>
+    bool RemoveSystem() {
+        for (auto it = systems_.begin(); it != systems_.end(); ++it)
+            if (dynamic_cast<T*>(it->get())) {
+                systems_.erase(it);
+                return true;
+            }
+        return false;
+    }
+
     Clock& clock() { return *clock_; }
     TimeState& timeState() { return time_; }
     MainThreadQueue& mainThread() { return mainThread_; }

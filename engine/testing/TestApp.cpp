@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
+#include "engine/services/LocalServices.h"
+#include "engine/ui/Presentation.h"
 
 namespace tw {
 
@@ -32,6 +34,10 @@ TestApp::TestApp(const TestAppOptions& options) {
     }
     engine_->AddSystem(std::make_unique<StoreSystem>(dataDir_ + "/tumbleweld.db"));
     engine_->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioMixer>()));
+    PresentationSettings presentation;
+    presentation.mode = PresentationMode::Null;
+    InstallPresentation(*engine_, presentation);
+    InstallLocalServices(*engine_, LocalServicesSettings{.dataDir = dataDir_});
 }
 
 TestApp::~TestApp() {

@@ -1,0 +1,149 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace tw {
+
+namespace {
+bool EnsureTtf() {
+    static bool ok = [] {
+        if (TTF_WasInit() || TTF_Init() == 0) return true;
+        Log::Error(std::string("Font engine failed: ") + TTF_GetError());
+        return false;
+    }();
+    return ok;
+}
+}  // namespace
+
+std::string Font::FontDirectory() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> candidates;
+    if (const char* env = std::getenv("TW_ASSET_DIR"); env && *env)
+        candidates.push_back(std::string(env) + "/fonts");
+#ifdef TW_DEFAULT_ASSET_DIR
+    candidates.push_back(std::string(TW_DEFAULT_ASSET_DIR) + "/fonts");
+#endif
+    candidates.push_back("/usr/share/fonts/truetype/dejavu");
+    std::error_code ec;
+    for (auto& c : candidates)
+        if (fs::exists(c + "/DejaVuSans.ttf", ec)) return c;
+    return candidates.back();
+}
+
+Font::Font(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {
+    valid_ = EnsureTtf() && std::filesystem::exists(path_);
+    if (!valid_) Log::Error("Font not found: " + path_);
+}
+
+Font::~Font() {
+    for (auto& [size, face] : faces_)
+        if (face) TTF_CloseFont(face);
+}
+
+Font& Font::Regular() {
+    static Font font("Regular", FontDirectory() + "/DejaVuSans.ttf");
+    return font;
+}
+
+Font& Font::Bold() {
+    static Font font("Bold", FontDirectory() + "/DejaVuSans-Bold.ttf");
+    return font;
+}
+
+TTF_Font* Font::Face(int size) {
+    size = std::clamp(size, 2, 400);
+    auto it = faces_.find(size);
+    if (it != faces_.end()) return it->second;
+    TTF_Font* f = valid_ ? TTF_OpenFont(path_.c_str(), size) : nullptr;
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    faces_[size] = f;
+    return f;
+}
+
+FontMetrics Font::Metrics(int size) {
+    FontMetrics m;
+    TTF_Font* f = Face(size);
+    if (!f) {
+        m.ascent = size * 0.8f;
+        m.descent = -size * 0.2f;
+        m.height = m.lineSkip = static_cast<float>(size);
+        return m;
+    }
+    m.ascent = static_cast<float>(TTF_FontAscent(f));
+    m.descent = static_cast<float>(TTF_FontDescent(f));
+    m.height = static_cast<float>(TTF_FontHeight(f));
+    m.lineSkip = static_cast<float>(TTF_FontLineSkip(f));
+    return m;
+}
+
+float Font::Kerning(char32_t left, char32_t right, int size) {
+    TTF_Font* f = Face(size);
+    if (!f) return 0;
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, left, right));
+}
+
+const Glyph& Font::GetGlyph(char32_t cp, int size) {
+    size = std::clamp(size, 2, 400);
+    const uint64_t key = (static_cast<uint64_t>(size) << 32) | cp;
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    Glyph& g = glyphs_[key];
+    TTF_Font* f = Face(size);
+    if (!f) {
+        g.advance = size * 0.5f;
+        return g;
+    }
+    char32_t use = TTF_GlyphIsProvided32(f, cp) ? cp : U'?';
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(f, use, &minx, &maxx, &miny, &maxy, &advance) == 0)
+        g.advance = static_cast<float>(advance);
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, use, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return g;
+    // Keep only the inked part.
+    int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+    };
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            if (alphaAt(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 >= x0) {
+        int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[static_cast<size_t>(y) * w + x] =
+                    PackPixel(255, 255, 255, alphaAt(x0 + x, y0 + y));
+        auto placed = SpriteAtlas::Shared().Add(w, h, px.data());
+        const AtlasPage& page = *placed.page;
+        g.page = placed.page.get();
+        g.u0 = placed.rect.x / static_cast<float>(page.width());
+        g.v0 = placed.rect.y / static_cast<float>(page.height());
+        g.u1 = (placed.rect.x + w) / static_cast<float>(page.width());
+        g.v1 = (placed.rect.y + h) / static_cast<float>(page.height());
+        g.offsetX = x0;
+        g.offsetY = y0;
+        g.width = w;
+        g.height = h;
+    }
+    SDL_FreeSurface(rgba);
+    return g;
+}
+
+}  // namespace tw

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/SpriteAtlas.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tw {
+
+// A rasterised glyph cached in the shared atlas. Offsets and sizes are in raster pixels, measured
+// from the pen position on the line's top edge (y down).
+struct Glyph {
+    const AtlasPage* page = nullptr;  // null for blank glyphs (spaces)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int offsetX = 0, offsetY = 0, width = 0, height = 0;
+    float advance = 0;
+};
+
+struct FontMetrics {
+    float ascent = 0, descent = 0, height = 0, lineSkip = 0;  // raster pixels
+};
+
+// One font file, opened at each pixel size that is asked for; glyphs are rendered once per size.
+class Font {
+public:
+    Font(std::string name, std::string path);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool valid() const { return valid_; }
+    const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
+    FontMetrics Metrics(int pixelSize);
+    float Kerning(char32_t left, char32_t right, int pixelSize);
+
+    // The engine's fonts (DejaVu Sans, from the game's assets).
+    static Font& Regular();
+    static Font& Bold();
+    // The folder fonts are read from: $TW_ASSET_DIR/fonts, the build's assets, or the system's
+    // DejaVu folder.
+    static std::string FontDirectory();
+
+private:
+    TTF_Font* Face(int pixelSize);
+    std::string name_, path_;
+    bool valid_ = false;
+    std::unordered_map<int, TTF_Font*> faces_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+};
+
+}  // namespace tw

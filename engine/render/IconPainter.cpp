@@ -1,0 +1,208 @@
+#include "engine/render/IconPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+namespace {
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = ab.LengthSquared();
+    float t = len2 > 0 ? Mathf::Clamp01(Vec2::Dot(ap, ab) / len2) : 0.f;
+    return (ap - ab * t).Length();
+}
+
+float RoundedRectSdf(Vec2 p, Rect r, float radius) {
+    radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+    Vec2 c = r.Center();
+    Vec2 q{std::fabs(p.x - c.x) - (r.width * 0.5f - radius),
+           std::fabs(p.y - c.y) - (r.height * 0.5f - radius)};
+    Vec2 outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+    return outside.Length() + std::min(std::max(q.x, q.y), 0.f) - radius;
+}
+
+float PolygonSdf(Vec2 p, const std::vector<Vec2>& v) {
+    float d = 1e30f;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        d = std::min(d, SegmentDistance(p, v[j], v[i]));
+        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+            (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}
+}  // namespace
+
+Color Paint::At(Vec2 p) const {
+    if (!gradient) return a;
+    Vec2 d = to - from;
+    float len2 = d.LengthSquared();
+    float t = len2 > 0 ? Mathf::Clamp01(Vec2::Dot(p - from, d) / len2) : 0.f;
+    return Color::Lerp(a, this->b, t);
+}
+
+IconPainter::IconPainter(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      px_(static_cast<size_t>(width_) * height_, Color::Clear()) {}
+
+void IconPainter::Clear(Color c) {
+    std::fill(px_.begin(), px_.end(), Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+}
+
+template <class Sdf>
+void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf) {
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1)));
+    int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
+    int ix1 = std::min(width_, static_cast<int>(std::ceil(x1 + 1)));
+    int iy1 = std::min(height_, static_cast<int>(std::ceil(y1 + 1)));
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+            Vec2 p{x + 0.5f, y + 0.5f};
+            float coverage = Mathf::Clamp01(0.5f - sdf(p));
+            if (coverage <= 0) continue;
+            Color c = paint.At(p);
+            float a = c.a * coverage;
+            Color& d = px_[static_cast<size_t>(y) * width_ + x];
+            d.r = c.r * a + d.r * (1 - a);
+            d.g = c.g * a + d.g * (1 - a);
+            d.b = c.b * a + d.b * (1 - a);
+            d.a = a + d.a * (1 - a);
+        }
+}
+
+void IconPainter::FillCircle(Vec2 c, float r, const Paint& paint) {
+    Cover(c.x - r, c.y - r, c.x + r, c.y + r, paint,
+          [&](Vec2 p) { return Vec2::Distance(p, c) - r; });
+}
+
+void IconPainter::StrokeCircle(Vec2 c, float r, float w, const Paint& paint) {
+    float o = r + w * 0.5f;
+    Cover(c.x - o, c.y - o, c.x + o, c.y + o, paint,
+          [&](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - r) - w * 0.5f; });
+}
+
+void IconPainter::FillArc(Vec2 c, float r, float w, float fromDeg, float toDeg,
+                          const Paint& paint) {
+    float o = r + w * 0.5f;
+    float a0 = fromDeg * Mathf::Deg2Rad, a1 = toDeg * Mathf::Deg2Rad;
+    if (a1 < a0) std::swap(a0, a1);
+    Vec2 e0 = c + Vec2{std::cos(a0), -std::sin(a0)} * r;
+    Vec2 e1 = c + Vec2{std::cos(a1), -std::sin(a1)} * r;
+    Cover(c.x - o, c.y - o, c.x + o, c.y + o, paint, [&](Vec2 p) {
+        Vec2 d = p - c;
+        float ang = std::atan2(-d.y, d.x);
+        while (ang < a0)
+            ang += 2 * Mathf::PI;
+        if (ang <= a1) return std::fabs(d.Length() - r) - w * 0.5f;
+        // Round caps at both ends.
+        return std::min(Vec2::Distance(p, e0), Vec2::Distance(p, e1)) - w * 0.5f;
+    });
+}
+
+void IconPainter::FillEllipse(Vec2 c, Vec2 radii, const Paint& paint) {
+    float k = std::min(radii.x, radii.y);
+    Cover(c.x - radii.x, c.y - radii.y, c.x + radii.x, c.y + radii.y, paint, [&](Vec2 p) {
+        Vec2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
+        return (q.Length() - 1) * k;  // close to a true distance near the rim
+    });
+}
+
+void IconPainter::FillRoundedRect(Rect r, float radius, const Paint& paint) {
+    Cover(r.x, r.y, r.x + r.width, r.y + r.height, paint,
+          [&](Vec2 p) { return RoundedRectSdf(p, r, radius); });
+}
+
+void IconPainter::StrokeRoundedRect(Rect r, float radius, float w, const Paint& paint) {
+    Cover(r.x - w, r.y - w, r.x + r.width + w, r.y + r.height + w, paint,
+          [&](Vec2 p) { return std::fabs(RoundedRectSdf(p, r, radius)) - w * 0.5f; });
+}
+
+void IconPainter::FillPolygon(const std::vector<Vec2>& pts, const Paint& paint) {
+    if (pts.size() < 3) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 p : pts) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    Cover(x0, y0, x1, y1, paint, [&](Vec2 p) { return PolygonSdf(p, pts); });
+}
+
+void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Paint& paint,
+                                 bool closed) {
+    if (pts.size() < 2) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 p : pts) {
+        x0 = std::min(x0, p.x - w);
+        y0 = std::min(y0, p.y - w);
+        x1 = std::max(x1, p.x + w);
+        y1 = std::max(y1, p.y + w);
+    }
+    // One pass over the union so overlapping joints are not painted twice.
+    Cover(x0, y0, x1, y1, paint, [&](Vec2 p) {
+        float d = 1e30f;
+        size_t n = closed ? pts.size() : pts.size() - 1;
+        for (size_t i = 0; i < n; ++i)
+            d = std::min(d, SegmentDistance(p, pts[i], pts[(i + 1) % pts.size()]));
+        return d - w * 0.5f;
+    });
+}
+
+void IconPainter::Line(Vec2 a, Vec2 b, float w, const Paint& paint) {
+    StrokePolyline({a, b}, w, paint, false);
+}
+
+void IconPainter::FillRect(Rect r, const Paint& paint) {
+    FillRoundedRect(r, 0, paint);
+}
+
+Color IconPainter::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    Color c = px_[static_cast<size_t>(y) * width_ + x];
+    if (c.a <= 0) return Color::Clear();
+    return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
+}
+
+std::vector<uint32_t> IconPainter::ToRGBA() const {
+    std::vector<uint32_t> out(px_.size());
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+    };
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            Color c = GetPixel(x, y);
+            if (c.a <= 0) {
+                // Borrow the colour of the visible neighbours (alpha stays 0).
+                float r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        Color o = GetPixel(x + dx, y + dy);
+                        if (o.a > 0) {
+                            r += o.r;
+                            g += o.g;
+                            b += o.b;
+                            n += 1;
+                        }
+                    }
+                if (n > 0)
+                    c = {r / n, g / n, b / n, 0};
+                else
+                    c = {1, 1, 1, 0};
+            }
+            out[static_cast<size_t>(y) * width_ + x] =
+                PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        }
+    return out;
+}
+
+std::shared_ptr<const Sprite> IconPainter::ToSprite(float ppu, Vec2 pivot, SpriteBorder border,
+                                                    SpriteAtlas& atlas) const {
+    auto rgba = ToRGBA();
+    return Sprite::FromPixels(width_, height_, rgba.data(), ppu, pivot, border, atlas);
+}
+
+}  // namespace tw

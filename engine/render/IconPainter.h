@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace tw {
+
+// Solid colour or a linear gradient from `from` (colour a) to `to` (colour b), in canvas pixels.
+struct Paint {
+    Color a = Color::White(), b = Color::White();
+    Vec2 from, to;
+    bool gradient = false;
+    Paint() = default;
+    Paint(Color c) : a(c), b(c) {}  // NOLINT: a colour is a paint
+    static Paint Linear(Vec2 from, Vec2 to, Color a, Color b) {
+        Paint p(a);
+        p.b = b;
+        p.from = from;
+        p.to = to;
+        p.gradient = true;
+        return p;
+    }
+    Color At(Vec2 p) const;
+};
+
+// A small RGBA canvas with anti-aliased fills and strokes, for painting sprites and icons at load.
+// Coordinates are pixels from the top-left corner, y pointing down.
+class IconPainter {
+public:
+    IconPainter(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void Clear(Color c = Color::Clear());
+
+    void FillCircle(Vec2 center, float radius, const Paint& paint);
+    void StrokeCircle(Vec2 center, float radius, float width, const Paint& paint);
+    // An arc band of the ring; angles in degrees, 0 = right, counter-clockwise on screen.
+    void FillArc(Vec2 center, float radius, float width, float fromDeg, float toDeg,
+                 const Paint& paint);
+    void FillEllipse(Vec2 center, Vec2 radii, const Paint& paint);
+    void FillRoundedRect(Rect r, float radius, const Paint& paint);
+    void StrokeRoundedRect(Rect r, float radius, float width, const Paint& paint);
+    void FillPolygon(const std::vector<Vec2>& points, const Paint& paint);
+    void StrokePolyline(const std::vector<Vec2>& points, float width, const Paint& paint,
+                        bool closed = false);
+    // A thick line with round ends (also a capsule between two centres).
+    void Line(Vec2 a, Vec2 b, float width, const Paint& paint);
+    void FillRect(Rect r, const Paint& paint);
+
+    // Straight-alpha pixel at (x, y).
+    Color GetPixel(int x, int y) const;
+    // Bytes R,G,B,A per pixel, straight alpha; fully transparent pixels take their neighbours'
+    // colour so filtering does not darken edges.
+    std::vector<uint32_t> ToRGBA() const;
+    std::shared_ptr<const Sprite> ToSprite(float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
+                                           SpriteBorder border = {},
+                                           SpriteAtlas& atlas = SpriteAtlas::Shared()) const;
+
+private:
+    template <class Sdf>
+    void Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf);
+    int width_, height_;
+    std::vector<Color> px_;  // premultiplied
+};
+
+}  // namespace tw

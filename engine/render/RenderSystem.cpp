@@ -1,0 +1,100 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace tw {
+
+Vec2 Screen::size() {
+    if (RenderSystem* r = RenderSystem::Find()) return r->screenSize();
+    return {1280, 720};
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Find() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::Collect(GameObject& g, const Affine& parent) {
+    if (!g.activeInHierarchy()) return;
+    Affine world = parent * Affine::Local(g.transform());
+    for (auto& c : g.components()) {
+        if (auto* canvas = dynamic_cast<CanvasBase*>(c.get())) {
+            // A canvas draws its own subtree over the world.
+            if (canvas->isActiveAndEnabled()) {
+                canvases_.push_back(canvas);
+                return;
+            }
+        }
+    }
+    for (auto& c : g.components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->enabled())
+            items_.push_back({d, world, d->sortingLayer(), d->sortingOrder(),
+                              static_cast<int>(items_.size()), g.layer()});
+    for (size_t i = 0; i < g.children().size(); ++i)
+        Collect(*g.children()[i], world);
+}
+
+void RenderSystem::Render() {
+    items_.clear();
+    canvases_.clear();
+    ForEachLoadedRoot([&](GameObject& root) {
+        Collect(root, Affine{});
+        return true;
+    });
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.order < b.order;
+    });
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+
+    const Vec2 screen = renderer_->outputSize();
+    renderer_->BeginFrame(cams.empty() ? Color::Black() : cams.front()->backgroundColor());
+    for (Camera* cam : cams) {
+        const Affine view = cam->WorldToScreen(screen);
+        const uint32_t mask = cam->cullingMask();
+        for (const Item& it : items_) {
+            if (it.objectLayer >= 0 && it.objectLayer < 32 && !(mask & (1u << it.objectLayer)))
+                continue;
+            it.drawable->Draw(*renderer_, view * it.world, 1.f);
+        }
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](CanvasBase* a, CanvasBase* b) { return a->sortOrder() < b->sortOrder(); });
+    for (CanvasBase* c : canvases_)
+        c->DrawCanvas(*renderer_, screen);
+    renderer_->SetClip(std::nullopt);
+    renderer_->EndFrame();
+    ++frames_;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(renderer_.get()); sdl && !sdl->offscreen()) {
+        sdl->CaptureNextFrame();
+        Render();
+    }
+    if (frames_ == 0) Render();
+    if (!renderer_->SavePng(path)) {
+        Log::Error("Screenshot not saved: " + path);
+        return false;
+    }
+    Log::Info("Screenshot saved: " + path);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Affine.h"
+#include "engine/render/Renderer.h"
+
+namespace tw {
+
+class GameObject;
+class Drawable;
+class CanvasBase;
+
+// Phase 8: every camera draws the world's drawables by sorting layer and order, then the canvases
+// are drawn over them by sort order. Counts draw calls and triangles per frame.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<Renderer> renderer);
+    ~RenderSystem() override;
+
+    Renderer& renderer() { return *renderer_; }
+    Vec2 screenSize() const { return renderer_->outputSize(); }
+    const FrameStats& lastFrame() const { return renderer_->stats(); }
+    int framesRendered() const { return frames_; }
+
+    // Builds and submits one frame now (the frame loop calls this in phase 8).
+    void Render() override;
+    // Saves the last frame as PNG; a window renderer draws the current state once more to read
+    // it back. Logs "Screenshot saved: PATH".
+    bool SaveScreenshot(const std::string& path);
+
+    // The installed render system's screen size, or 1280 x 720 when none is installed.
+    static RenderSystem* Find();
+
+private:
+    struct Item {
+        Drawable* drawable;
+        Affine world;
+        int layer, order, index, objectLayer;
+    };
+    void Collect(GameObject& g, const Affine& parent);
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<Item> items_;
+    std::vector<CanvasBase*> canvases_;
+    int frames_ = 0;
+};
+
+}  // namespace tw

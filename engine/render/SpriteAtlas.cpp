@@ -1,0 +1,117 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/render/Sprite.h"
+
+namespace tw {
+
+AtlasPage::AtlasPage(int id, int width, int height)
+    : id_(id), width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {
+    static std::atomic<uint64_t> nextUid{1};
+    uid_ = nextUid++;
+    // A white block at the top-left corner for solid shapes.
+    PixelRect white;
+    Allocate(4, 4, white);
+    std::vector<uint32_t> block(16, 0xFFFFFFFFu);
+    Write(white, block.data());
+    whiteUV_ = {(white.x + 2.f) / width_, (white.y + 2.f) / height_};
+}
+
+PixelRect AtlasPage::TakeDirty() const {
+    PixelRect d = dirty_;
+    dirty_ = {};
+    return d;
+}
+
+void AtlasPage::MarkDirty(const PixelRect& r) {
+    ++version_;
+    if (dirty_.w == 0) {
+        dirty_ = r;
+        return;
+    }
+    int x0 = std::min(dirty_.x, r.x), y0 = std::min(dirty_.y, r.y);
+    int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w),
+        y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
+    dirty_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool AtlasPage::Allocate(int w, int h, PixelRect& out) {
+    const int pw = w + 2 * kPadding, ph = h + 2 * kPadding;
+    if (pw > width_ || ph > height_) return false;
+    if (shelfX_ + pw > width_) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + ph > height_) return false;
+    out = {shelfX_ + kPadding, shelfY_ + kPadding, w, h};
+    shelfX_ += pw;
+    shelfH_ = std::max(shelfH_, ph);
+    return true;
+}
+
+void AtlasPage::Write(const PixelRect& r, const uint32_t* rgba) {
+    // Source pixels plus their edges repeated into the padding.
+    for (int y = -kPadding; y < r.h + kPadding; ++y) {
+        int sy = std::clamp(y, 0, r.h - 1);
+        int dy = r.y + y;
+        if (dy < 0 || dy >= height_) continue;
+        for (int x = -kPadding; x < r.w + kPadding; ++x) {
+            int sx = std::clamp(x, 0, r.w - 1);
+            int dx = r.x + x;
+            if (dx < 0 || dx >= width_) continue;
+            pixels_[static_cast<size_t>(dy) * width_ + dx] =
+                rgba[static_cast<size_t>(sy) * r.w + sx];
+        }
+    }
+    MarkDirty({std::max(0, r.x - kPadding), std::max(0, r.y - kPadding),
+               std::min(width_, r.x + r.w + kPadding) - std::max(0, r.x - kPadding),
+               std::min(height_, r.y + r.h + kPadding) - std::max(0, r.y - kPadding)});
+}
+
+SpriteAtlas::SpriteAtlas(int pageSize) : pageSize_(pageSize) {}
+
+std::shared_ptr<AtlasPage> SpriteAtlas::firstPage() {
+    if (pages_.empty()) pages_.push_back(std::make_shared<AtlasPage>(0, pageSize_, pageSize_));
+    return pages_.front();
+}
+
+SpriteAtlas::Placement SpriteAtlas::Add(int w, int h, const uint32_t* rgba) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    PixelRect r;
+    // Only the newest page takes new images: older pages are full for most sizes anyway, and
+    // this keeps things made together on the same page.
+    if (pages_.empty() || !pages_.back()->Allocate(w, h, r)) {
+        int size = pageSize_;
+        while (size < w + 2 * AtlasPage::kPadding || size < h + 2 * AtlasPage::kPadding)
+            size *= 2;
+        pages_.push_back(std::make_shared<AtlasPage>(static_cast<int>(pages_.size()), size, size));
+        pages_.back()->Allocate(w, h, r);
+    }
+    pages_.back()->Write(r, rgba);
+    return {pages_.back(), r};
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::GetOrCreate(
+    const std::string& key, const std::function<std::shared_ptr<const Sprite>()>& make) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    auto s = make();
+    cache_[key] = s;
+    return s;
+}
+
+std::shared_ptr<const Sprite> SpriteAtlas::Find(const std::string& key) const {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+SpriteAtlas& SpriteAtlas::Shared() {
+    static SpriteAtlas atlas;
+    return atlas;
+}
+
+}  // namespace tw

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "engine/render/Drawable.h"
+#include "engine/render/TextLayout.h"
+
+namespace tw {
+
+// Text drawn in the world (damage labels and the like), centred on its object by default. Sizes are
+// world units; glyphs are rasterised at the size they appear on screen.
+class TextMesh : public Drawable {
+public:
+    TextMesh() = default;
+    explicit TextMesh(std::string text, float size = 0.5f, Color color = Color::White());
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+    TextStyle& style() { return style_; }
+    Color color() const { return style_.color; }
+    void SetColor(Color c) { style_.color = c; }
+    float fontSize() const { return style_.fontSize; }
+    void SetFontSize(float s) { style_.fontSize = s; }
+    // Dark rim around the letters, `width` in world units (0: none).
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
+    // Size of the laid-out text in world units.
+    Vec2 Measure();
+
+    void Draw(Renderer& renderer, const Affine& toScreen, float alpha) override;
+
+private:
+    const TextLayoutResult& Layout(float pixelsPerUnit);
+    std::string text_;
+    TextStyle style_{0.5f, Color::White(), TextAnchor::MiddleCenter, false};
+    Color outlineColor_ = Color::Black();
+    float outlineWidth_ = 0;
+    // Cached layout and what it was made from.
+    TextLayoutResult layout_;
+    std::string layoutText_;
+    TextStyle layoutStyle_;
+    float layoutPpu_ = -1;
+};
+
+// Appends glyph quads mapped through `m` (local -> screen), with an optional outline made of
+// offset copies drawn first. Shared by world and UI text.
+void DrawGlyphs(Renderer& r, const TextLayoutResult& layout, const Affine& m, float alpha,
+                Color outlineColor = {}, float outlineWidth = 0, Vec2 shadowOffset = {},
+                Color shadowColor = Color::Clear());
+
+}  // namespace tw

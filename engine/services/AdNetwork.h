@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/services/Ad.h"
+#include "engine/services/AdTypes.h"
+
+namespace tw {
+
+// An advertising network: banners, interstitials and rewarded videos requested by ad unit id.
+// Each request starts loading at once and reports onLoaded or onFailedToLoad later; a failed ad
+// stays unloaded (make a new request to retry).
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+
+    // Starts the network for the app; onDone runs on the main thread when it is ready. Ads may be
+    // requested before that.
+    virtual void Initialize(const std::string& appId, std::function<void()> onDone = {}) = 0;
+
+    virtual std::unique_ptr<Ad> RequestBanner(const std::string& unitId, AdPosition position,
+                                              const AdRequest& request, AdEvents events) = 0;
+    virtual std::unique_ptr<Ad> RequestInterstitial(const std::string& unitId,
+                                                    const AdRequest& request, AdEvents events) = 0;
+    virtual std::unique_ptr<Ad> RequestRewarded(const std::string& unitId, const AdRequest& request,
+                                                AdEvents events) = 0;
+
+    // The id this device is known by to the network, for AdRequest::testDevices.
+    virtual std::string DeviceId() const = 0;
+};
+
+}  // namespace tw

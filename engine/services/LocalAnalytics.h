@@ -1,0 +1,62 @@
+#pragma once
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/services/Analytics.h"
+#include "engine/services/CallbackThread.h"
+
+namespace tw {
+
+// Analytics kept on this machine: every event, user property and user id is appended as one JSON
+// object per line to a file a developer can read (and `tail -f`), e.g.
+//   {"time":"2026-03-08T14:05:09.123Z","name":"ShowRewardX2","params":{"level":0,"hero":2}}
+//   {"time":"2026-03-08T14:05:09.123Z","userProperty":"user_level","value":"3"}
+// and kept in memory for tests. Nothing is recorded while collection is off.
+class LocalAnalytics final : public Analytics {
+public:
+    struct Event {
+        std::string name;
+        std::vector<AnalyticsParameter> params;
+    };
+
+    // An empty path keeps the records in memory only.
+    explicit LocalAnalytics(std::string path);
+    ~LocalAnalytics() override;
+
+    void CheckDependencies(std::function<void(DependencyStatus)> onDone) override;
+    void SetCollectionEnabled(bool enabled) override;
+    bool collectionEnabled() const override;
+    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) override;
+    void SetUserProperty(std::string_view name, std::string_view value) override;
+    void SetUserId(std::string_view userId) override;
+
+    // --- Inspecting and driving it (tests) ---
+    const std::string& path() const { return path_; }
+    std::vector<Event> events() const;
+    // The events of that name, in order.
+    std::vector<Event> EventsNamed(std::string_view name) const;
+    std::map<std::string, std::string, std::less<>> userProperties() const;
+    std::string userId() const;
+    // What the next dependency checks report.
+    void SetDependencyStatus(DependencyStatus status);
+    void WaitForCallbacks() { worker_.WaitIdle(); }
+    std::thread::id workerThreadId() const { return worker_.id(); }
+
+private:
+    void WriteLine(const std::string& line);
+
+    std::string path_;
+    mutable std::mutex mutex_;  // the service may be called from any thread, as the phone's is
+    std::ofstream file_;
+    bool enabled_ = true;
+    DependencyStatus dependencyStatus_ = DependencyStatus::Available;
+    std::vector<Event> events_;
+    std::map<std::string, std::string, std::less<>> userProperties_;
+    std::string userId_;
+    CallbackThread worker_;
+};
+
+}  // namespace tw

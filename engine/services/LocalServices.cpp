@@ -1,0 +1,33 @@
+#include "engine/services/LocalServices.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/AdNetworkConfig.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalInAppStore.h"
+#include "engine/services/LocalPushMessaging.h"
+#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/LocalSocialAppEvents.h"
+#include "engine/services/ServiceOverlay.h"
+#include "engine/services/Services.h"
+#include "engine/services/StoreCatalogue.h"
+
+namespace tw {
+
+void InstallLocalServices(Engine& engine, const LocalServicesSettings& settings) {
+    Services* services = engine.GetSystem<Services>();
+    if (!services) services = &engine.AddSystem(std::make_unique<Services>());
+    auto overlay = std::make_shared<ServiceOverlay>();
+    services->SetAds(
+        std::make_unique<LocalAdNetwork>(AdNetworkConfig::Load(settings.adsConfigPath), overlay));
+    services->SetAnalytics(std::make_unique<LocalAnalytics>(
+        settings.dataDir.empty() ? std::string() : settings.dataDir + "/analytics.jsonl"));
+    services->SetRemoteConfig(
+        std::make_unique<LocalRemoteConfig>(settings.remoteConfigSource, engine.mainThread()));
+    services->SetPush(std::make_unique<LocalPushMessaging>());
+    services->SetSocialEvents(std::make_unique<LocalSocialAppEvents>());
+    services->SetStore(std::make_unique<LocalInAppStore>(
+        StoreCatalogue::Load(settings.storeCataloguePath), overlay));
+}
+
+}  // namespace tw

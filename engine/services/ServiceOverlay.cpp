@@ -1,0 +1,236 @@
+#include "engine/services/ServiceOverlay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+namespace tw {
+namespace {
+
+// The game's palette: deep indigo panels, a warm yellow for what matters, green to confirm.
+constexpr Color kBackdrop = Color::RGBA(14, 10, 32, 235);
+constexpr Color kPanel = Color::RGBA(58, 40, 118);
+constexpr Color kPanelLight = Color::RGBA(92, 70, 170);
+constexpr Color kBadge = Color::RGBA(255, 204, 51);
+constexpr Color kInk = Color::RGBA(24, 16, 48);
+constexpr Color kConfirm = Color::RGBA(76, 186, 88);
+constexpr Color kCancel = Color::RGBA(205, 72, 72);
+constexpr Color kMuted = Color::RGBA(200, 192, 230);
+
+RectTransform& Rt(GameObject& g) {
+    return UiFactory::RectOf(g);
+}
+
+void Retire(Ref<GameObject>& g) {
+    if (GameObject* obj = g.Get()) {
+        obj->SetActive(false);  // gone from screen and input at once; freed at the frame's end
+        Destroy(*obj);
+    }
+    g.Reset();
+}
+
+Text* FindText(GameObject* root, std::string_view path) {
+    if (!root) return nullptr;
+    Transform* t = root->transform().Find(std::string(path));
+    return t ? t->gameObject().GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+ServiceOverlay::~ServiceOverlay() {
+    Retire(ad_);
+    Retire(sheet_);
+    for (auto& [id, b] : banners_)
+        Retire(b);
+    Retire(root_);
+}
+
+GameObject& ServiceOverlay::Root() {
+    if (GameObject* r = root_.Get()) return *r;
+    GameObject& r = UiFactory::CreateCanvas("ServiceOverlay", kSortOrder);
+    DontDestroyOnLoad(r);
+    root_ = &r;
+    return r;
+}
+
+GameObject* ServiceOverlay::root() const {
+    return root_.Get();
+}
+
+void ServiceOverlay::ShowAd(FullScreenAd ad) {
+    Retire(ad_);
+    GameObject& root = UiFactory::CreateNode(Root(), "Ad");
+    ad_ = &root;
+    Rt(root).Stretch();
+    // Takes every touch: nothing of the game below reacts while an ad is up.
+    root.AddComponent<Image>(kBackdrop);
+
+    // The advertisement itself: tapping it opens the advertiser's page.
+    Image& creative = UiFactory::CreatePanel(root, "Creative", kPanel, 40);
+    Rt(creative.gameObject()).Place({0.5f, 0.5f}, {1100, 640}, {0, -20});
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    Text& headline = UiFactory::CreateText(creative.gameObject(), "Headline",
+                                           rewarded ? "Watch and win!" : "Sponsored", 84, kBadge);
+    Rt(headline.gameObject()).Place({0.5f, 1}, {1000, 130}, {0, -110});
+    Text& body = UiFactory::CreateText(
+        creative.gameObject(), "Body",
+        rewarded ? "A test video from the local ad network" : "A test ad from the local ad network",
+        40, Color::White());
+    Rt(body.gameObject()).Place({0.5f, 0.5f}, {1000, 90}, {0, 40});
+    Text& unit = UiFactory::CreateText(creative.gameObject(), "Unit", ad.unitId, 26, kMuted);
+    Rt(unit.gameObject()).Place({0.5f, 0.5f}, {1000, 50}, {0, -30});
+    Button& learn = UiFactory::CreateButton(creative.gameObject(), "LearnMore", "Learn more",
+                                            kPanelLight, {380, 100});
+    Rt(learn.gameObject()).Place({0.5f, 0}, {380, 100}, {0, 60});
+    learn.onClick.AddListener([fn = ad.onClick] {
+        if (fn) fn();
+    });
+    if (rewarded) {
+        Image& track = UiFactory::CreatePanel(creative.gameObject(), "Progress", kInk, 12);
+        Rt(track.gameObject()).Place({0.5f, 0}, {900, 24}, {0, 215});
+        Image& fill = UiFactory::CreateImage(track.gameObject(), "Fill", kBadge);
+        Rt(fill.gameObject()).Stretch(4, 4, 4, 4);
+        fill.MakeHorizontalFill();
+        fill.SetFillAmount(0);
+        fill.SetRaycastTarget(false);
+    }
+
+    // The "Ad" badge and the countdown, top left, as the real networks mark their ads.
+    Image& badge = UiFactory::CreatePanel(root, "Label", kBadge, 14);
+    Rt(badge.gameObject()).Place({0, 1}, {110, 64}, {40, -40}, {0, 1});
+    Text& label = UiFactory::CreateText(badge.gameObject(), "Text", "Ad", 38, kInk);
+    label.SetOutline(Color::Clear(), 0);
+    Rt(label.gameObject()).Stretch();
+    Text& status =
+        UiFactory::CreateText(root, "Status", "", 38, Color::White(), TextAnchor::MiddleLeft);
+    Rt(status.gameObject()).Place({0, 1}, {700, 64}, {170, -40}, {0, 1});
+
+    Button& close = UiFactory::CreateButton(root, "Close", "Close", kCancel, {220, 90});
+    Rt(close.gameObject()).Place({1, 1}, {220, 90}, {-40, -40}, {1, 1});
+    close.SetInteractable(false);
+    close.onClick.AddListener([fn = ad.onClose] {
+        if (fn) fn();
+    });
+}
+
+void ServiceOverlay::UpdateAd(const std::string& status, bool closeEnabled, float progress) {
+    GameObject* ad = ad_.Get();
+    if (!ad) return;
+    if (Text* t = FindText(ad, "Status"); t && t->text() != status) t->SetText(status);
+    if (Transform* c = ad->transform().Find("Close"))
+        if (auto* b = c->gameObject().GetComponent<Button>()) b->SetInteractable(closeEnabled);
+    if (progress >= 0)
+        if (Transform* f = ad->transform().Find("Creative/Progress/Fill"))
+            if (auto* img = f->gameObject().GetComponent<Image>()) img->SetFillAmount(progress);
+}
+
+void ServiceOverlay::HideAd() {
+    Retire(ad_);
+}
+bool ServiceOverlay::adVisible() const {
+    return ad_.Get() != nullptr;
+}
+
+std::string ServiceOverlay::adStatus() const {
+    Text* t = FindText(ad_.Get(), "Status");
+    return t ? t->text() : std::string();
+}
+
+void ServiceOverlay::ShowBanner(int bannerId, const std::string& unitId, AdPosition position,
+                                std::function<void()> onClick) {
+    auto it = banners_.find(bannerId);
+    if (it != banners_.end() && it->second) return;
+    Image& strip = UiFactory::CreateImage(Root(), "Banner" + std::to_string(bannerId), kPanel);
+    const bool top = position == AdPosition::Top;
+    RectTransform& rt = Rt(strip.gameObject());
+    rt.SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
+    rt.SetPivot({0.5f, top ? 1.f : 0.f});
+    rt.SetSizeDelta({0, 120});
+    rt.SetAnchoredPosition({0, 0});
+    Image& badge = UiFactory::CreatePanel(strip.gameObject(), "Label", kBadge, 10);
+    Rt(badge.gameObject()).Place({0, 0.5f}, {80, 48}, {24, 0}, {0, 0.5f});
+    badge.SetRaycastTarget(false);
+    Text& label = UiFactory::CreateText(badge.gameObject(), "Text", "Ad", 30, kInk);
+    label.SetOutline(Color::Clear(), 0);
+    label.SetRaycastTarget(false);
+    Rt(label.gameObject()).Stretch();
+    Text& text = UiFactory::CreateText(strip.gameObject(), "Text",
+                                       "Tumbleweld test banner  ·  " + unitId, 34, Color::White());
+    text.SetRaycastTarget(false);
+    Rt(text.gameObject()).Stretch(130, 0, 24, 0);
+    Button& b = strip.gameObject().AddComponent<Button>();
+    b.onClick.AddListener([fn = std::move(onClick)] {
+        if (fn) fn();
+    });
+    // Under the full-screen ad and the sheet, whichever came first.
+    strip.gameObject().transform().SetAsFirstSibling();
+    banners_[bannerId] = &strip.gameObject();
+}
+
+void ServiceOverlay::HideBanner(int bannerId) {
+    auto it = banners_.find(bannerId);
+    if (it == banners_.end()) return;
+    Retire(it->second);
+    banners_.erase(it);
+}
+
+int ServiceOverlay::visibleBannerCount() const {
+    int n = 0;
+    for (auto& [id, b] : banners_)
+        if (b) ++n;
+    return n;
+}
+
+void ServiceOverlay::ShowPurchaseSheet(PurchaseSheet sheet) {
+    Retire(sheet_);
+    GameObject& root = UiFactory::CreateNode(Root(), "PurchaseSheet");
+    sheet_ = &root;
+    Rt(root).Stretch();
+    root.AddComponent<Image>(Color::RGBA(0, 0, 0, 170));  // dims the game and takes its touches
+
+    Image& panel = UiFactory::CreatePanel(root, "Panel", kPanel, 40);
+    Rt(panel.gameObject()).Place({0.5f, 0}, {1000, 620}, {0, 40}, {0.5f, 0});
+    GameObject& p = panel.gameObject();
+    Text& store = UiFactory::CreateText(p, "Store", "Local store · test purchase", 30, kMuted);
+    Rt(store.gameObject()).Place({0.5f, 1}, {900, 50}, {0, -45});
+    Text& title = UiFactory::CreateText(p, "Title", sheet.title, 60, Color::White());
+    Rt(title.gameObject()).Place({0.5f, 1}, {900, 90}, {0, -120});
+    Text& description = UiFactory::CreateText(p, "Description", sheet.description, 32, kMuted);
+    description.SetWrap(true);
+    Rt(description.gameObject()).Place({0.5f, 1}, {900, 80}, {0, -200});
+    Text& price = UiFactory::CreateText(p, "Price", sheet.price, 72, kBadge);
+    Rt(price.gameObject()).Place({0.5f, 1}, {900, 100}, {0, -290});
+    Button& cancel = UiFactory::CreateButton(p, "Cancel", "Cancel", kCancel, {360, 110});
+    Rt(cancel.gameObject()).Place({0.5f, 0}, {360, 110}, {-210, 50});
+    cancel.onClick.AddListener([fn = std::move(sheet.onCancel)] {
+        if (fn) fn();
+    });
+    Button& buy = UiFactory::CreateButton(p, "Buy", "Buy", kConfirm, {360, 110});
+    Rt(buy.gameObject()).Place({0.5f, 0}, {360, 110}, {210, 50});
+    buy.onClick.AddListener([fn = std::move(sheet.onConfirm)] {
+        if (fn) fn();
+    });
+}
+
+void ServiceOverlay::HidePurchaseSheet() {
+    Retire(sheet_);
+}
+bool ServiceOverlay::purchaseSheetVisible() const {
+    return sheet_.Get() != nullptr;
+}
+
+std::string ServiceOverlay::purchaseSheetTitle() const {
+    Text* t = FindText(sheet_.Get(), "Panel/Title");
+    return t ? t->text() : std::string();
+}
+
+std::string ServiceOverlay::purchaseSheetPrice() const {
+    Text* t = FindText(sheet_.Get(), "Panel/Price");
+    return t ? t->text() : std::string();
+}
+
+}  // namespace tw

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/services/AdTypes.h"
+
+namespace tw {
+
+class GameObject;
+
+// The local services' own screen layer: full-screen ads, banner strips and the purchase sheet,
+// drawn on a canvas above everything the game shows. It only draws and reports taps; the ad
+// network and the store decide what happens.
+class ServiceOverlay {
+public:
+    // Sort order of the overlay canvas: above every canvas of the game.
+    static constexpr int kSortOrder = 30000;
+
+    struct FullScreenAd {
+        std::string unitId;
+        AdFormat format = AdFormat::Interstitial;
+        std::function<void()> onClose;
+        std::function<void()> onClick;  // the ad itself was tapped (the advertiser's page)
+    };
+    struct PurchaseSheet {
+        std::string title;
+        std::string description;
+        std::string price;
+        std::function<void()> onConfirm;
+        std::function<void()> onCancel;
+    };
+
+    ServiceOverlay() = default;
+    ~ServiceOverlay();
+    ServiceOverlay(const ServiceOverlay&) = delete;
+    ServiceOverlay& operator=(const ServiceOverlay&) = delete;
+
+    void ShowAd(FullScreenAd ad);
+    // status: the countdown line beside the "Ad" label; closeEnabled: whether the close button
+    // works yet; progress: how much of a rewarded video has played (negative: no bar).
+    void UpdateAd(const std::string& status, bool closeEnabled, float progress = -1);
+    void HideAd();
+    bool adVisible() const;
+
+    void ShowBanner(int bannerId, const std::string& unitId, AdPosition position,
+                    std::function<void()> onClick);
+    void HideBanner(int bannerId);
+    int visibleBannerCount() const;
+
+    void ShowPurchaseSheet(PurchaseSheet sheet);
+    void HidePurchaseSheet();
+    bool purchaseSheetVisible() const;
+
+    // The overlay's root object (created on first use), for tests that tap its buttons.
+    GameObject* root() const;
+
+    // The texts on screen now (tests and tools).
+    std::string adStatus() const;
+    std::string purchaseSheetTitle() const;
+    std::string purchaseSheetPrice() const;
+
+private:
+    GameObject& Root();
+
+    Ref<GameObject> root_;
+    Ref<GameObject> ad_;
+    Ref<GameObject> sheet_;
+    std::map<int, Ref<GameObject>> banners_;
+};
+
+}  // namespace tw

@@ -1,0 +1,139 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tw {
+
+namespace {
+void LayoutNode(GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    if (auto* fit = g.GetComponent<ContentSizeFitter>(); fit && fit->enabled()) fit->Apply();
+    if (auto* group = g.GetComponent<LayoutGroup>(); group && group->enabled())
+        group->ApplyLayout();
+    for (size_t i = 0; i < g.children().size(); ++i)
+        LayoutNode(*g.children()[i]);
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, Rect b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->width, b.x + b.width),
+          y1 = std::min(a->y + a->height, b.y + b.height);
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect Bounds(const Affine& m, Rect r) {
+    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                 m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x, r.y + r.height})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct DrawState {
+    Renderer& r;
+    float scale;
+};
+
+void DrawNode(DrawState& st, GameObject& g, const Affine& parent, float alpha,
+              std::optional<Rect> clip) {
+    if (!g.activeInHierarchy()) return;
+    const Affine m = parent * Affine::Local(g.transform());
+    for (auto& c : g.components())
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled())
+            alpha *= cg->alpha();
+    if (alpha <= 0.001f) return;
+    const std::optional<Rect> outer = clip;
+    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(&g.transform())) {
+            clip = Intersect(clip, Bounds(m, rt->rect()));
+            st.r.SetClip(clip);
+        }
+    }
+    for (auto& c : g.components()) {
+        if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
+            if (gr->enabled()) gr->DrawGraphic(st.r, m, alpha, st.scale);
+        } else if (auto* d = dynamic_cast<Drawable*>(c.get())) {
+            if (d->enabled()) d->Draw(st.r, m, alpha);
+        }
+    }
+    for (size_t i = 0; i < g.children().size(); ++i)
+        DrawNode(st, *g.children()[i], m, alpha, clip);
+    if (!(outer.has_value() == clip.has_value() && (!outer || *outer == *clip)))
+        st.r.SetClip(outer);
+}
+
+void FindRoots(GameObject& g, std::vector<Canvas*>& out) {
+    if (!g.activeInHierarchy()) return;
+    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;
+    }
+    for (size_t i = 0; i < g.children().size(); ++i)
+        FindRoots(*g.children()[i], out);
+}
+}  // namespace
+
+void Canvas::UpdateLayout(Vec2 screen) {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) return;
+    auto* scaler = GetComponent<CanvasScaler>();
+    scaleFactor_ = scaler && scaler->enabled() ? scaler->ScaleFactor(screen) : 1.f;
+    const float s = scaleFactor_;
+    // Layout space is y up; flipping the root makes UI world positions screen pixels.
+    if (!(rt->localScale() == Vec2{s, -s})) rt->SetLocalScale({s, -s});
+    if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(screen / s);
+    if (!(rt->localPosition() == screen * 0.5f)) rt->SetLocalPosition(screen * 0.5f);
+    rt->RefreshSubtree();
+    LayoutNode(gameObject());
+}
+
+void Canvas::DrawCanvas(Renderer& r, Vec2 screen) {
+    UpdateLayout(screen);
+    DrawState st{r, scaleFactor_};
+    r.SetClip(std::nullopt);
+    DrawNode(st, gameObject(), Affine{}, 1.f, std::nullopt);
+    r.SetClip(std::nullopt);
+}
+
+Canvas* Canvas::RootOf(const GameObject& g) {
+    Canvas* found = nullptr;
+    for (const GameObject* p = &g; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::vector<Canvas*> out;
+    ForEachLoadedRoot([&](GameObject& root) {
+        FindRoots(root, out);
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    return out;
+}
+
+void Canvas::UpdateAllLayouts(Vec2 screen) {
+    for (Canvas* c : RootCanvases())
+        c->UpdateLayout(screen);
+}
+
+}  // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Input.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace tw {
+
+// Routes the frame's pointer events to the UI in phase 1, after input is settled and before any
+// Start or Update. Each pointer ray-casts the top-most raycast target under it (canvases by sort
+// order, later siblings first); events go to the nearest handler up from that target. The object
+// that took a press keeps the pointer until it is released; once a press moves past the drag
+// threshold the nearest drag handler (a scroll view, a joystick) takes the drag, and the press
+// gets its pointer-up without a click.
+class EventSystem : public EngineSystem {
+public:
+    void BeginFrame() override;
+    // Handles the current frame's pointer events now (BeginFrame schedules this).
+    void Process();
+    // Handles one pointer event (test drivers may call this directly).
+    void HandlePointer(const PointerEvent& e);
+
+    // Top-most raycast target under a screen point, or null.
+    GameObject* Raycast(Vec2 screen) const;
+    // The object that currently holds the pointer's press, if any.
+    GameObject* PressedObject(int pointerId) const;
+    bool IsPointerOverUI(int pointerId) const;
+    // Distance in pixels a press must move before it becomes a drag (10 at 720p, scaled with the
+    // screen height).
+    float dragThreshold() const;
+    void SetDragThreshold(float px) { dragThreshold_ = px; }
+
+    static EventSystem* current();
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        bool down = false;
+    };
+    void UpdateHover(PointerState& s, GameObject* hit);
+    PointerState& StateFor(int id);
+    std::unordered_map<int, PointerState> pointers_;
+    float dragThreshold_ = -1;
+    bool scheduled_ = false;
+};
+
+}  // namespace tw

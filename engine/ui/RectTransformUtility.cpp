@@ -1,0 +1,42 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Affine.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tw {
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vec2 screen,
+                                                              Vec2& local) {
+    Affine m = Affine::World(rt);
+    if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
+    local = m.Inverse().Apply(screen);
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rt, Vec2 screen) {
+    Vec2 local;
+    return ScreenPointToLocalPointInRectangle(rt, screen, local) && rt.rect().Contains(local);
+}
+
+Vec2 RectTransformUtility::ScreenCenter(const RectTransform& rt) {
+    Rect r = rt.rect();
+    return Affine::World(rt).Apply(r.Center());
+}
+
+Rect RectTransformUtility::ScreenBounds(const RectTransform& rt) {
+    Vec2 c[4];
+    rt.GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace tw

@@ -1,0 +1,72 @@
+#pragma once
+#include <string>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace tw {
+
+// A UI label on SDL2_ttf: size, colour, alignment, wrapping, optional best fit, rich-text colour
+// tags, and an optional outline and drop shadow. Glyphs are cached in the shared atlas.
+class Text : public Graphic {
+public:
+    Text() = default;
+    explicit Text(std::string text, float fontSize = 32, Color color = Color::White(),
+                  TextAnchor alignment = TextAnchor::MiddleCenter);
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+    float fontSize() const { return style_.fontSize; }
+    void SetFontSize(float s) { style_.fontSize = s; }
+    TextAnchor alignment() const { return style_.alignment; }
+    void SetAlignment(TextAnchor a) { style_.alignment = a; }
+    bool wrap() const { return style_.wrap; }
+    void SetWrap(bool w) { style_.wrap = w; }
+    bool bold() const { return style_.bold; }
+    void SetBold(bool b) { style_.bold = b; }
+    bool richText() const { return style_.richText; }
+    void SetRichText(bool r) { style_.richText = r; }
+    void SetLineSpacing(float s) { style_.lineSpacing = s; }
+    void SetBestFit(bool on, float minSize = 10, float maxSize = 40) {
+        style_.bestFit = on;
+        style_.minSize = minSize;
+        style_.maxSize = maxSize;
+    }
+    // Outline `width` UI units thick (0: none) and drop shadow offset (y up; zero alpha: none).
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
+    void SetShadow(Color color, Vec2 offset = {2, -2}) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+    }
+
+    // Size the text takes without wrapping (width) and with wrapping at the current width.
+    float preferredWidth();
+    float preferredHeight();
+    // The laid-out result for the current rectangle (tests, layout groups).
+    const TextLayoutResult& CurrentLayout(float canvasScale = 1);
+
+protected:
+    void BuildMesh(UiMesh&, const Rect&, Color, float) override {}
+    bool DrawDirect(Renderer& r, const Affine& m, const Rect& rect, Color c,
+                    float canvasScale) override;
+
+private:
+    const TextLayoutResult& Layout(const Rect& rect, Color color, float ppu);
+    std::string text_;
+    TextStyle style_{32, Color::White(), TextAnchor::MiddleCenter, true};
+    Color outlineColor_ = Color::Black();
+    float outlineWidth_ = 0;
+    Color shadowColor_ = Color::Clear();
+    Vec2 shadowOffset_{2, -2};
+    // Cached layout and its inputs.
+    TextLayoutResult layout_;
+    std::string layoutText_;
+    TextStyle layoutStyle_;
+    Rect layoutRect_;
+    float layoutPpu_ = -1;
+};
+
+}  // namespace tw

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IconPainter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RichText.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/WindowSystem.h"
+#include "engine/testing/TestApp.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+
+using namespace tw;
+
+namespace {
+
+SpriteRef Solid(Color c, int px = 8, float ppu = 8) {
+    std::vector<uint32_t> pixels(
+        static_cast<size_t>(px) * px,
+        PackPixel(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                  static_cast<uint8_t>(c.b * 255), 255));
+    return Sprite::FromPixels(px, px, pixels.data(), ppu);
+}
+
+struct RenderFixture : ::testing::Test {
+    TestApp app;
+    RenderSystem* render = nullptr;
+    void Install(PresentationMode mode, int w = 320, int h = 180) {
+        PresentationSettings s;
+        s.mode = mode;
+        s.width = w;
+        s.height = h;
+        ASSERT_TRUE(InstallPresentation(app.engine(), s));
+        render = app.engine().GetSystem<RenderSystem>();
+    }
+    Camera& MakeCamera(Color bg, float size = 5) {
+        GameObject& g = GameObject::Create("Main Camera");
+        g.SetTag("MainCamera");
+        Camera& c = g.AddComponent<Camera>();
+        c.SetBackgroundColor(bg);
+        c.SetOrthographicSize(size);
+        return c;
+    }
+};
+
+void ExpectColor(std::optional<Color> got, Color want, const char* where) {
+    ASSERT_TRUE(got.has_value()) << where;
+    EXPECT_NEAR(got->r, want.r, 0.02f) << where;
+    EXPECT_NEAR(got->g, want.g, 0.02f) << where;
+    EXPECT_NEAR(got->b, want.b, 0.02f) << where;
+}
+
+}  // namespace
+
+TEST_F(RenderFixture, OffscreenScreenshotShowsSortedSpritesCameraAndCanvas) {
+    Install(PresentationMode::Offscreen);
+    const Color bg{0, 0, 1, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1}, white{1, 1, 1, 1};
+    Camera& cam = MakeCamera(bg);
+    cam.transform().SetPosition({1, 0});  // the world shifts left by 1 unit = 18 px
+    // Two overlapping 2x2-unit squares: the higher sorting order wins where they overlap,
+    // whatever their hierarchy order.
+    GameObject& top = GameObject::Create("Top");
+    top.AddComponent<SpriteRenderer>(Solid(red)).SetSortingOrder(5);
+    top.transform().SetLocalScale({2, 2});
+    GameObject& under = GameObject::Create("Under");
+    under.AddComponent<SpriteRenderer>(Solid(green)).SetSortingOrder(1);
+    under.transform().SetPosition({1.5f, 0});
+    under.transform().SetLocalScale({2, 2});
+    // A UI image in the top-left corner, over everything.
+    GameObject& canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    Image& img = UiFactory::CreateImage(canvas, "Corner", white);
+    UiFactory::RectOf(img.gameObject()).Place({0, 1}, {40, 30});
+    app.Step();
+
+    Renderer& r = render->renderer();
+    // ppu = 180 / 10 = 18 px per unit; world x=0 is at 160 - 18 = 142.
+    ExpectColor(r.ReadPixel(142, 90), red, "red square centre");
+    ExpectColor(r.ReadPixel(142 + 14, 90), red, "overlap: red is sorted above green");
+    ExpectColor(r.ReadPixel(142 + 36, 90), green, "green beyond the red square");
+    ExpectColor(r.ReadPixel(300, 170), bg, "background");
+    ExpectColor(r.ReadPixel(10, 10), white, "canvas image");
+    ExpectColor(r.ReadPixel(50, 10), bg, "outside the canvas image");
+
+    std::string path = TestApp::MakeTempDir() + "/shot.png";
+    ASSERT_TRUE(render->SaveScreenshot(path));
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 320);
+    EXPECT_EQ(png->h, 180);
+    SDL_FreeSurface(png);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST_F(RenderFixture, SpritesAndUiFromOnePageAreOneDrawCall) {
+    Install(PresentationMode::Null, 1280, 720);
+    MakeCamera(Color::Black());
+    for (int i = 0; i < 100; ++i) {
+        GameObject& g = GameObject::Create("S" + std::to_string(i));
+        g.AddComponent<SpriteRenderer>(i % 2 ? Shapes::Circle(32) : Shapes::RoundedBox(32, 32, 8))
+            .SetSortingOrder(i % 7);
+    }
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas");
+    for (int i = 0; i < 50; ++i)
+        UiFactory::CreateImage(canvas, "I" + std::to_string(i), Color::White(),
+                               i % 3 ? nullptr : Shapes::Circle(32));
+    UiFactory::CreateText(canvas, "T", "Hello", 30);
+    app.Step(2);
+    EXPECT_EQ(render->lastFrame().drawCalls, 1);
+    EXPECT_GE(render->lastFrame().triangles, 300);
+}
+
+TEST_F(RenderFixture, CameraScreenAndWorldPointsRoundTrip) {
+    Install(PresentationMode::Null, 1280, 720);
+    Camera& cam = MakeCamera(Color::Black(), 4);
+    cam.transform().SetPosition({10, -3});
+    EXPECT_EQ(Camera::main(), &cam);
+    Vec2 centre = cam.WorldToScreenPoint({10, -3});
+    EXPECT_NEAR(centre.x, 640, 1e-3);
+    EXPECT_NEAR(centre.y, 360, 1e-3);
+    // One unit up is 90 px up the screen (720 / 8), i.e. a smaller y.
+    Vec2 up = cam.WorldToScreenPoint({10, -2});
+    EXPECT_NEAR(up.y, 270, 1e-3);
+    Vec2 w = cam.ScreenToWorldPoint({100, 700});
+    Vec2 back = cam.WorldToScreenPoint(w);
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 700, 1e-3);
+    Rect b = cam.WorldBounds();
+    EXPECT_NEAR(b.height, 8, 1e-4);
+    EXPECT_NEAR(b.width, 8 * 16.f / 9.f, 1e-3);
+}
+
+TEST_F(RenderFixture, ParticlesBurstAgeOnScaledTimeAndStop) {
+    Install(PresentationMode::Null);
+    GameObject& g = GameObject::Create("Fx");
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 1;
+    s.rateOverTime = 0;
+    s.bursts = {{0, 25}};
+    s.startLifetime = {0.5f};
+    ParticleSystem& ps = g.AddComponent<ParticleSystem>(s);
+    EXPECT_TRUE(ps.isPlaying());
+    app.Step();
+    EXPECT_EQ(ps.particleCount(), 25);
+    // Paused time freezes them.
+    Time::SetTimeScale(0);
+    app.RunFor(2);
+    EXPECT_EQ(ps.particleCount(), 25);
+    Time::SetTimeScale(1);
+    app.RunFor(0.6);
+    EXPECT_EQ(ps.particleCount(), 0);
+    app.RunFor(0.5);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_FALSE(ps.IsAlive());
+
+    // A rate emitter: Stop ends emission but lets live particles finish.
+    ParticleSettings r;
+    r.rateOverTime = 60;
+    r.startLifetime = {1};
+    ParticleSystem& rate = GameObject::Create("Rate").AddComponent<ParticleSystem>(r);
+    app.RunFor(0.5);
+    int live = rate.particleCount();
+    EXPECT_NEAR(live, 30, 2);
+    rate.Stop();
+    EXPECT_FALSE(rate.isPlaying());
+    app.RunFor(0.2);
+    EXPECT_LE(rate.particleCount(), live);
+    EXPECT_GT(rate.particleCount(), 0);
+    app.RunFor(1.0);
+    EXPECT_EQ(rate.particleCount(), 0);
+}
+
+TEST(RichTextTest, ParsesNestedUnknownAndUnclosedTags) {
+    const Color w = Color::White();
+    const Color red = *RichText::ParseColor("red");
+    const Color orange = Color::RGBA(0xFF, 0x88, 0x00);
+    const Color yellow = *RichText::ParseColor("yellow");
+    struct Case {
+        const char* text;
+        std::vector<TextSpan> spans;
+    };
+    const Case cases[] = {
+        {"You need level <color=red>10</color> to unlock!",
+         {{"You need level ", w}, {"10", red}, {" to unlock!", w}}},
+        {"<color=#FF8800>a<color=yellow>b</color>c</color>d",
+         {{"a", orange}, {"b", yellow}, {"c", orange}, {"d", w}}},
+        {"<wave>hi</wave>", {{"<wave>hi</wave>", w}}},
+        {"<color=nocolor>x</color>", {{"<color=nocolor>x</color>", w}}},
+        {"a</color>b", {{"a</color>b", w}}},
+        {"<color=green>00:12</color>\nRemaining",
+         {{"00:12", Color::RGBA(0, 128, 0)}, {"\nRemaining", w}}},
+        {"start <color=red>runs to the end", {{"start ", w}, {"runs to the end", red}}},
+        {"<b>bold</b> plain", {{"bold", w, true}, {" plain", w}}},
+        {"1 < 2 > 0", {{"1 < 2 > 0", w}}},
+        {"<color=#3CC8FF80>half</color>", {{"half", Color::RGBA(0x3C, 0xC8, 0xFF, 0x80)}}},
+    };
+    for (const Case& c : cases) {
+        auto got = RichText::Parse(c.text, w);
+        ASSERT_EQ(got.size(), c.spans.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].text, c.spans[i].text) << c.text;
+            EXPECT_EQ(got[i].bold, c.spans[i].bold) << c.text;
+            EXPECT_NEAR(got[i].color.r, c.spans[i].color.r, 1e-3) << c.text;
+            EXPECT_NEAR(got[i].color.g, c.spans[i].color.g, 1e-3) << c.text;
+            EXPECT_NEAR(got[i].color.b, c.spans[i].color.b, 1e-3) << c.text;
+            EXPECT_NEAR(got[i].color.a, c.spans[i].color.a, 1e-3) << c.text;
+        }
+    }
+    // The base colour's alpha fades tag colours too.
+    auto faded = RichText::Parse("<color=red>x</color>", w.WithAlpha(0.5f));
+    EXPECT_NEAR(faded[0].color.a, 0.5f, 1e-4);
+}
+
+TEST(TextLayoutTest, WrapsAlignsAndColoursGlyphs) {
+    TextStyle s;
+    s.fontSize = 20;
+    s.wrap = true;
+    s.alignment = TextAnchor::UpperLeft;
+    TextLayoutResult one = LayoutText("Hello world again", s, {0, 0, 10000, 100}, 1);
+    EXPECT_EQ(one.lineCount, 1);
+    TextLayoutResult wrapped =
+        LayoutText("Hello world again", s, {0, 0, one.size.x * 0.6f, 100}, 1);
+    EXPECT_GE(wrapped.lineCount, 2);
+    EXPECT_LE(wrapped.size.x, one.size.x * 0.6f + 0.5f);
+    // Spaces draw nothing; rich-text colours reach the glyphs.
+    TextLayoutResult rich = LayoutText("a <color=red>b</color>", s, {0, 0, 1000, 100}, 1);
+    ASSERT_EQ(rich.glyphs.size(), 2u);
+    EXPECT_EQ(rich.glyphs[1].color, *RichText::ParseColor("red"));
+    // Right alignment puts the line's end at the rectangle's right edge.
+    s.alignment = TextAnchor::UpperRight;
+    TextLayoutResult right = LayoutText("abc", s, {0, 0, 500, 100}, 1);
+    float maxX = 0;
+    for (auto& g : right.glyphs)
+        maxX = std::max(maxX, g.rect.x + g.rect.width);
+    EXPECT_NEAR(maxX, 500, 4);
+    // Best fit shrinks long text into a small box.
+    s.bestFit = true;
+    s.minSize = 8;
+    s.maxSize = 60;
+    TextLayoutResult fit = LayoutText("A rather long caption here", s, {0, 0, 200, 30}, 1);
+    EXPECT_LT(fit.fontSize, 60);
+    EXPECT_LE(fit.size.y, 30.01f);
+}
+
+TEST(IconPainterTest, AntiAliasedCircleHasSoftEdgeAndBleedsColour) {
+    IconPainter p(32, 32);
+    p.FillCircle({16, 16}, 10, Color{1, 0, 0, 1});
+    EXPECT_NEAR(p.GetPixel(16, 16).a, 1, 1e-4);
+    EXPECT_NEAR(p.GetPixel(1, 1).a, 0, 1e-4);
+    // A pixel on the rim is partly covered.
+    float edge = p.GetPixel(22, 23).a;
+    EXPECT_GT(edge, 0.05f);
+    EXPECT_LT(edge, 0.95f);
+    // Transparent pixels next to the disc carry its colour, so filtering does not darken it.
+    auto rgba = p.ToRGBA();
+    uint8_t bytes[4];
+    std::memcpy(bytes, &rgba[16 * 32 + 26], 4);
+    EXPECT_EQ(bytes[3], 0);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[1], 0);
+    // Sprites made from the same parameters are cached.
+    EXPECT_EQ(Shapes::Circle(40).get(), Shapes::Circle(40).get());
+    EXPECT_NE(Shapes::Circle(40).get(), Shapes::Circle(41).get());
+}
+
+namespace {
+class LifecycleRecorder : public Behaviour {
+public:
+    std::vector<std::string> log;
+    void OnApplicationPause(bool p) override { log.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { log.push_back(f ? "focus" : "blur"); }
+};
+}  // namespace
+
+TEST(WindowSystemTest, PlatformEventsBecomeInputAndLifecycleCalls) {
+    TestApp app;
+    WindowSystem& ws = app.engine().AddSystem(std::make_unique<WindowSystem>(nullptr));
+    auto& rec = GameObject::Create("Rec").AddComponent<LifecycleRecorder>();
+    SDL_Event e{};
+    // The phone's back key is Escape.
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    ws.HandleEvent(e);
+    app.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    // Two fingers get their own small ids; the mouse is pointer 0.
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 987654321;
+    ws.HandleEvent(f);
+    f.tfinger.fingerId = 42;
+    ws.HandleEvent(f);
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 10;
+    m.button.y = 20;
+    ws.HandleEvent(m);
+    app.Step();
+    const auto& ev = Input::PointerEvents();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].id, 1);
+    EXPECT_EQ(ev[1].id, 2);
+    EXPECT_EQ(ev[2].id, 0);
+    EXPECT_EQ(ev[2].position, (Vec2{10, 20}));
+    // Focus loss pauses (once), focus regained resumes; minimise pauses too.
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ws.HandleEvent(w);
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ws.HandleEvent(w);
+    w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ws.HandleEvent(w);
+    SDL_Event bg{};
+    bg.type = SDL_APP_WILLENTERBACKGROUND;
+    ws.HandleEvent(bg);
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"blur", "pause", "focus", "resume", "pause"}));
+    // Closing the window asks the loop to stop.
+    w.window.event = SDL_WINDOWEVENT_CLOSE;
+    ws.HandleEvent(w);
+    EXPECT_TRUE(app.engine().quitRequested());
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServiceTestUtil.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ServiceControls.h"
+
+namespace tw {
+namespace {
+
+// Ordered, so the test sees the parameters in the order they were written.
+std::vector<nlohmann::ordered_json> ReadLines(const std::string& path) {
+    std::vector<nlohmann::ordered_json> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(nlohmann::ordered_json::parse(line));  // throws if not JSON
+    return out;
+}
+
+// "2026-03-08T14:05:09.123Z"
+bool IsUtcTime(const std::string& t) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (t.size() != shape.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i])
+            return false;
+    return true;
+}
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallLocalServices(app_.engine(), testutil::SettingsFor(app_)); }
+    std::string FilePath() const { return app_.dataDir() + "/analytics.jsonl"; }
+
+    TestApp app_;
+    ServiceControls controls_{app_.engine()};
+};
+
+TEST_F(AnalyticsTest, EveryRecordIsOneJsonObjectPerLineInTheDataFolder) {
+    Analytics& a = Services::Get().analytics();
+    a.SetCollectionEnabled(true);
+    a.LogEvent("ShowRewardX2");
+    a.LogEvent("buy_hero", {{"level", 0}, {"hero_id", 3}, {"big", 5'000'000'000}});
+    a.SetUserProperty(kUserPropertySignUpMethod, "Google");
+    a.SetUserProperty("user_level", "12");
+    a.SetUserId("player-7");
+
+    const auto lines = ReadLines(FilePath());
+    ASSERT_EQ(lines.size(), 5u);
+    for (const auto& l : lines)
+        EXPECT_TRUE(IsUtcTime(l.at("time").get<std::string>()));
+    EXPECT_EQ(lines[0].at("name"), "ShowRewardX2");
+    EXPECT_TRUE(lines[0].at("params").empty());
+    EXPECT_EQ(lines[1].at("name"), "buy_hero");
+    // Parameters keep the caller's order and their integer values.
+    std::vector<std::pair<std::string, int64_t>> params;
+    for (auto it = lines[1].at("params").begin(); it != lines[1].at("params").end(); ++it)
+        params.emplace_back(it.key(), it.value().get<int64_t>());
+    EXPECT_EQ(params, (std::vector<std::pair<std::string, int64_t>>{
+                          {"level", 0}, {"hero_id", 3}, {"big", 5'000'000'000}}));
+    EXPECT_EQ(lines[2].at("userProperty"), "sign_up_method");
+    EXPECT_EQ(lines[2].at("value"), "Google");
+    EXPECT_EQ(lines[3].at("userProperty"), "user_level");
+    EXPECT_EQ(lines[3].at("value"), "12");
+    EXPECT_EQ(lines[4].at("userId"), "player-7");
+
+    EXPECT_EQ(controls_.analytics().EventsNamed("buy_hero").size(), 1u);
+    EXPECT_EQ(controls_.analytics().userProperties().at("user_level"), "12");
+}
+
+TEST_F(AnalyticsTest, NothingIsRecordedWhileCollectionIsOff) {
+    Analytics& a = Services::Get().analytics();
+    a.SetCollectionEnabled(false);
+    a.LogEvent("hidden", {{"level", 1}});
+    a.SetUserProperty("user_level", "3");
+    a.SetUserId("x");
+    std::ifstream probe(FilePath());
+    std::string content((std::istreambuf_iterator<char>(probe)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "");
+    EXPECT_TRUE(controls_.analytics().events().empty());
+    EXPECT_TRUE(controls_.analytics().userProperties().empty());
+
+    a.SetCollectionEnabled(true);
+    a.LogEvent("seen");
+    const auto lines = ReadLines(FilePath());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].at("name"), "seen");
+}
+
+TEST(LocalAnalyticsFile, LinesOfEarlierRunsAreKept) {
+    const std::string dir = TestApp::MakeTempDir();
+    for (const char* name : {"first_run", "second_run"}) {
+        TestApp app(TestAppOptions{.dataDir = dir});
+        InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+        Services::Get().analytics().LogEvent(name);
+    }
+    const auto lines = ReadLines(dir + "/analytics.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].at("name"), "first_run");
+    EXPECT_EQ(lines[1].at("name"), "second_run");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(AnalyticsTest, DependencyCheckAnswersOnAnotherThread) {
+    struct Seen {
+        DependencyStatus status = DependencyStatus::UnavailableOther;
+        std::thread::id thread;
+    };
+    auto check = [&](DependencyStatus configured) {
+        controls_.SetAnalyticsDependencyStatus(configured);
+        Seen seen;
+        Services::Get().analytics().CheckDependencies([&](DependencyStatus s) {
+            seen.status = s;
+            seen.thread = std::this_thread::get_id();
+        });
+        controls_.WaitForWorkers();
+        return seen;
+    };
+    const Seen ok = check(DependencyStatus::Available);
+    EXPECT_EQ(ok.status, DependencyStatus::Available);
+    EXPECT_NE(ok.thread, std::this_thread::get_id());
+    EXPECT_EQ(ok.thread, controls_.analytics().workerThreadId());
+    EXPECT_EQ(check(DependencyStatus::UnavailableUpdateRequired).status,
+              DependencyStatus::UnavailableUpdateRequired);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ServiceTestUtil.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/LocalInAppStore.h"
+#include "engine/services/ServiceOverlay.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ServiceControls.h"
+#include "engine/testing/UiTestDriver.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+namespace tw {
+namespace {
+
+// The ads and the sheet as a player meets them: drawn over the game, tapped through the UI.
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto settings = testutil::SettingsFor(app_);
+        settings.adsConfigPath = app_.dataDir() + "/ads.json";
+        testutil::WriteFile(settings.adsConfigPath,
+                            R"({"default": {"delay": 0},
+                                "units": {"video": {"rewardSeconds": 5},
+                                          "popup": {"closeAfter": 2}}})");
+        InstallLocalServices(app_.engine(), settings);
+        // A game screen under the overlay with a button covering everything.
+        GameObject& canvas = UiFactory::CreateCanvas("Game", 10);
+        Button& b = UiFactory::CreateButton(canvas, "Everywhere", "Play", Color::White());
+        UiFactory::RectOf(b.gameObject()).Stretch();
+        b.onClick.AddListener([this] { ++gameTaps_; });
+    }
+
+    std::string Status() {
+        GameObject* g = ui_.Find("ServiceOverlay/Ad/Status");
+        return g ? g->GetComponent<Text>()->text() : "<none>";
+    }
+
+    TestApp app_;
+    UiTestDriver ui_{app_};
+    ServiceControls controls_{app_.engine()};
+    int gameTaps_ = 0;
+};
+
+TEST_F(OverlayTest, RewardedAdCountsDownOverTheGameAndItsCloseButtonEndsItEarly) {
+    std::vector<std::string> events;
+    bool rewarded = false;
+    AdEvents e;
+    e.onClosed = [&] { events.push_back("closed"); };
+    e.onRewardEarned = [&](const AdReward&) { rewarded = true; };
+    auto ad = Services::Get().ads().RequestRewarded("video", {}, e);
+    app_.Step();
+    ad->Show();
+    app_.Step();
+    EXPECT_EQ(ui_.Find("ServiceOverlay/Ad/Label/Text")->GetComponent<Text>()->text(), "Ad");
+    EXPECT_EQ(Status(), "Reward in 5");
+    app_.RunFor(2);
+    EXPECT_EQ(Status(), "Reward in 3");
+    // The ad covers the game: a tap anywhere reaches the ad, never the game's button.
+    EXPECT_FALSE(ui_.IsTappable("Game/Everywhere"));
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/Ad/Close")) << ui_.lastError();
+    app_.Step();
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+    EXPECT_EQ(ui_.Find("ServiceOverlay/Ad"), nullptr);
+    app_.RunFor(4);
+    controls_.WaitForWorkers();
+    EXPECT_FALSE(rewarded);
+    EXPECT_EQ(gameTaps_, 0);
+    EXPECT_TRUE(ui_.Tap("Game/Everywhere"));
+    EXPECT_EQ(gameTaps_, 1);
+}
+
+TEST_F(OverlayTest, RewardedAdWatchedToTheEndSaysSoAndPays) {
+    bool rewarded = false;
+    AdEvents e;
+    e.onRewardEarned = [&](const AdReward&) { rewarded = true; };
+    auto ad = Services::Get().ads().RequestRewarded("video", {}, e);
+    app_.Step();
+    ad->Show();
+    app_.RunFor(5.1);
+    controls_.WaitForWorkers();
+    EXPECT_TRUE(rewarded);
+    EXPECT_EQ(Status(), "Reward earned");
+}
+
+TEST_F(OverlayTest, InterstitialCloseButtonIgnoresTapsUntilItsDelayHasPassed) {
+    int closed = 0, left = 0;
+    AdEvents e;
+    e.onClosed = [&] { ++closed; };
+    e.onLeftApplication = [&] { ++left; };
+    auto ad = Services::Get().ads().RequestInterstitial("popup", {}, e);
+    app_.Step();
+    ad->Show();
+    app_.Step();
+    EXPECT_EQ(Status(), "Close in 2");
+    ui_.Tap("ServiceOverlay/Ad/Close");
+    app_.Step();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(controls_.AdShowing());
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/Ad/Creative/LearnMore"));
+    app_.Step();
+    EXPECT_EQ(left, 1);
+    app_.RunFor(2);
+    EXPECT_EQ(Status(), "");
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/Ad/Close"));
+    app_.Step();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(controls_.AdShowing());
+}
+
+TEST_F(OverlayTest, BannerIsAStripAlongTheBottomThatCanBeTapped) {
+    std::vector<std::string> events;
+    AdEvents e;
+    e.onOpened = [&] { events.push_back("opened"); };
+    e.onLeftApplication = [&] { events.push_back("left"); };
+    e.onClosed = [&] { events.push_back("closed"); };
+    auto banner = Services::Get().ads().RequestBanner("strip", AdPosition::Bottom, {}, e);
+    app_.Step();
+    GameObject* strip = ui_.Find("ServiceOverlay/Banner1");
+    ASSERT_NE(strip, nullptr);
+    const Vec2 centre = ui_.ScreenPoint("ServiceOverlay/Banner1");
+    const Vec2 screen = Screen::size();
+    EXPECT_NEAR(centre.x, screen.x / 2, 1);
+    EXPECT_GT(centre.y, screen.y * 0.85f);  // screen y grows downwards
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/Banner1"));
+    app_.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "left", "closed"}));
+    banner.reset();
+    app_.Step();
+    EXPECT_EQ(ui_.Find("ServiceOverlay/Banner1"), nullptr);
+}
+
+class SheetListener : public StoreListener {
+public:
+    void OnInitialized(StoreController& c, StoreExtensions&) override { controller = &c; }
+    void OnInitializeFailed(InitializationFailureReason) override {}
+    PurchaseProcessingResult ProcessPurchase(const PurchaseEvent& e) override {
+        bought.push_back(e.purchasedProduct.definition.id);
+        return PurchaseProcessingResult::Complete;
+    }
+    void OnPurchaseFailed(const Product&, PurchaseFailureReason r) override { failed.push_back(r); }
+    StoreController* controller = nullptr;
+    std::vector<std::string> bought;
+    std::vector<PurchaseFailureReason> failed;
+};
+
+TEST_F(OverlayTest, PurchaseSheetShowsTitleAndPriceAndItsButtonsDecide) {
+    SheetListener listener;
+    StoreConfiguration config;
+    config.AddProduct("com.velquin.Tumbleweld.gem1", ProductType::Consumable);
+    Services::Get().store().Initialize(config, listener);
+    app_.Step();
+    ASSERT_NE(listener.controller, nullptr);
+
+    listener.controller->InitiatePurchase("com.velquin.Tumbleweld.gem1");
+    app_.Step();
+    EXPECT_EQ(ui_.Find("ServiceOverlay/PurchaseSheet/Panel/Title")->GetComponent<Text>()->text(),
+              "gem1");
+    EXPECT_EQ(ui_.Find("ServiceOverlay/PurchaseSheet/Panel/Price")->GetComponent<Text>()->text(),
+              "$0.99");
+    EXPECT_FALSE(ui_.IsTappable("Game/Everywhere"));
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/PurchaseSheet/Panel/Cancel"));
+    app_.Step();
+    EXPECT_EQ(listener.failed,
+              std::vector<PurchaseFailureReason>{PurchaseFailureReason::UserCancelled});
+    EXPECT_EQ(ui_.Find("ServiceOverlay/PurchaseSheet"), nullptr);
+
+    listener.controller->InitiatePurchase("com.velquin.Tumbleweld.gem1");
+    app_.Step();
+    ASSERT_TRUE(ui_.Tap("ServiceOverlay/PurchaseSheet/Panel/Buy"));
+    app_.Step();
+    EXPECT_EQ(listener.bought, std::vector<std::string>{"com.velquin.Tumbleweld.gem1"});
+    EXPECT_EQ(gameTaps_, 0);
+    Services::Get().store().RemoveListener(listener);
+}
+
+TEST_F(OverlayTest, OverlaySurvivesSceneLoads) {
+    SceneManager::Register("Other", [](Scene&) {});
+    AdEvents e;
+    auto ad = Services::Get().ads().RequestInterstitial("popup", {}, e);
+    app_.Step();
+    ad->Show();
+    app_.LoadScene("Other");
+    app_.Step();
+    EXPECT_NE(ui_.Find("ServiceOverlay/Ad"), nullptr);
+    EXPECT_TRUE(controls_.AdShowing());
+}
+
+}  // namespace
+}  // namespace tw

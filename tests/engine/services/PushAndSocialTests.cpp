@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ServiceTestUtil.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalSocialAppEvents.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ServiceControls.h"
+
+namespace tw {
+namespace {
+
+TEST(PushMessaging, TokenArrivesNextFrameAndStaysTheSameAfterARestart) {
+    const std::string dir = TestApp::MakeTempDir();
+    std::string firstToken;
+    {
+        TestApp app(TestAppOptions{.dataDir = dir});
+        InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+        std::vector<std::string> tokens;
+        Services::Get().push().AddTokenReceived([&](const std::string& t) { tokens.push_back(t); });
+        EXPECT_TRUE(tokens.empty());
+        app.Step(3);
+        ASSERT_EQ(tokens.size(), 1u);
+        EXPECT_FALSE(tokens[0].empty());
+        firstToken = tokens[0];
+    }
+    {
+        TestApp app(TestAppOptions{.dataDir = dir});
+        InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+        std::string token;
+        Services::Get().push().AddTokenReceived([&](const std::string& t) { token = t; });
+        app.Step();
+        EXPECT_EQ(token, firstToken);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(PushMessaging, MessagesWaitForAHandlerAndRemovedHandlersHearNothing) {
+    TestApp app;
+    InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+    ServiceControls controls(app.engine());
+    controls.DeliverPushMessage({.messageId = "early", .title = "Gift", .data = {{"gems", "5"}}});
+    app.Step();
+    std::vector<PushMessage> got;
+    const int id =
+        Services::Get().push().AddMessageReceived([&](const PushMessage& m) { got.push_back(m); });
+    app.Step();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].messageId, "early");
+    EXPECT_EQ(got[0].data.at("gems"), "5");
+    controls.DeliverPushMessage({.messageId = "second"});
+    app.Step();
+    ASSERT_EQ(got.size(), 2u);
+    Services::Get().push().Remove(id);
+    controls.DeliverPushMessage({.messageId = "third"});
+    app.Step(2);
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST(SocialAppEvents, ReadyOnTheNextFrameThenLogsAndCounts) {
+    TestApp app;
+    InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+    ServiceControls controls(app.engine());
+    SocialAppEvents& social = Services::Get().socialEvents();
+    EXPECT_FALSE(social.IsInitialized());
+    social.LogAppEvent("too_early", 1.0);  // dropped, as the phone SDK does before init
+    bool ready = false;
+    social.Initialize([&] {
+        ready = true;
+        social.ActivateApp();
+    });
+    EXPECT_FALSE(ready);
+    app.Step();
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(social.IsInitialized());
+    social.LogAppEvent("play_level", 1.0);
+    social.LogAppEvent("play_level", 1.0);
+    social.LogAppEvent("open_shop");
+    auto& local = controls.socialEvents();
+    EXPECT_EQ(local.activations(), 1);
+    EXPECT_EQ(local.EventCount("play_level"), 2);
+    EXPECT_EQ(local.ValueSum("play_level"), 2.0);
+    EXPECT_EQ(local.EventCount("open_shop"), 1);
+    EXPECT_EQ(local.EventCount("too_early"), 0);
+    EXPECT_TRUE(app.log().Contains("App events: app activated"));
+    EXPECT_TRUE(app.log().Contains("App events: play_level (value 1.0)"));
+    EXPECT_TRUE(app.log().Contains("App events: open_shop"));
+}
+
+TEST(Services, GetInstallsLocalServicesWhenNoneWereInstalled) {
+    // A bare engine: the test app installs services of its own.
+    Engine engine(std::make_unique<ManualClock>(1.0 / 60));
+    Services& s = Services::Get();
+    EXPECT_TRUE(s.complete());
+    s.analytics().LogEvent("in_memory");
+    ServiceControls controls(engine);
+    EXPECT_EQ(controls.analytics().events().size(), 1u);
+    EXPECT_TRUE(controls.analytics().path().empty());
+}
+
+}  // namespace
+}  // namespace tw

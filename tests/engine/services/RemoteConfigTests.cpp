@@ -1,0 +1,202 @@
+// Debian builds its cpp-httplib library with TLS support, and the layout of the classes it
+// shares with us depends on that, so the header must see the same switch.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#include <httplib.h>
+//
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "ServiceTestUtil.h"
+#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/Services.h"
+#include "engine/testing/ServiceControls.h"
+
+namespace tw {
+namespace {
+
+// A port on 127.0.0.1 with nobody listening.
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// What one fetch reported; written on the service's worker thread.
+struct FetchResult {
+    std::atomic<bool> done{false};
+    FetchStatus status = FetchStatus::Pending;
+    std::thread::id thread;
+};
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"entries": {"ShowOpenAds": "0", "Other": "2.5"}})",
+                            "application/json");
+        });
+        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("oops", "text/plain");
+        });
+        server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>", "text/html");
+        });
+        // One request per connection: the game's client may keep its connection open until the
+        // app ends, and the server would wait for it when stopping.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    void TearDown() override {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    void Install(const std::string& source) {
+        auto settings = testutil::SettingsFor(app_);
+        settings.remoteConfigSource = source;
+        InstallLocalServices(app_.engine(), settings);
+        config().SetDefaults({{"ShowOpenAds", 1}});
+    }
+    RemoteConfig& config() { return Services::Get().remoteConfig(); }
+
+    // Starts a fetch and runs frames until it reports (a URL is answered through the frame loop).
+    void FetchAndWait(FetchResult& r) {
+        config().Fetch(0, [&r](FetchStatus s) {
+            r.status = s;
+            r.thread = std::this_thread::get_id();
+            r.done = true;
+        });
+        ASSERT_TRUE(app_.RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return r.done.load();
+            },
+            5000));
+    }
+
+    TestApp app_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(RemoteConfigTest, FileValuesAnswerOnlyAfterActivation) {
+    const std::string path = app_.dataDir() + "/remote.json";
+    testutil::WriteFile(path, R"({"ShowOpenAds": 0, "Speed": 1.75, "Label": "x"})");
+    Install(path);
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 1);
+    FetchResult r;
+    FetchAndWait(r);
+    EXPECT_EQ(r.status, FetchStatus::Success);
+    EXPECT_NE(r.thread, std::this_thread::get_id());
+    EXPECT_EQ(config().lastFetchStatus(), FetchStatus::Success);
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 1);  // fetched, not active yet
+    EXPECT_TRUE(config().Activate());
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 0);
+    EXPECT_EQ(config().GetNumber("Speed"), 1.75);
+    EXPECT_EQ(config().GetNumber("Label"), 0);    // text that is no number
+    EXPECT_EQ(config().GetNumber("Missing"), 0);  // no value, no default
+    EXPECT_FALSE(config().Activate());            // nothing new
+}
+
+TEST_F(RemoteConfigTest, UrlIsFetchedThroughTheHttpClient) {
+    Install(Url("/config.json"));
+    FetchResult r;
+    FetchAndWait(r);
+    EXPECT_EQ(r.status, FetchStatus::Success);
+    EXPECT_NE(r.thread, std::this_thread::get_id());
+    config().Activate();
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 0);
+    EXPECT_EQ(config().GetNumber("Other"), 2.5);
+}
+
+TEST_F(RemoteConfigTest, FailedFetchesKeepTheDefaults) {
+    const std::string bad = app_.dataDir() + "/bad.json";
+    testutil::WriteFile(bad, "[1, 2");
+    const std::string list = app_.dataDir() + "/list.json";
+    testutil::WriteFile(list, "[1, 2]");
+    const std::string sources[] = {
+        app_.dataDir() + "/missing.json",
+        bad,
+        list,
+        Url("/broken"),
+        Url("/garbage"),
+        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config.json",
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source);
+        Install(source);
+        FetchResult r;
+        FetchAndWait(r);
+        EXPECT_EQ(r.status, FetchStatus::Failure);
+        EXPECT_EQ(config().lastFetchStatus(), FetchStatus::Failure);
+        EXPECT_FALSE(config().Activate());
+        EXPECT_EQ(config().GetNumber("ShowOpenAds"), 1);
+    }
+}
+
+TEST_F(RemoteConfigTest, ControlsSetServerValuesAndFailures) {
+    Install("");  // no source: the server has no values
+    ServiceControls controls(app_.engine());
+    FetchResult first;
+    FetchAndWait(first);
+    EXPECT_EQ(first.status, FetchStatus::Success);
+    config().Activate();
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 1);
+
+    controls.SetRemoteConfigValue("ShowOpenAds", 0);
+    FetchResult second;
+    FetchAndWait(second);
+    config().Activate();
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 0);
+
+    controls.SetRemoteConfigValue("ShowOpenAds", 3);
+    controls.SetRemoteConfigFetchFails(true);
+    FetchResult third;
+    FetchAndWait(third);
+    EXPECT_EQ(third.status, FetchStatus::Failure);
+    EXPECT_FALSE(config().Activate());
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 0);  // the last activated value stays
+}
+
+TEST_F(RemoteConfigTest, RecentValuesAreReusedWithinTheCacheExpiration) {
+    const std::string path = app_.dataDir() + "/remote.json";
+    testutil::WriteFile(path, R"({"ShowOpenAds": 0})");
+    Install(path);
+    FetchResult r;
+    FetchAndWait(r);
+    config().Activate();
+    testutil::WriteFile(path, R"({"ShowOpenAds": 5})");
+    std::atomic<bool> done{false};
+    config().Fetch(3600, [&](FetchStatus) { done = true; });
+    ServiceControls(app_.engine()).WaitForWorkers();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(config().Activate());  // served from the cache
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 0);
+    FetchResult fresh;
+    FetchAndWait(fresh);  // expiration 0 goes to the source
+    config().Activate();
+    EXPECT_EQ(config().GetNumber("ShowOpenAds"), 5);
+}
+
+}  // namespace
+}  // namespace tw
