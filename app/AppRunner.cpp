@@ -21,6 +21,7 @@
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Presentation.h"
 #include "game/data/TableCheck.h"
+#include "game/progression/GameScenes.h"
 
 namespace {
 bool HasDisplay() {
@@ -74,8 +75,13 @@ int RunApp(const AppOptions& options) {
         RegisterSandboxScene();
         tw::SceneManager::LoadScene("Sandbox");
     } else {
-        tw::SceneManager::Register("Startup", [](tw::Scene&) {});
-        tw::SceneManager::LoadScene("Startup");
+        GameStartSettings game;
+        if (!options.dataServer.empty()) {
+            game.loadServer = true;
+            game.dataServerUrl = options.dataServer;
+        }
+        RegisterGameScenes(game);
+        tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }
 
     tw::FrameLoopSettings loop;

@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,7 +60,8 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
     wait = WaitKind::Until;
-    condition = std::move(w.condition);
+    std::unique_ptr<std::function<bool()>> owned(w.condition);
+    condition = owned ? std::move(*owned) : std::function<bool()>{};
     frame = Time::frameCount();
     return {};
 }

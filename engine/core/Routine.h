@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace tw {
@@ -13,8 +14,18 @@ struct WaitForSecondsRealtime {
     float seconds;
 };
 struct NextFrame {};
+// g++ 12 destroys temporaries of a co_await expression twice. So the awaiter keeps its condition
+// on the heap (it is trivially destructible itself), and a temporary condition must be trivially
+// destructible too: capture `this`, pointers or references, or name the lambda first.
 struct WaitUntil {
-    std::function<bool()> condition;
+    template <class F>
+    WaitUntil(F&& condition) : condition(new std::function<bool()>(std::forward<F>(condition))) {
+        static_assert(std::is_lvalue_reference_v<F> ||
+                          std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                      "a condition that owns its captures must be a named local: "
+                      "auto ready = [...] { ... }; co_await WaitUntil{ready};");
+    }
+    std::function<bool()>* condition;  // taken over by the routine that awaits it
 };
 
 struct RoutineRecord;

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <set>
+
 #include "app/AppOptions.h"
 
 namespace {
@@ -87,4 +92,26 @@ TEST(AppCommandTest, HeadlessSandboxRunsTenSecondsAndTheRagdollsMeet) {
     RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " + testing::TempDir() + "/tw-sandbox");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Sandbox: ragdolls met"), std::string::npos) << r.output;
+}
+
+TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
+    std::string png = testing::TempDir() + "/tw-gallery.png";
+    std::remove(png.c_str());
+    RunResult r = RunApp("--headless --gallery --frames 60 --screenshot " + png + " --data-dir " +
+                         testing::TempDir() + "/tw-gallery-data");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GE(s->w, 640);
+    EXPECT_GE(s->h, 360);
+    // A drawn gallery has many colours; an empty frame has one.
+    std::set<uint32_t> colours;
+    auto* px = static_cast<const uint32_t*>(s->pixels);
+    for (int y = 0; y < s->h; y += 7)
+        for (int x = 0; x < s->w; x += 7) colours.insert(px[y * (s->pitch / 4) + x]);
+    SDL_FreeSurface(s);
+    EXPECT_GT(colours.size(), 50u);
 }

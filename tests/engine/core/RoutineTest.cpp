@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +113,25 @@ TEST(RoutineTest, WaitUntilResumesTheFrameTheConditionHolds) {
     flag = true;
     app.Step();
     EXPECT_EQ(h.steps, (std::vector<std::string>{"until"}));
+}
+
+TEST(RoutineTest, WaitUntilMayOwnWhatItCaptures) {
+    TestApp app;
+    auto& h = GameObject::Create("h").AddComponent<Host>();
+    auto flag = std::make_shared<bool>(false);
+    struct Local {
+        static Routine Wait(Host& host, std::shared_ptr<bool> f, std::string label) {
+            auto ready = [f, label] { return *f && !label.empty(); };
+            co_await WaitUntil{ready};
+            host.steps.push_back(label);
+        }
+    };
+    h.StartRoutine(Local::Wait(h, flag, std::string(40, 'x')));
+    app.Step(2);
+    *flag = true;
+    app.Step();
+    ASSERT_EQ(h.steps.size(), 1u);
+    EXPECT_EQ(flag.use_count(), 1);
 }
 
 TEST(RoutineTest, NestedRoutinesRunInsideTheirCaller) {

@@ -1,0 +1,210 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/core/Singleton.h"
+#include "game/data/BalanceTables.h"
+#include "game/data/HeroesHolder.h"
+#include "game/data/RuntimeDataGame.h"
+#include "game/data/TableNames.h"
+#include "game/data/UserDataSave.h"
+#include "game/data/Wallet.h"
+
+namespace tw {
+class HttpClient;
+}
+
+// Where the data server lives unless the app is told otherwise, and whether the tables come from
+// it by default (they do not: the shipped copies are the normal source).
+inline constexpr std::string_view kDefaultDataServerUrl = "https://data.tumbleweld.example/";
+inline constexpr bool kLoadServerByDefault = false;
+inline constexpr float kDefaultDataServerTimeoutSeconds = 15.f;
+
+// Owns the balance tables, the player's record and the run's runtime record, for the whole run.
+//
+// Its creation handler loads everything: from the shipped copies at once (local mode), or from
+// the data server over several frames (server mode), counting each server success in
+// successCount. When a server table fails to download or parse, or the server has not answered
+// everything within serverTimeoutSeconds, the tables that did not arrive are read from the
+// shipped copies instead (replacing any rows a bad text left), the player's record is loaded if
+// it was not, and loadFinished() turns true, so the start bar never waits for ever.
+class DataGameManager : public Singleton<DataGameManager> {
+public:
+    // --- settings (set by the scene before the component wakes) ---
+    bool loadServer = kLoadServerByDefault;
+    std::string serverBaseUrl{kDefaultDataServerUrl};
+    float serverTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
+    std::shared_ptr<const HeroesHolder> heroesHolder;  // made on waking when not set
+    // Shipped text of each table. A manager that wakes with none of them set (one made on demand,
+    // not by the start-up scene) reads them from the asset folder.
+    std::string heroShopDataAsset;
+    std::string heroesDataAsset;
+    std::string spinDataAsset;
+    std::string rewardDataAsset;
+    std::string shopDataAsset;
+    std::string weaponDataAsset;
+    std::string levelDataAsset;
+    std::vector<std::string> enemySpawnChapters;  // in chapter order
+
+    DataGameManager();
+    ~DataGameManager() override;
+
+    // Fills the shipped text settings from `tablesDir`/<name>.json; false (with an error logged
+    // per missing file) when one cannot be read.
+    bool ReadShippedAssets(const std::filesystem::path& tablesDir);
+
+    void Awake() override;
+
+    // --- loading ---
+    void LoadLocal();
+    void LoadServer();
+    // Downloads table `url` (a bare table name) and hands its text to `callback`, which returns
+    // the parse error, if any.
+    using TableCallback = std::function<std::optional<std::string>(const std::string& text)>;
+    tw::Routine LoadDataServer(std::string url, TableCallback callback);
+    // Downloads the tables `url` one after another and hands all texts (empty for a failed one)
+    // to `callback` at the end.
+    using TablesCallback =
+        std::function<std::optional<std::string>(const std::vector<std::string>&)>;
+    tw::Routine LoadDataServer(TablesCallback callback, std::vector<std::string> url);
+
+    // The full address of a table on the data server.
+    std::string TableUrl(std::string_view tableName) const;
+
+    int successCount() const { return successCount_; }
+    void SetSuccessCount(int value) { successCount_ = value; }
+    // Every table and the player's record are in place (from the server or the shipped copies).
+    bool loadFinished() const { return loadFinished_; }
+    // The tables that were read from the shipped copies after the server failed them.
+    const std::vector<std::string>& fallbackTables() const { return fallbackTables_; }
+
+    // Each appends the rows of one table; with loadServer off the argument is ignored and the
+    // shipped copy is read. Returns the data error, if any.
+    std::optional<std::string> LoadHeroShopData(const std::string& str);
+    std::optional<std::string> LoadHeroesData(const std::string& str);
+    std::optional<std::string> LoadSpinData(const std::string& str);
+    std::optional<std::string> LoadDailyRewardData(const std::string& str);
+    std::optional<std::string> LoadShopData(const std::string& str);
+    std::optional<std::string> LoadWeaponData(const std::string& str);
+    std::optional<std::string> LoadLevelData(const std::string& str);
+    std::optional<std::string> LoadEnemyChapters(const std::vector<std::string>& chapters);
+    std::optional<std::string> LoadEnemyChapter(const std::string& textAsset, int chapterIdx);
+
+    // --- the tables ---
+    const BalanceTables& Tables() const { return tables_; }
+    const std::vector<HeroShopDataSave>& heroShopDatas() const { return tables_.heroShopDatas; }
+    const std::vector<HeroesDataSave>& heroesDatas() const { return tables_.heroesDatas; }
+    const std::vector<SpinDataSave>& spinDatas() const { return tables_.spinDatas; }
+    const std::vector<DailyRewardSave>& dailyRewardDatas() const {
+        return tables_.dailyRewardDatas;
+    }
+    const std::vector<ShopDataSave>& shopDatas() const { return tables_.shopDatas; }
+    const std::vector<WeaponDataSave>& weaponDatas() const { return tables_.weaponDatas; }
+    const std::vector<EnemySpawnChapter>& enemySpawns() const { return tables_.enemySpawns; }
+    const std::vector<LevelDataSave>& levelDataSaves() const { return tables_.levelDataSaves; }
+
+    std::optional<HeroShopDataSave> GetHeroShopDataWithID(int id) const;
+    std::optional<HeroesDataSave> GetHeroDataWithID(int id, int level) const;
+    std::optional<HeroesDataSave> GetHeroDataWithID(int id) const;
+    std::optional<HeroesDataSave> GetCurrentHeroData(int level) const;
+    std::vector<SpinDataSave> GetSpinDataWithType(int type) const;
+    std::optional<DailyRewardSave> GetDailyRewardData(int day) const;
+    std::optional<ShopDataSave> GetShopDataWithID(int id) const;
+    std::optional<WeaponDataSave> SelectWeaponDataWithId(int id) const;
+    std::vector<EnemySpawnChapter> GetEnemysWithLevel(int level) const;
+    std::optional<LevelDataSave> GetLevelDataWithLevel(int level) const;
+
+    // --- the asset registry ---
+    // By position; the position must be valid.
+    const HeroesHolder::HeroAsset& GetHeroAssetWithID(int id) const;
+    const HeroesHolder::HeroAsset& GetCurrentHeroAsset() const;
+    const HeroesHolder::EnemyAsset* GetEnemyAssetWithId(int id) const;
+    const HeroesHolder::EnemyAsset* GetEnemyAssetWithIndex(int index) const;
+    const HeroesHolder::EnemyAsset& GetEnemyAssetRandom() const;
+
+    // --- the player's record ---
+    UserDataSave& UserData() { return userData_; }
+    const UserDataSave& UserData() const { return userData_; }
+    // False until LoadUserData ran (in server mode: until "hero_detail" arrived).
+    bool hasUserData() const { return userDataLoaded_; }
+    void LoadUserData();
+    // Refused (with an error) before the record is loaded: saving the placeholder would
+    // overwrite the player's stored progress.
+    void SaveUserData();
+
+    HeroesDataSave* GetCurrentHeroInfo() { return userData_.GetCurrentHeroInfo(); }
+    HeroesDataSave* GetUnlockedHeroInfo(int id) { return userData_.GetUnlockedHeroInfo(id); }
+    bool CheckHeroUnlocked(int id) const { return userData_.CheckHeroUnlocked(id); }
+    bool CheckUpgradeForCurrentHero() const { return userData_.CheckUpgradeForCurrentHero(); }
+    bool CheckUpgradeForAllHero() const { return userData_.CheckUpgradeForAllHero(); }
+    std::optional<HeroesDataSave> GetCurrentHeroWithMaxLevel() const;
+    std::optional<HeroesDataSave> GetStrongestHeroInfo() const;
+    void ResetSpecialSpin();
+    bool CheckSpecialSpinLockAll() const { return userData_.CheckSpecialSpinLockAll(); }
+    bool CheckSpecialSpinUnlockAll() const { return userData_.CheckSpecialSpinUnlockAll(); }
+
+    // --- the wallet (each saves the record) ---
+    Wallet& wallet() { return wallet_; }
+    void AddGold(int amount) { wallet_.AddGold(amount); }
+    void SubGold(int amount) { wallet_.SubGold(amount); }
+    void AddGem(int amount) { wallet_.AddGem(amount); }
+    void SubGem(int amount) { wallet_.SubGem(amount); }
+    void AddLevel(int amount) { wallet_.AddLevel(amount); }
+    void AddGoldWithEffect(int amount) { wallet_.AddGoldWithEffect(amount); }
+    void AddGemWithEffect(int amount) { wallet_.AddGemWithEffect(amount); }
+    void SubGoldWithEffect(int amount) { wallet_.SubGoldWithEffect(amount); }
+    void SubGemWithEffect(int amount) { wallet_.SubGemWithEffect(amount); }
+
+    // --- the runtime record ---
+    RuntimeDataGame& RuntimeData() { return runtimeData_; }
+    const RuntimeDataGame& RuntimeData() const { return runtimeData_; }
+    // tryEnemyID <- a random position in the enemy list.
+    void RandomEnemy();
+    // The gate map's comparison of the saved game level with the one it last showed.
+    int CheckGameLevel();
+
+private:
+    // How far each table got with the server.
+    enum class ServerTable { Waiting, Arrived, Failed };
+    static constexpr size_t kTableCount = kTableNames.size();
+
+    bool HasShippedAssets() const;
+    const std::string& ShippedText(size_t tableIndex) const;
+    // Runs the parse for one table by its index in kTableNames (not the chapters).
+    std::optional<std::string> LoadTable(size_t tableIndex, const std::string& text);
+    void ClearTable(size_t tableIndex);
+    std::optional<std::string> LoadLocalTable(size_t tableIndex);
+
+    tw::Routine WatchServerLoad();
+    bool ServerTimedOut() const;
+    void FinishServerLoad(bool timedOut);
+    // The chapters in order, each from the server's text when it reads cleanly, else from the
+    // shipped copy; returns the chapters that took the shipped copy.
+    std::vector<size_t> RebuildChaptersFromBest();
+
+    BalanceTables tables_;
+    UserDataSave userData_;
+    RuntimeDataGame runtimeData_;
+    Wallet wallet_;
+    bool userDataLoaded_ = false;
+    bool loadStarted_ = false;
+    bool loadFinished_ = false;
+
+    int successCount_ = 0;
+    std::unique_ptr<tw::HttpClient> http_;
+    std::array<ServerTable, kTableCount> serverState_{};
+    std::vector<std::string> serverChapterTexts_;
+    bool chaptersParsed_ = false;  // the chapter texts from the server all parsed
+    int runningDownloads_ = 0;
+    double watchStart_ = 0;
+    std::vector<tw::RoutineHandle> downloads_;
+    std::vector<std::string> fallbackTables_;
+};

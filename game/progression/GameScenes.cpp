@@ -1,0 +1,27 @@
+#include "game/progression/GameScenes.h"
+
+#include "game/ui/framework/UiRoots.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/progression/LoadingScene.h"
+#include "game/progression/PlaceholderScreen.h"
+#include "game/progression/StartupScene.h"
+
+void RegisterGameScenes(const GameStartSettings& settings) {
+    tw::SceneManager::Register(std::string(kStartupSceneName),
+                               [settings](tw::Scene&) { BuildStartupScene(settings); });
+    tw::SceneManager::Register(std::string(kLoadingSceneName),
+                               [](tw::Scene&) { BuildLoadingScene(); });
+    // Stand-ins until the menu and the match build their own scenes under these names.
+    tw::SceneManager::Register(std::string(kMainMenuSceneName),
+                               [](tw::Scene& scene) {
+                                   UI::BuildUiRoots(scene);
+                                   BuildPlaceholderScreen("MAIN MENU");
+                               });
+    tw::SceneManager::Register(std::string(kMainGameplaySceneName),
+                               [](tw::Scene& scene) {
+                                   UI::BuildUiRoots(scene);
+                                   BuildPlaceholderScreen("MATCH");
+                               });
+}

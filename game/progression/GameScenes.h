@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "game/data/DataGameManager.h"
+
+// How the app starts the game.
+struct GameStartSettings {
+    // Tables from the data server at `dataServerUrl` instead of the shipped copies.
+    bool loadServer = kLoadServerByDefault;
+    std::string dataServerUrl{kDefaultDataServerUrl};
+    // How long the start-up waits for the data server before it uses the shipped copies.
+    float dataServerTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
+    // Where the shipped tables are; empty: AssetDir().
+    std::filesystem::path assetDir;
+};
+
+// The app's first scene: the data manager, the long-lived services and the start bar.
+inline constexpr std::string_view kStartupSceneName = "Startup";
+inline constexpr std::string_view kLoadingSceneName = "LoadingScene";
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+inline constexpr std::string_view kMainGameplaySceneName = "MainGameplay";
+
+// Registers "Startup", "LoadingScene", "MainMenu" and "MainGameplay". The app then loads
+// kStartupSceneName.
+void RegisterGameScenes(const GameStartSettings& settings);

@@ -1,0 +1,48 @@
+#include "game/progression/StartupScene.h"
+
+#include "game/services/ServiceManagers.h"
+
+#include "engine/core/GameObject.h"
+#include "game/data/AssetPaths.h"
+#include "game/data/DataGameManager.h"
+#include "game/progression/StartGameBar.h"
+#include "game/progression/TitleScreen.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+
+void AddDataManager(const GameStartSettings& settings) {
+    DataGameManager& data =
+        tw::GameObject::Create("DataGameManager").AddComponent<DataGameManager>();
+    data.loadServer = settings.loadServer;
+    data.serverBaseUrl = settings.dataServerUrl;
+    data.serverTimeoutSeconds = settings.dataServerTimeoutSeconds;
+    const std::filesystem::path dir = settings.assetDir.empty() ? AssetDir() : settings.assetDir;
+    data.ReadShippedAssets(dir / "tables");
+    // The wallet's counting sounds; the audio manager lives as long as the data manager.
+    data.wallet().sounds.addGold = [] {
+        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayAddGoldSound();
+    };
+    data.wallet().sounds.addGem = [] {
+        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayAddGemSound();
+    };
+    data.wallet().sounds.subGoldGem = [] {
+        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlaySubGoldGem();
+    };
+}
+
+}  // namespace
+
+void BuildStartupScene(const GameStartSettings& settings) {
+    // Woken in this order: the tables and the record are in place before anything else wakes.
+    AddDataManager(settings);
+    tw::GameObject::Create("AudioManager").AddComponent<AudioManager>();
+
+    // The play-time reward clock (TimeRewardCore) goes on this object.
+    tw::GameObject::Create("TimeRewardCore");
+    // The platform services' managers (QuillManager, IAPManager) go on this object.
+    AddServiceManagers(tw::GameObject::Create("Services"));
+
+    StartGameBar& bar = BuildTitleScreen();
+    bar.toSceneName = std::string(kMainMenuSceneName);
+}

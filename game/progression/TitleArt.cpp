@@ -1,0 +1,129 @@
+#include "game/progression/TitleArt.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+#include "engine/render/Shapes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameIcons.h"
+
+using GameIcons::FromHex;
+namespace P = GameIcons::Palette;
+
+namespace TitleArt {
+
+namespace {
+
+tw::RectTransform& Rt(tw::GameObject& g) {
+    return static_cast<tw::RectTransform&>(g.transform());
+}
+
+// A sixteen-point burst, the "impact" behind the ragdoll.
+tw::SpriteRef Burst() {
+    std::vector<tw::Vec2> pts;
+    const float c = 256;
+    for (int i = 0; i < 32; ++i) {
+        const float a = i * (360.f / 32) * tw::Mathf::Deg2Rad;
+        const float r = i % 2 == 0 ? 250.f : 150.f;
+        pts.push_back({c + std::cos(a) * r, c + std::sin(a) * r});
+    }
+    return tw::Shapes::Polygon("title.burst", 512, 512, pts);
+}
+
+void Glow(tw::GameObject& parent, const char* name, tw::Vec2 anchor, tw::Vec2 position, float size,
+          tw::Color color) {
+    tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
+    Rt(g).Place(anchor, {size, size}, position, {0.5f, 0.5f});
+    tw::Image& image = g.AddComponent<tw::Image>(color, tw::Shapes::SoftCircle(256));
+    image.SetRaycastTarget(false);
+}
+
+}  // namespace
+
+tw::GameObject& MakeCanvas(const std::string& name) {
+    tw::GameObject& root = tw::GameObject::Create<tw::RectTransform>(name);
+    root.AddComponent<tw::Canvas>();
+    root.AddComponent<tw::CanvasScaler>(kReference, 0.5f);
+    return root;
+}
+
+void Backdrop(tw::GameObject& canvas) {
+    tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
+    Rt(bg).Stretch();
+    bg.AddComponent<tw::Image>(tw::Color::White(),
+                               tw::Shapes::Gradient(4, 256, FromHex(P::kDusk), FromHex(P::kNight)));
+    Glow(canvas, "GlowPink", {0, 1}, {260, -220}, 1100, FromHex(P::kHot, 0.32f));
+    Glow(canvas, "GlowCyan", {1, 0}, {-220, 200}, 1000, FromHex(P::kHeroRing, 0.22f));
+
+    tw::GameObject& burst = canvas.CreateChild<tw::RectTransform>("Burst");
+    Rt(burst).Place({0.5f, 0.5f}, {700, 700}, {0, 0}, {0.5f, 0.5f});
+    tw::Image& image = burst.AddComponent<tw::Image>(FromHex(P::kHot, 0.2f), Burst());
+    image.SetRaycastTarget(false);
+    tw::Tweens::RotateBy(burst.transform(), 360, 40).SetEase(tw::Ease::Linear).SetLoops(-1);
+}
+
+tw::Text& Title(tw::GameObject& parent, const std::string& text, tw::Vec2 offset, float fontSize) {
+    tw::Text& title = Label(parent, "Title", text, {0.5f, 1}, offset, {1800, fontSize * 1.5f},
+                            fontSize, FromHex(P::kGold));
+    title.SetOutline(FromHex(P::kInk), fontSize / 16);
+    title.SetShadow(FromHex(P::kHot), {fontSize / 22, -fontSize / 16});
+    return title;
+}
+
+tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::string& text,
+                tw::Vec2 anchor, tw::Vec2 position, tw::Vec2 size, float fontSize,
+                tw::Color color) {
+    tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
+    Rt(g).Place(anchor, size, position, {0.5f, 0.5f});
+    tw::Text& label = g.AddComponent<tw::Text>(text, fontSize, color);
+    label.SetBold(true);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+void Ragdoll(tw::GameObject& parent, tw::Vec2 offset, float size, uint32_t tint, bool spin) {
+    tw::GameObject& g = parent.CreateChild<tw::RectTransform>("Ragdoll");
+    Rt(g).Place({0.5f, 0.5f}, {size, size}, offset, {0.5f, 0.5f});
+    tw::Image& image =
+        g.AddComponent<tw::Image>(tw::Color::White(), GameIcons::TumblingRagdoll(512, tint));
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    if (spin)
+        tw::Tweens::RotateBy(g.transform(), -360, 3.2f).SetEase(tw::Ease::Linear).SetLoops(-1);
+}
+
+ProgressBarView ProgressBar(tw::GameObject& parent, tw::Vec2 position, tw::Vec2 size) {
+    tw::GameObject& track = parent.CreateChild<tw::RectTransform>("LoadingBar");
+    Rt(track).Place({0.5f, 0}, size + tw::Vec2{16, 16}, position, {0.5f, 0.5f});
+    track.AddComponent<tw::Image>(FromHex(P::kInk), tw::Shapes::RoundedBox(64, 64, 30),
+                                  tw::Image::Type::Sliced);
+
+    tw::GameObject& fillObj = track.CreateChild<tw::RectTransform>("Fill");
+    Rt(fillObj).Stretch(8, 8, 8, 8);
+    tw::Image& fill = fillObj.AddComponent<tw::Image>(
+        tw::Color::White(), tw::Shapes::Gradient(4, 64, FromHex(0x8CF6FF), FromHex(0x2F8BFF)),
+        tw::Image::Type::Filled);
+    fill.MakeHorizontalFill();
+    fill.SetFillAmount(0);
+
+    tw::GameObject& percentObj = track.CreateChild<tw::RectTransform>("Percent");
+    Rt(percentObj).Stretch();
+    tw::Text& percent = percentObj.AddComponent<tw::Text>(ProgressBarView::Caption(0),
+                                                          size.y * 0.7f, tw::Color::White());
+    percent.SetBold(true);
+    percent.SetOutline(FromHex(P::kInk), 4);
+    percent.SetRaycastTarget(false);
+
+    ProgressBarView view;
+    view.imgLoadingBar = tw::Ref<tw::Image>(fill);
+    view.percentText = tw::Ref<tw::Text>(percent);
+    return view;
+}
+
+}  // namespace TitleArt

@@ -1,0 +1,179 @@
+#include "game/services/IAPManager.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/services/Services.h"
+#include "engine/services/StoreController.h"
+#include "game/data/DataGameManager.h"
+
+namespace {
+
+constexpr std::array<const char*, 5> kGemProducts = {
+    IAPManager::GEM_1, IAPManager::GEM_2, IAPManager::GEM_3, IAPManager::GEM_4, IAPManager::GEM_5};
+
+}  // namespace
+
+void IAPManager::Start() {
+    if (!IsRegisteredInstance()) return;
+    if (!m_StoreController) InitializePurchasing();
+}
+
+void IAPManager::OnDestroy() {
+    // The store keeps a reference to its listener.
+    if (store_) {
+        tw::Services* services = tw::Services::Find();
+        if (services && services->complete() && &services->store() == store_)
+            store_->RemoveListener(*this);
+    }
+    store_ = nullptr;
+    m_StoreController = nullptr;
+    m_StoreExtensionProvider = nullptr;
+}
+
+void IAPManager::InitializePurchasing() {
+    if (IsInitialized() || initializationStarted_) return;
+    initializationStarted_ = true;
+    tw::StoreConfiguration builder;
+    for (const char* id : kGemProducts)
+        builder.AddProduct(id, tw::ProductType::Consumable);
+    store_ = &tw::Services::Get().store();
+    store_->Initialize(builder, *this);
+}
+
+std::optional<std::string> IAPManager::GetPackageID(int id) {
+    if (id < 1 || id > static_cast<int>(kGemProducts.size())) return std::nullopt;
+    return std::string(kGemProducts[static_cast<size_t>(id - 1)]);
+}
+
+std::optional<int> IAPManager::GetPackageNumber(std::string_view productId) {
+    for (size_t i = 0; i < kGemProducts.size(); ++i)
+        if (productId == kGemProducts[i]) return static_cast<int>(i) + 1;
+    return std::nullopt;
+}
+
+std::optional<std::string> IAPManager::GetPriceCountry(int packageID) const {
+    const std::optional<std::string> productId = GetPackageID(packageID);
+    if (!productId || !IsInitialized()) return std::nullopt;
+    const tw::Product* product = m_StoreController->WithId(*productId);
+    if (!product) return std::nullopt;
+    return product->metadata.localizedPriceString;
+}
+
+void IAPManager::BuyProductID(std::string_view productId, BuyCallBack a_BuyCallBack) {
+    buyComplete = std::move(a_BuyCallBack);
+    buyCompleteProductId_ = std::string(productId);
+    if (!IsInitialized()) return;
+    const tw::Product* product = m_StoreController->WithId(productId);
+    if (!product || !product->availableToPurchase) return;
+    m_StoreController->InitiatePurchase(*product);
+}
+
+void IAPManager::OnInitialized(tw::StoreController& controller, tw::StoreExtensions& extensions) {
+    m_StoreController = &controller;
+    m_StoreExtensionProvider = &extensions;
+}
+
+void IAPManager::OnInitializeFailed(tw::InitializationFailureReason reason) {
+    // The shop shows its packs without prices for this run.
+    tw::Log::Info(std::string("IAP: the store is unavailable: ") + tw::ToString(reason));
+}
+
+tw::PurchaseProcessingResult IAPManager::ProcessPurchase(const tw::PurchaseEvent& args) {
+    const tw::Product& product = args.purchasedProduct;
+    const std::string& transactionId = product.transactionId;
+    if (!transactionId.empty() && WasGranted(transactionId)) {
+        // Granted before the store heard it was complete (the app stopped in between).
+        tw::Log::Info("IAP: purchase " + transactionId + " was granted already");
+        return tw::PurchaseProcessingResult::Complete;
+    }
+    // The waiting callback pays out its own pack only: another pack's purchase is granted by its
+    // own product id.
+    if (buyComplete && buyCompleteProductId_ == product.definition.id) {
+        BuyCallBack callback = std::move(buyComplete);
+        buyComplete = nullptr;
+        buyCompleteProductId_.clear();
+        callback();
+        if (!transactionId.empty()) NoteGranted(transactionId);
+        return tw::PurchaseProcessingResult::Complete;
+    }
+    return GrantPack(product);
+}
+
+void IAPManager::OnPurchaseFailed(const tw::Product& product, tw::PurchaseFailureReason reason) {
+    tw::Log::Info("IAP: purchase of " + product.definition.id + " failed: " + tw::ToString(reason));
+    // A failure of another product leaves the callback of the one being bought.
+    if (buyCompleteProductId_ == product.definition.id || product.definition.id.empty()) {
+        buyComplete = nullptr;
+        buyCompleteProductId_.clear();
+    }
+}
+
+tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
+    const std::string& productId = product.definition.id;
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (!data || !data->hasUserData()) {
+        // Kept with the store until the record is there to be paid into.
+        waitingForRecord_.push_back(product);
+        if (!grantRoutineRunning_) {
+            grantRoutineRunning_ = true;
+            StartRoutine(GrantWhenRecordLoaded());
+        }
+        return tw::PurchaseProcessingResult::Pending;
+    }
+    const std::optional<int> pack = GetPackageNumber(productId);
+    const std::optional<ShopDataSave> row =
+        pack ? data->GetShopDataWithID(*pack) : std::optional<ShopDataSave>{};
+    if (!row) {
+        tw::Log::Error("IAP: no gem pack for " + productId + "; the purchase stays with the store");
+        return tw::PurchaseProcessingResult::Pending;
+    }
+    data->AddGem(row->gem);  // saves the record
+    if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+    // The gems and the note of the grant reach the disk together, before the store is told.
+    tw::PlayerPrefs::Save();
+    tw::Log::Info("IAP: " + std::to_string(row->gem) + " gems granted for " + productId + " (" +
+                  product.transactionId + ")");
+    return tw::PurchaseProcessingResult::Complete;
+}
+
+tw::Routine IAPManager::GrantWhenRecordLoaded() {
+    co_await tw::WaitUntil{[] {
+        DataGameManager* data = DataGameManager::InstanceIfExists();
+        return data && data->hasUserData();
+    }};
+    grantRoutineRunning_ = false;
+    std::vector<tw::Product> waiting = std::move(waitingForRecord_);
+    waitingForRecord_.clear();
+    for (const tw::Product& product : waiting) {
+        if (GrantPack(product) != tw::PurchaseProcessingResult::Complete) continue;
+        if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
+    }
+}
+
+std::vector<std::string> IAPManager::GrantedPurchases() {
+    std::vector<std::string> ids;
+    std::istringstream in(tw::PlayerPrefs::GetString(KEY_GRANTED_PURCHASES));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) ids.push_back(line);
+    return ids;
+}
+
+bool IAPManager::WasGranted(const std::string& transactionId) {
+    const std::vector<std::string> ids = GrantedPurchases();
+    return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+}
+
+void IAPManager::NoteGranted(const std::string& transactionId) {
+    std::vector<std::string> ids = GrantedPurchases();
+    ids.push_back(transactionId);
+    const size_t drop = ids.size() > kGrantedPurchasesKept ? ids.size() - kGrantedPurchasesKept : 0;
+    std::string text;
+    for (size_t i = drop; i < ids.size(); ++i)
+        text += ids[i] + "\n";
+    tw::PlayerPrefs::SetString(KEY_GRANTED_PURCHASES, text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/services/InAppStore.h"
+#include "game/core/Singleton.h"
+
+// Sells the five consumable gem packs through the platform's in-app store: registers them on its
+// first frame, gives the shop the store's localized prices and starts purchases. A completed
+// purchase runs the buyer's callback (which grants the pack); one that completes with no callback
+// waiting for it (finished after a restart, or a deferred payment) is granted here from the shop
+// row of its pack, so a paid purchase is never lost. Each purchase is granted once: the store is
+// told it is complete only after the grant is saved, and the granted transactions are noted so a
+// purchase the store delivers again is not paid out twice.
+class IAPManager : public Singleton<IAPManager>, public tw::StoreListener {
+public:
+    static constexpr const char* GEM_1 = "com.velquin.Tumbleweld.gem1";
+    static constexpr const char* GEM_2 = "com.velquin.Tumbleweld.gem2";
+    static constexpr const char* GEM_3 = "com.velquin.Tumbleweld.gem3";
+    static constexpr const char* GEM_4 = "com.velquin.Tumbleweld.gem4";
+    static constexpr const char* GEM_5 = "com.velquin.Tumbleweld.gem5";
+    // The transactions granted lately, one per line (newest last).
+    static constexpr const char* KEY_GRANTED_PURCHASES = "IAP_GRANTED_PURCHASES";
+    static constexpr int kGrantedPurchasesKept = 64;
+
+    using BuyCallBack = std::function<void()>;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitializePurchasing();
+    bool IsInitialized() const { return m_StoreController && m_StoreExtensionProvider; }
+
+    // The product id of pack `id` (1 to 5), none for any other id.
+    static std::optional<std::string> GetPackageID(int id);
+    // The pack (1 to 5) sold as `productId`, none for any other product.
+    static std::optional<int> GetPackageNumber(std::string_view productId);
+    // The store's localized price text of pack `packageID`; none while the store is not ready,
+    // for an id that is no pack and for a product the store does not know.
+    std::optional<std::string> GetPriceCountry(int packageID) const;
+    // Remembers the callback (replacing one still waiting) and starts the purchase when the store
+    // is ready and sells the product; otherwise nothing happens.
+    void BuyProductID(std::string_view productId, BuyCallBack a_BuyCallBack);
+
+    bool HasPendingCallback() const { return static_cast<bool>(buyComplete); }
+
+    // --- store listener ---
+    void OnInitialized(tw::StoreController& controller, tw::StoreExtensions& extensions) override;
+    void OnInitializeFailed(tw::InitializationFailureReason reason) override;
+    tw::PurchaseProcessingResult ProcessPurchase(const tw::PurchaseEvent& args) override;
+    void OnPurchaseFailed(const tw::Product& product, tw::PurchaseFailureReason reason) override;
+
+private:
+    // Pays out a purchase nobody waits for; Pending when it cannot be paid out yet.
+    tw::PurchaseProcessingResult GrantPack(const tw::Product& product);
+    tw::Routine GrantWhenRecordLoaded();
+    static std::vector<std::string> GrantedPurchases();
+    static bool WasGranted(const std::string& transactionId);
+    static void NoteGranted(const std::string& transactionId);
+
+    // Kept for the run; the one instance owns them, so a later run starts without them.
+    tw::StoreController* m_StoreController = nullptr;
+    tw::StoreExtensions* m_StoreExtensionProvider = nullptr;
+    tw::InAppStore* store_ = nullptr;  // the store this listens to
+    bool initializationStarted_ = false;
+
+    BuyCallBack buyComplete;
+    std::string buyCompleteProductId_;  // the product the callback was given for
+    // Purchases that arrived before the player's record was loaded.
+    std::vector<tw::Product> waitingForRecord_;
+    bool grantRoutineRunning_ = false;
+};

@@ -1,0 +1,404 @@
+#include "game/services/QuillManager.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Services.h"
+#include "game/core/BeingDestroyed.h"
+#include "game/services/AdsManger.h"
+
+namespace {
+
+constexpr const char* kShowOpenAdsKey = "ShowOpenAds";
+
+// The first id of a slot's list; the asset promises one, a broken asset is reported.
+const std::string* FirstId(const std::vector<std::string>& ids, const char* list) {
+    if (ids.empty()) {
+        tw::Log::Error(std::string("QuillSetting has no ad unit id in ") + list);
+        return nullptr;
+    }
+    return &ids.front();
+}
+
+// After a failed load: the next id of the list while any is left.
+const std::string* NextId(const std::vector<std::string>& ids, int& count) {
+    if (count < static_cast<int>(ids.size()) - 1) {
+        ++count;
+        return &ids[static_cast<size_t>(count)];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QuillManager* QuillManager::Instance() {
+    QuillManager* q = instance_.Get();
+    return q && !IsBeingDestroyed(*q) ? q : nullptr;
+}
+
+void QuillManager::Awake() {
+    mainThread_ = &tw::Engine::Get().mainThread();
+    QuillManager* registered = Instance();
+    if (!registered)
+        instance_ = tw::Ref<QuillManager>(this);
+    else if (registered != this)
+        tw::Destroy(*this);
+    tw::GameObject* root = &gameObject();
+    while (root->parent())
+        root = root->parent();
+    tw::DontDestroyOnLoad(*root);
+    ActivateAppEvents();
+}
+
+void QuillManager::Start() {
+    // A later copy is on its way out.
+    if (Instance() != this) return;
+    isNewUser = true;
+    tw::Services& services = tw::Services::Get();
+    services.ads().Initialize(quillSetting.appId);
+    if (const std::string* id = FirstId(quillSetting.openPopups, "openPopups"))
+        RequestInterstitialOpen(*id);
+    if (const std::string* id = FirstId(quillSetting.videos, "videos")) RequestRewardInGame(*id);
+    if (const std::string* id = FirstId(quillSetting.x2Videos, "x2Videos")) RequestRewardX2(*id);
+    ShowBanner();
+    if (const std::string* id = FirstId(quillSetting.popups, "popups")) RequestInterstitial(*id);
+    if (const std::string* id = FirstId(quillSetting.popupExits, "popupExits"))
+        RequestInterstitialExit(*id);
+
+    tw::PushMessaging& push = services.push();
+    tokenHandler_ =
+        push.AddTokenReceived([self = tw::Ref<QuillManager>(this)](const std::string& t) {
+            if (QuillManager* q = self.Get()) q->OnTokenReceived(t);
+        });
+    messageHandler_ =
+        push.AddMessageReceived([self = tw::Ref<QuillManager>(this)](const tw::PushMessage& m) {
+            if (QuillManager* q = self.Get()) q->OnMessageReceived(m);
+        });
+
+    // The check answers on the service's thread; its result is used on the main thread.
+    services.analytics().CheckDependencies(
+        [queue = mainThread_, self = tw::Ref<QuillManager>(this)](tw::DependencyStatus status) {
+            queue->Post([self, status] {
+                if (QuillManager* q = self.Get()) q->OnDependencyChecked(status);
+            });
+        });
+}
+
+void QuillManager::OnDestroy() {
+    if (tw::Services* services = tw::Services::Find(); services && services->complete()) {
+        if (tokenHandler_) services->push().Remove(tokenHandler_);
+        if (messageHandler_) services->push().Remove(messageHandler_);
+    }
+    tokenHandler_ = messageHandler_ = 0;
+    DestroyBanner();
+    interstitial_.reset();
+    interstitialOpen_.reset();
+    interstitialExit_.reset();
+    rewardInGame_.reset();
+    rewardX2_.reset();
+}
+
+void QuillManager::OnApplicationPause(bool pauseStatus) {
+    if (!pauseStatus) ActivateAppEvents();
+}
+
+void QuillManager::ActivateAppEvents() {
+    tw::SocialAppEvents& social = tw::Services::Get().socialEvents();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+        return;
+    }
+    social.Initialize([] {
+        if (tw::Services* services = tw::Services::Find(); services && services->complete())
+            services->socialEvents().ActivateApp();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Analytics and remote configuration
+
+void QuillManager::OnDependencyChecked(tw::DependencyStatus status) {
+    dependencyStatus_ = status;
+    if (status == tw::DependencyStatus::Available) InitializeAnalytics();
+}
+
+void QuillManager::InitializeAnalytics() {
+    tw::Services& services = tw::Services::Get();
+    services.analytics().SetCollectionEnabled(true);
+    tw::RemoteConfig& config = services.remoteConfig();
+    config.SetDefaults({{kShowOpenAdsKey, 1.0}});
+    ShowOpenAds = 1;
+    config.Fetch(0, [queue = mainThread_, self = tw::Ref<QuillManager>(this)](tw::FetchStatus s) {
+        queue->Post([self, s] {
+            if (QuillManager* q = self.Get()) q->OnFetchCompleted(s);
+        });
+    });
+}
+
+void QuillManager::OnFetchCompleted(tw::FetchStatus status) {
+    // A failed or unfinished fetch keeps the current value.
+    if (status != tw::FetchStatus::Success) return;
+    tw::RemoteConfig& config = tw::Services::Get().remoteConfig();
+    config.Activate();
+    ShowOpenAds = static_cast<int>(config.GetNumber(kShowOpenAdsKey));
+}
+
+void QuillManager::LogAds(std::string_view key) {
+    if (quillSetting.isTestDevice) return;
+    tw::Services::Get().analytics().LogEvent(key);
+}
+
+void QuillManager::LogBehaviour(std::string_view key, const tw::AnalyticsParameter& prs) {
+    if (quillSetting.isTestDevice) return;
+    tw::Services& services = tw::Services::Get();
+    services.analytics().LogEvent(key, {{"level", 0}, prs});
+    services.socialEvents().LogAppEvent(key, 1.0);
+}
+
+void QuillManager::LogNewUser(std::string_view key, const tw::AnalyticsParameter& prs) {
+    if (!isNewUser) return;
+    LogBehaviour(key, prs);
+}
+
+void QuillManager::SetUserLevel(int currentLevel) {
+    if (quillSetting.isTestDevice) return;
+    tw::Analytics& analytics = tw::Services::Get().analytics();
+    analytics.SetUserProperty(tw::kUserPropertySignUpMethod, "Google");
+    analytics.SetUserProperty("user_level", std::to_string(currentLevel));
+}
+
+void QuillManager::OnTokenReceived(const std::string& /*token*/) {}
+
+void QuillManager::OnMessageReceived(const tw::PushMessage& /*message*/) {}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+tw::AdNetwork& QuillManager::Ads() const {
+    return tw::Services::Get().ads();
+}
+
+tw::AdRequest QuillManager::BuildRequest() const {
+    tw::AdRequest request;
+    if (quillSetting.isTestDevice)
+        request.testDevices = {tw::kAdTestDeviceSimulator, Ads().DeviceId()};
+    return request;
+}
+
+void QuillManager::ShowBanner() {
+    if (const std::string* id = FirstId(quillSetting.banners, "banners")) CreateBanner(*id);
+}
+
+void QuillManager::CreateBanner(const std::string& id) {
+    DestroyBanner();
+    tw::AdEvents events;
+    events.onLoaded = [this] { countBanner_ = 0; };
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.banners, countBanner_))
+            CreateBanner(*next);
+    };
+    events.onOpened = [] { tw::Log::Info("HandleAdOpened event received"); };
+    events.onLeftApplication = [] { tw::Log::Info("HandleAdLeavingApplication event received"); };
+    events.onClosed = [this] {
+        countBanner_ = 0;
+        ShowBanner();
+    };
+    bannerView_ =
+        Ads().RequestBanner(id, quillSetting.bannerPosition, BuildRequest(), std::move(events));
+}
+
+void QuillManager::DestroyBanner() {
+    if (!bannerView_) return;
+    bannerView_->Hide();
+    bannerView_.reset();
+}
+
+void QuillManager::RequestInterstitial(const std::string& id) {
+    tw::AdEvents events;
+    events.onLoaded = [this] { countPopupInGame_ = 0; };
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.popups, countPopupInGame_))
+            RequestInterstitial(*next);
+    };
+    events.onClosed = [this] {
+        RunPopupCallback();
+        countPopupInGame_ = 0;
+        if (const std::string* first = FirstId(quillSetting.popups, "popups"))
+            RequestInterstitial(*first);
+    };
+    events.onLeftApplication = [this] { RunPopupCallback(); };
+    interstitial_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+}
+
+void QuillManager::RequestInterstitialOpen(const std::string& id) {
+    tw::AdEvents events;
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.openPopups, countPopupOpen_))
+            RequestInterstitialOpen(*next);
+    };
+    // Shown at most once per run: not requested again after it closed.
+    events.onClosed = [this] { RunPopupCallback(); };
+    events.onLeftApplication = [this] { RunPopupCallback(); };
+    interstitialOpen_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+}
+
+void QuillManager::RequestInterstitialExit(const std::string& id) {
+    tw::AdEvents events;
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.popupExits, countPopupExit_))
+            RequestInterstitialExit(*next);
+    };
+    interstitialExit_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+}
+
+void QuillManager::RequestRewardInGame(const std::string& id) {
+    tw::AdEvents events;
+    events.onLoaded = [this] { countVideoInGame_ = 0; };
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.videos, countVideoInGame_))
+            RequestRewardInGame(*next);
+    };
+    events.onClosed = [this] {
+        countVideoInGame_ = 0;
+        if (const std::string* first = FirstId(quillSetting.videos, "videos"))
+            RequestRewardInGame(*first);
+    };
+    events.onRewardEarned = RewardHandler();
+    rewardInGame_ = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+}
+
+void QuillManager::RequestRewardX2(const std::string& id) {
+    tw::AdEvents events;
+    events.onLoaded = [this] { countVideoX2_ = 0; };
+    events.onFailedToLoad = [this](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.x2Videos, countVideoX2_))
+            RequestRewardX2(*next);
+    };
+    events.onClosed = [this] {
+        countVideoX2_ = 0;
+        if (const std::string* first = FirstId(quillSetting.x2Videos, "x2Videos"))
+            RequestRewardX2(*first);
+    };
+    events.onRewardEarned = RewardHandler();
+    rewardX2_ = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Callbacks
+
+std::function<void(const tw::AdReward&)> QuillManager::RewardHandler() {
+    // `this` is safe here: the ads are destroyed first, and their destructor waits for a running
+    // reward handler.
+    return [this](const tw::AdReward&) { OnRewardEarned(); };
+}
+
+void QuillManager::OnRewardEarned() {
+    Callback callback;
+    {
+        std::lock_guard lock(videoMutex_);
+        callback = std::move(callbackVideo_);
+        callbackVideo_ = nullptr;
+    }
+    if (!callback || !mainThread_) return;
+    // The count and the caller's work both touch game state: main thread only.
+    mainThread_->Post([callback = std::move(callback)] {
+        AdsManger::Instance().AddCountClickVideo();
+        callback();
+    });
+}
+
+void QuillManager::SetVideoCallback(Callback callback) {
+    std::lock_guard lock(videoMutex_);
+    callbackVideo_ = std::move(callback);
+}
+
+bool QuillManager::HasPendingVideoCallback() const {
+    std::lock_guard lock(videoMutex_);
+    return static_cast<bool>(callbackVideo_);
+}
+
+void QuillManager::RunPopupCallback() {
+    // Taken first: the callback may ask for another ad and leave a new one pending.
+    Callback callback = std::move(callbackPopup_);
+    callbackPopup_ = nullptr;
+    if (callback) callback();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+
+bool QuillManager::ShowPopupOpen(Callback callback) {
+    if (ShowOpenAds == 1) LogAds("CallPopupOpen");
+    callbackPopup_ = std::move(callback);
+    if (IsLoaded(interstitialOpen_) && ShowOpenAds == 1) {
+        LogAds("ShowPopupOpen");
+        interstitialOpen_->Show();
+        return true;
+    }
+    RunPopupCallback();
+    return false;
+}
+
+bool QuillManager::ShowPopupInGame(Callback callback) {
+    LogAds("CallPopupInGame");
+    callbackPopup_ = std::move(callback);
+    if (IsLoaded(interstitial_)) {
+        LogAds("ShowPopupInGame");
+        interstitial_->Show();
+        return true;
+    }
+    RunPopupCallback();
+    return false;
+}
+
+bool QuillManager::ShowPopupExit(Callback callback) {
+    LogAds("CallPopupExit");
+    callbackPopup_ = std::move(callback);
+    if (IsLoaded(interstitialExit_)) {
+        LogAds("ShowPopupExit");
+        interstitialExit_->Show();
+        return true;
+    }
+    RunPopupCallback();
+    return false;
+}
+
+void QuillManager::ShowRewardInGame(Callback callback) {
+    if (IsLoaded(rewardInGame_)) {
+        SetVideoCallback(std::move(callback));
+        rewardInGame_->Show();
+        LogAds("ShowRewardInGame");
+    } else {
+        countVideoInGame_ = 0;
+        if (const std::string* first = FirstId(quillSetting.videos, "videos"))
+            RequestRewardInGame(*first);
+        if (IsLoaded(rewardX2_)) {
+            SetVideoCallback(std::move(callback));
+            rewardX2_->Show();
+            LogAds("ShowRewardBackupInGame");
+        }
+    }
+    LogAds("CallRewardInGame");
+}
+
+void QuillManager::ShowRewardX2(Callback callback) {
+    if (IsLoaded(rewardX2_)) {
+        SetVideoCallback(std::move(callback));
+        rewardX2_->Show();
+        LogAds("ShowRewardX2");
+    } else {
+        countVideoX2_ = 0;
+        if (const std::string* first = FirstId(quillSetting.x2Videos, "x2Videos"))
+            RequestRewardX2(*first);
+        if (IsLoaded(rewardInGame_)) {
+            SetVideoCallback(std::move(callback));
+            rewardInGame_->Show();
+            LogAds("ShowRewardBackupX2");
+        }
+    }
+    LogAds("CallRewardX2");
+}

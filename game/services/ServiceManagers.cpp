@@ -1,0 +1,12 @@
+#include "game/services/ServiceManagers.h"
+
+#include "engine/core/GameObject.h"
+#include "game/services/AdsManger.h"
+#include "game/services/IAPManager.h"
+#include "game/services/QuillManager.h"
+
+void AddServiceManagers(tw::GameObject& parent) {
+    parent.CreateChild("QuillManager").AddComponent<QuillManager>();
+    parent.CreateChild("AdsManger").AddComponent<AdsManger>();
+    parent.CreateChild("IAPManager").AddComponent<IAPManager>();
+}

@@ -1,0 +1,162 @@
+#include "game/ui/framework/PopupManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "game/core/BeingDestroyed.h"
+#include "game/ui/framework/PopupDefinition.h"
+#include "game/ui/framework/UiTemplates.h"
+
+namespace UI {
+
+std::string_view PopupManager::LabelName(labels id) {
+    switch (id) {
+        case labels::DailyRewardPopup:
+            return "DailyRewardPopup";
+        case labels::TimeRewardPopup:
+            return "TimeRewardPopup";
+        case labels::PausePopup:
+            return "PausePopup";
+        case labels::EndGamePopup:
+            return "EndGamePopup";
+        case labels::SpinNewPopup:
+            return "SpinNewPopup";
+        case labels::SettingPopup:
+            return "SettingPopup";
+        case labels::MissingGoldPopup:
+            return "MissingGoldPopup";
+        case labels::UnlockHeroPopup:
+            return "UnlockHeroPopup";
+        case labels::GoHomeConfirmPopup:
+            return "GoHomeConfirmPopup";
+        case labels::ExitGameConfirmPopup:
+            return "ExitGameConfirmPopup";
+        case labels::None:
+            return "None";
+    }
+    return "None";
+}
+
+std::string PopupManager::TemplatePath(labels id) {
+    return std::string(kTemplateFolder) + std::string(LabelName(id));
+}
+
+void PopupManager::OnEnable() {
+    // A copy on its way out must not answer scene loads as well.
+    if (!IsRegisteredInstance() || subscribed_) return;
+    sceneLoadedToken_ =
+        tw::SceneManager::AddSceneLoaded([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
+    subscribed_ = true;
+}
+
+void PopupManager::OnDisable() {
+    ready_ = false;
+    if (!subscribed_) return;
+    tw::SceneManager::RemoveSceneLoaded(sceneLoadedToken_);
+    subscribed_ = false;
+}
+
+void PopupManager::OnSceneLoadedFunc(tw::Scene& scene) {
+    if (scene.name() != kMenuSceneName && scene.name() != kMatchSceneName) return;
+    tw::GameObject* parent = FindTagged(ParentTag);
+    parentTransform_ = parent ? &parent->transform() : nullptr;
+    loadingPopupOb_ = FindTagged(LoadingPopupTag);
+    if (parent)
+        for (const auto& child : parent->children())
+            tw::Destroy(*child);
+    if (tw::GameObject* loading = loadingPopupOb_.Get()) loading->SetActive(false);
+    popupList_.clear();
+    popupIdStack_.clear();
+    ready_ = true;
+}
+
+bool PopupManager::IsOpen(labels id) const {
+    return std::find(popupIdStack_.begin(), popupIdStack_.end(), id) != popupIdStack_.end();
+}
+
+PopupDefinition* PopupManager::SetPopup(labels _id) {
+    if (IsOpen(_id)) return nullptr;
+    PopupDefinition* popup = GetPopupDefinition(_id);
+    if (!popup) {
+        const tw::Template* tpl =
+            _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
+        if (!tpl) {
+            tw::Log::Error("No popup template " + TemplatePath(_id));
+            return nullptr;
+        }
+        tw::GameObject& go = InstantiateUi(*tpl, parentTransform());
+        go.transform().SetLocalPosition({0, 0});
+        popup = go.GetComponent<PopupDefinition>();
+        if (!popup) {
+            tw::Log::Error("Popup template " + TemplatePath(_id) + " has no PopupDefinition");
+            tw::Destroy(go);
+            return nullptr;
+        }
+        popupList_.emplace_back(*popup);
+        SortPopup();
+    }
+    popup->OnActive();
+    return popup;
+}
+
+void PopupManager::SortPopup() {
+    PruneDestroyed();
+    std::vector<PopupDefinition*> order;
+    for (auto& ref : popupList_)
+        order.push_back(ref.Get());
+    std::stable_sort(
+        order.begin(), order.end(),
+        [](const PopupDefinition* a, const PopupDefinition* b) { return a->layer < b->layer; });
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->transform().SetSiblingIndex(static_cast<int>(i));
+}
+
+PopupDefinition* PopupManager::PopLabel() {
+    labels top = popupIdStack_.back();
+    popupIdStack_.pop_back();
+    return GetPopupDefinition(top);
+}
+
+void PopupManager::HiddenTopPopup() {
+    if (popupIdStack_.empty()) return;
+    if (PopupDefinition* popup = PopLabel()) popup->OnDeactivate();
+}
+
+void PopupManager::CloseAllPopup() {
+    while (!popupIdStack_.empty())
+        if (PopupDefinition* popup = PopLabel()) popup->OnDeactivate();
+}
+
+void PopupManager::OnCompleted(labels _id) {
+    popupIdStack_.push_back(_id);
+}
+
+bool PopupManager::SetPopupComplete(labels _id, bool _value) {
+    PopupDefinition* popup = GetPopupDefinition(_id);
+    if (!popup) return false;
+    popup->SetIsCompleted(_value);
+    return true;
+}
+
+PopupDefinition* PopupManager::GetPopupDefinition(labels _id) {
+    PruneDestroyed();
+    for (auto& ref : popupList_)
+        if (PopupDefinition* p = ref.Get(); p && p->ID == _id) return p;
+    return nullptr;
+}
+
+std::vector<PopupDefinition*> PopupManager::PopupList() const {
+    std::vector<PopupDefinition*> out;
+    for (auto& ref : popupList_)
+        if (PopupDefinition* p = ref.Get(); p && !IsBeingDestroyed(*p)) out.push_back(p);
+    return out;
+}
+
+void PopupManager::PruneDestroyed() {
+    std::erase_if(popupList_, [](const tw::Ref<PopupDefinition>& r) {
+        return !r.Get() || IsBeingDestroyed(*r.Get());
+    });
+}
+
+}  // namespace UI

@@ -1,0 +1,48 @@
+#include "game/ui/framework/UiRoots.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/ui/framework/LoadingSpinner.h"
+#include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/ScreenManager.h"
+
+namespace UI {
+
+namespace {
+// The game's canvases are laid out for a 1920 x 1080 landscape screen.
+constexpr tw::Vec2 kReference{1920, 1080};
+
+tw::GameObject& Parent(tw::GameObject& canvas, const char* name) {
+    tw::GameObject& g = tw::UiFactory::CreateNode(canvas, name);
+    g.SetTag(name);
+    tw::UiFactory::RectOf(g).Stretch();
+    return g;
+}
+}  // namespace
+
+UiRoots BuildUiRoots(tw::Scene& scene) {
+    UiRoots roots;
+    tw::GameObject& screens =
+        tw::UiFactory::CreateCanvas("ScreenCanvas", kScreenCanvasOrder, kReference);
+    roots.screenCanvas = &screens;
+    roots.screenParent = &Parent(screens, "ScreenParent");
+    // Later siblings draw on top: the indicator covers the screens.
+    roots.loadingScreen = &BuildLoadingIndicator(screens, "LoadingScreen", "LoadingScreen");
+
+    tw::GameObject& popups =
+        tw::UiFactory::CreateCanvas("PopupCanvas", kPopupCanvasOrder, kReference);
+    roots.popupCanvas = &popups;
+    roots.popupParent = &Parent(popups, "PopupParent");
+    roots.loadingPopup = &BuildLoadingIndicator(popups, "LoadingPopup", "LoadingPopup");
+
+    // The copies wake with the scene: the first one becomes the manager, later ones make the
+    // living manager re-bind and then remove themselves.
+    if (scene.name() == ScreenManager::kMenuSceneName)
+        tw::GameObject::Create("ScreenManager").AddComponent<ScreenManager>();
+    tw::GameObject::Create("PopupManager").AddComponent<PopupManager>();
+    return roots;
+}
+
+}  // namespace UI

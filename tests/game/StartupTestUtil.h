@@ -1,0 +1,177 @@
+#pragma once
+// Helpers of the start-up tests: the shipped tables, a real data server on 127.0.0.1 and
+// stepping the game while the network answers.
+
+// Debian's cpp-httplib library is built with TLS; the header must see the same switch.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#include <httplib.h>
+//
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/testing/TestApp.h"
+#include "game/data/AssetPaths.h"
+#include "game/data/BalanceTables.h"
+#include "game/data/DataGameManager.h"
+#include "game/data/TableNames.h"
+#include "game/data/TableSchema.h"
+#include "game/progression/GameScenes.h"
+
+namespace startup_test {
+using namespace std::chrono_literals;
+
+inline std::string Shipped(std::string_view name) {
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(AssetDir() / "tables" / (std::string(name) + ".json"), text)) << name;
+    return text;
+}
+
+inline BalanceTables ShippedTables() {
+    BalanceTables t;
+    t.LoadHeroShopData(Shipped("hero"));
+    t.LoadHeroesData(Shipped("hero_detail"));
+    t.LoadSpinData(Shipped("spin"));
+    t.LoadDailyRewardData(Shipped("daily_rewad"));
+    t.LoadShopData(Shipped("shop"));
+    t.LoadWeaponData(Shipped("weapons"));
+    t.LoadEnemyChapters({Shipped("chapter1"), Shipped("chapter2")});
+    t.LoadLevelData(Shipped("exp"));
+    return t;
+}
+
+// Row-by-row equality over every field the table reads.
+template <typename Record>
+::testing::AssertionResult SameRows(const std::vector<Record>& got,
+                                    const std::vector<Record>& want) {
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << got.size() << " rows instead of " << want.size();
+    for (size_t i = 0; i < got.size(); ++i) {
+        for (const auto& key : TableSchema<Record>::keys) {
+            if (got[i].*key.field != want[i].*key.field)
+                return ::testing::AssertionFailure()
+                       << "row " << i + 1 << " \"" << key.key << "\": " << got[i].*key.field
+                       << " instead of " << want[i].*key.field;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline void ExpectTables(const BalanceTables& got, const BalanceTables& want) {
+    EXPECT_TRUE(SameRows(got.heroShopDatas, want.heroShopDatas)) << "hero";
+    EXPECT_TRUE(SameRows(got.heroesDatas, want.heroesDatas)) << "hero_detail";
+    EXPECT_TRUE(SameRows(got.spinDatas, want.spinDatas)) << "spin";
+    EXPECT_TRUE(SameRows(got.dailyRewardDatas, want.dailyRewardDatas)) << "daily_rewad";
+    EXPECT_TRUE(SameRows(got.shopDatas, want.shopDatas)) << "shop";
+    EXPECT_TRUE(SameRows(got.weaponDatas, want.weaponDatas)) << "weapons";
+    EXPECT_TRUE(SameRows(got.enemySpawns, want.enemySpawns)) << "chapters";
+    EXPECT_TRUE(SameRows(got.levelDataSaves, want.levelDataSaves)) << "exp";
+}
+
+// Serves "/Tumbleweld/<name>.json" for the nine tables, from the shipped copies unless a test
+// gives a table its own answer.
+class TableServer {
+public:
+    using Answer = std::function<void(httplib::Response&)>;
+
+    explicit TableServer(std::map<std::string, Answer> answers = {})
+        : answers_(std::move(answers)) {
+        for (std::string_view name : kTableNames) {
+            const std::string n(name);
+            Answer answer = answers_.count(n) ? answers_[n] : Body(Shipped(n));
+            server_.Get("/Tumbleweld/" + n + ".json",
+                        [answer](const httplib::Request&, httplib::Response& res) { answer(res); });
+        }
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~TableServer() {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    static Answer Body(std::string text) {
+        return [text](httplib::Response& res) { res.set_content(text, "application/json"); };
+    }
+    static Answer Status(int status) {
+        return [status](httplib::Response& res) {
+            res.status = status;
+            res.set_content("nope", "text/plain");
+        };
+    }
+
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    std::map<std::string, Answer> answers_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The server's answers reach the game only while frames run. The clock is held still meanwhile,
+// so the load's time-out and the start bar see no time pass however long the network takes.
+inline bool StepWhileWaiting(tw::TestApp& app, const std::function<bool()>& done,
+                             int maxFrames = 20000) {
+    const double step = app.clock().autoStep();
+    app.clock().SetAutoStep(0);
+    bool ok = false;
+    for (int i = 0; i < maxFrames && !ok; ++i) {
+        app.Step();
+        ok = done();
+        if (!ok) std::this_thread::sleep_for(1ms);
+    }
+    app.clock().SetAutoStep(step);
+    return ok;
+}
+
+// A port on 127.0.0.1 that nobody listens on.
+inline int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+inline DataGameManager& Data() {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    EXPECT_NE(data, nullptr);
+    return *data;
+}
+
+inline void StartGame(tw::TestApp& app, const GameStartSettings& settings) {
+    RegisterGameScenes(settings);
+    app.LoadScene(std::string(kStartupSceneName));
+}
+
+inline GameStartSettings ServerSettings(const TableServer& server, float timeout = 15.f) {
+    GameStartSettings s;
+    s.loadServer = true;
+    s.dataServerUrl = server.BaseUrl();
+    s.dataServerTimeoutSeconds = timeout;
+    return s;
+}
+
+inline std::vector<std::string> LinesStartingWith(const tw::LogCapture& log,
+                                                  std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const tw::LogLine& line : log.Lines())
+        if (line.text.rfind(prefix, 0) == 0) out.push_back(line.text);
+    return out;
+}
+
+}  // namespace startup_test
