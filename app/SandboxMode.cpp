@@ -1,5 +1,7 @@
 #include "app/SandboxMode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/nav/AIDestinationSetter.h"
 #include "engine/nav/AIPath.h"
 #include "engine/nav/GridGraph.h"
@@ -18,6 +21,13 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/IconPainter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 
 using namespace tw;
 
@@ -45,6 +55,142 @@ void SetLayerRecursive(GameObject& g, int layer) {
         SetLayerRecursive(*c, layer);
 }
 
+// The game's palette: deep blue-violet grounds, bright fighters.
+const Color kBackground = Color::RGBA(27, 20, 55);
+const Color kGold = Color::RGBA(255, 210, 70);
+const Color kInk = Color::RGBA(20, 12, 45);
+
+// How one fighter is painted: the near side light, the far side darker, a dark rim round each body
+// so overlapping limbs stay apart.
+struct FighterLook {
+    Color nearFill, farFill, rim;
+    float facing;  // +1: the face looks right
+};
+
+const FighterLook kPlayerLook{Color::RGBA(215, 246, 255), Color::RGBA(110, 190, 228),
+                              Color::RGBA(10, 32, 66), -1};
+const FighterLook kEnemyLook{Color::RGBA(255, 86, 98), Color::RGBA(176, 40, 68),
+                             Color::RGBA(56, 6, 24), 1};
+
+// Draw order inside one fighter: far limbs, then pelvis/torso/head, then near limbs, then the
+// weapon in the near hand.
+constexpr int kFarOrder = 0, kBodyOrder = 2, kNearOrder = 4, kWeaponOrder = 6;
+// Sorting layers: the arena's floor and grid, the walls, then the fighters (the dragged one on top).
+constexpr int kBackdropLayer = -10, kWallSortLayer = 0, kEnemySortLayer = 1, kPlayerSortLayer = 2;
+
+// Bodies are painted at about twice the pixels the default view gives them, so they stay crisp.
+constexpr float kBodyPpu = 100;
+// The rim lies inside the collider's outline: the sprite covers exactly what collides.
+constexpr float kRim = 0.035f;
+
+Color Shade(Color c, float k) {
+    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
+}
+
+std::string ColorKey(Color c) {
+    return std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) +
+           "," + std::to_string(std::lround(c.b * 255)) + "," +
+           std::to_string(std::lround(c.a * 255));
+}
+
+std::string SizeKey(Vec2 size) {
+    return std::to_string(std::lround(size.x * 1000)) + "x" +
+           std::to_string(std::lround(size.y * 1000));
+}
+
+enum class BodyShape { Capsule, Circle, RoundedBox };
+
+// A rimmed body `size` world units large: a fill lit from the top-left inside a dark rim.
+SpriteRef BodySprite(BodyShape shape, Vec2 size, Color fill, Color rim, float radius = 0,
+                     float ppu = kBodyPpu) {
+    std::string key = "sandbox:body:" + std::to_string(static_cast<int>(shape)) + ":" +
+                      SizeKey(size) + ":" + ColorKey(fill) + ":" + ColorKey(rim) + ":" +
+                      std::to_string(std::lround(radius * 1000)) + ":" +
+                      std::to_string(std::lround(ppu));
+    return SpriteAtlas::Shared().GetOrCreate(key, [&] {
+        const int w = std::max(4, static_cast<int>(std::lround(size.x * ppu)));
+        const int h = std::max(4, static_cast<int>(std::lround(size.y * ppu)));
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const float r = std::max(1.5f, kRim * ppu);
+        IconPainter p(w, h);
+        Paint lit = Paint::Linear({0, 0}, {fw, fh}, Shade(fill, 1.12f), Shade(fill, 0.86f));
+        if (shape == BodyShape::Circle) {
+            Vec2 c{fw * 0.5f, fh * 0.5f};
+            float outer = std::min(fw, fh) * 0.5f - 0.5f;
+            p.FillCircle(c, outer, rim);
+            p.FillCircle(c, outer - r, lit);
+        } else {
+            float corner =
+                shape == BodyShape::Capsule ? std::min(fw, fh) * 0.5f : radius * ppu;
+            corner = std::min(corner, std::min(fw, fh) * 0.5f);
+            p.FillRoundedRect({0, 0, fw, fh}, corner, rim);
+            p.FillRoundedRect({r, r, fw - 2 * r, fh - 2 * r}, std::max(0.f, corner - r), lit);
+        }
+        return p.ToSprite(ppu);
+    });
+}
+
+// A head: a rimmed disc with one eye on the side the fighter looks to.
+SpriteRef HeadSprite(float radius, const FighterLook& look) {
+    std::string key = "sandbox:head:" + SizeKey({radius, radius}) + ":" +
+                      ColorKey(look.nearFill) + ":" + std::to_string(static_cast<int>(look.facing));
+    return SpriteAtlas::Shared().GetOrCreate(key, [&] {
+        const int d = std::max(8, static_cast<int>(std::lround(radius * 2 * kBodyPpu)));
+        const float half = d * 0.5f, r = std::max(1.5f, kRim * kBodyPpu);
+        IconPainter p(d, d);
+        p.FillCircle({half, half}, half - 0.5f, look.rim);
+        p.FillCircle({half, half}, half - 0.5f - r,
+                     Paint::Linear({0, 0}, {static_cast<float>(d), static_cast<float>(d)},
+                                   Shade(look.nearFill, 1.12f), Shade(look.nearFill, 0.86f)));
+        Vec2 eye{half + look.facing * half * 0.45f, half * 0.85f};
+        p.FillCircle(eye, half * 0.2f, look.rim);
+        p.FillCircle(eye + Vec2{look.facing * half * 0.05f, -half * 0.06f}, half * 0.07f,
+                     Color::White());
+        return p.ToSprite(kBodyPpu);
+    });
+}
+
+// The held weapon: a dark grip, a guard and a bright pointed blade, pointing along +x.
+SpriteRef BladeSprite(Vec2 size) {
+    return SpriteAtlas::Shared().GetOrCreate("sandbox:blade:" + SizeKey(size), [&] {
+        const float ppu = 200;  // thin: paint finer so the point survives
+        const int w = static_cast<int>(std::lround(size.x * ppu));
+        const int h = static_cast<int>(std::lround(size.y * ppu));
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = 3;
+        IconPainter p(w, h);
+        const float grip = fw * 0.2f, guard = fw * 0.26f, tip = fw - fh;
+        p.FillRoundedRect({0, fh * 0.15f, grip + r, fh * 0.7f}, fh * 0.3f, kInk);
+        p.FillRoundedRect({r, fh * 0.15f + r, grip - r, fh * 0.7f - 2 * r}, fh * 0.2f,
+                          Color::RGBA(120, 70, 40));
+        p.FillPolygon({{guard, 0}, {tip, 0}, {fw, fh * 0.5f}, {tip, fh}, {guard, fh}}, kInk);
+        p.FillPolygon({{guard, r}, {tip, r}, {fw - r * 1.6f, fh * 0.5f}, {tip, fh - r}, {guard, fh - r}},
+                      Paint::Linear({0, 0}, {0, fh}, Color::RGBA(255, 250, 215), kGold));
+        p.Line({guard + r, fh * 0.45f}, {tip - r, fh * 0.45f}, 2, Color::RGBA(255, 255, 255, 200));
+        p.FillRoundedRect({grip, 0, guard - grip, fh}, 2, kInk);
+        p.FillRoundedRect({grip + r * 0.7f, r * 0.7f, guard - grip - r * 1.4f, fh - r * 1.4f}, 1.5f,
+                          Color::RGBA(230, 160, 40));
+        return p.ToSprite(ppu);
+    });
+}
+
+// A plain white block; stretched and tinted for the grid lines and the floor behind them.
+SpriteRef WhiteBlock() {
+    return SpriteAtlas::Shared().GetOrCreate("sandbox:white", [] {
+        IconPainter p(4, 4);
+        p.FillRect({0, 0, 4, 4}, Color::White());
+        return p.ToSprite(4);
+    });
+}
+
+SpriteRenderer& AddSprite(GameObject& g, SpriteRef sprite, Vec2 size, int sortingLayer, int order,
+                          Color color = Color::White()) {
+    auto& sr = g.AddComponent<SpriteRenderer>(std::move(sprite), color);
+    sr.SetSize(size);
+    sr.SetSortingLayer(sortingLayer);
+    sr.SetSortingOrder(order);
+    return sr;
+}
+
 class SandboxController;
 
 // On every limb: reports the first touch between the two ragdolls.
@@ -61,19 +207,25 @@ public:
     Ref<GameObject> walker;
     Ref<GameObject> weapon;
     Ref<GameObject> arena;
+    Ref<Text> status;
     Vec2 holdPosition;
     bool met = false;
 
-    void ReportMeeting() {
+    void ReportMeeting(Vec2 where) {
         if (met) return;
         met = true;
         Log::Info("Sandbox: ragdolls met");
+        ShowMeetingMarker(where);
+        UpdateStatus();
     }
 
+    void Start() override { UpdateStatus(); }
+
     void Update() override {
+        Camera* cam = Camera::main();
         for (const PointerEvent& e : Input::PointerEvents()) {
-            if (e.id != 0) continue;
-            Vec2 world = ScreenToWorld(e.position);
+            if (e.id != 0 || !cam) continue;
+            Vec2 world = cam->ScreenToWorldPoint(e.position);
             if (e.phase == PointerPhase::Down) {
                 if (Collider2D* hit = Physics2D::OverlapCircle(world, 0.3f, LayerBit(kPlayerLayer)))
                     dragging_ = hit->attachedRigidbody() != nullptr;
@@ -84,6 +236,8 @@ public:
         }
         if (Input::GetKeyDown(KeyCode::W)) DropWeapon();
         if (Input::GetKeyDown(KeyCode::S)) Scatter();
+        // A fresh pair of fighters after a scatter or a bad drag.
+        if (Input::GetKeyDown(KeyCode::R)) SceneManager::LoadScene("Sandbox");
     }
 
     void FixedUpdate() override {
@@ -99,12 +253,36 @@ public:
     }
 
 private:
-    // TODO(lead): use the render module's camera once it is wired into the sandbox:
-    //   if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint(screen);
-    // Until then a fixed 1280 x 720 view of the arena (13.5 units high, centred on the origin).
-    static Vec2 ScreenToWorld(Vec2 screen) {
-        const float pixelsPerUnit = 720.f / 13.5f;
-        return {(screen.x - 640.f) / pixelsPerUnit, (360.f - screen.y) / pixelsPerUnit};
+    void UpdateStatus() {
+        Text* t = status.Get();
+        if (!t) return;
+        std::string line = met ? "<color=#FFD246>ragdolls met</color>"
+                               : "the red fighter walks to the cyan one";
+        if (dropped_) line += "   ·   weapon dropped";
+        if (scattered_) line += "   ·   red fighter scattered";
+        t->SetText(line);
+    }
+
+    // A label popping up where the first touch happened, drifting up and fading out.
+    void ShowMeetingMarker(Vec2 where) {
+        GameObject& marker = GameObject::Create("MeetingMarker");
+        marker.transform().SetPosition(where + Vec2{0, 0.9f});
+        TextMesh& label = marker.AddComponent<TextMesh>("ragdolls met", 0.6f, kGold);
+        label.style().bold = true;
+        label.SetOutline(kInk, 0.06f);
+        label.SetSortingLayer(kPlayerSortLayer + 1);
+        Tweens::MoveY(marker.transform(), 1.2f, 2.5f).SetRelative().SetEase(Ease::OutCubic);
+        Ref<TextMesh> ref(label);
+        Tweens::ToColor(
+            Ref<Object>(label), [ref] { return ref ? ref->color() : Color::Clear(); },
+            [ref](Color c) {
+                if (ref) ref->SetColor(c);
+            },
+            kGold.WithAlpha(0), 1.0f)
+            .SetDelay(2.5f)
+            .OnComplete([m = Ref<GameObject>(marker)] {
+                if (GameObject* g = m.Get()) Destroy(*g);
+            });
     }
 
     void DropWeapon() {
@@ -117,6 +295,8 @@ private:
         if (GameObject* a = arena.Get()) w->transform().SetParent(&a->transform());
         SetLayerRecursive(*w, kFreeWeaponLayer);
         Log::Info("Sandbox: weapon dropped");
+        dropped_ = true;
+        UpdateStatus();
     }
 
     void Scatter() {
@@ -132,9 +312,12 @@ private:
         }
         SetLayerRecursive(*w, kDeathLayer);
         Log::Info("Sandbox: ragdoll scattered");
+        scattered_ = true;
+        UpdateStatus();
     }
 
     bool dragging_ = false;
+    bool dropped_ = false, scattered_ = false;
 };
 
 void RagdollLimb::OnCollisionEnter2D(const Collision2D& c) {
@@ -142,7 +325,7 @@ void RagdollLimb::OnCollisionEnter2D(const Collision2D& c) {
     if (!other) return;
     auto* limb = other->GetComponent<RagdollLimb>();
     if (limb && limb->ragdoll != ragdoll)
-        if (SandboxController* s = controller.Get()) s->ReportMeeting();
+        if (SandboxController* s = controller.Get()) s->ReportMeeting(c.point);
 }
 
 struct LimbSpec {

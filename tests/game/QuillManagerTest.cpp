@@ -481,7 +481,7 @@ TEST(QuillSettingTest, ShippedAssetHasTwoTestUnitsPerSlot) {
     const QuillSetting s = QuillSetting::Shipped();
     EXPECT_EQ(s.objectName, "QuillSetting");
     EXPECT_EQ(s.bannerPosition, AdPosition::Bottom);
-#ifdef NDEBUG
+#if defined(NDEBUG) && !defined(TW_TEST_BUILD)
     EXPECT_FALSE(s.isTestDevice) << "release builds are live";
 #else
     EXPECT_TRUE(s.isTestDevice) << "debug builds ask for test ads and send no analytics";
