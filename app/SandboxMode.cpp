@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IconPainter.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
@@ -75,7 +76,8 @@ const FighterLook kEnemyLook{Color::RGBA(255, 86, 98), Color::RGBA(176, 40, 68),
 // Draw order inside one fighter: far limbs, then pelvis/torso/head, then near limbs, then the
 // weapon in the near hand.
 constexpr int kFarOrder = 0, kBodyOrder = 2, kNearOrder = 4, kWeaponOrder = 6;
-// Sorting layers: the arena's floor and grid, the walls, then the fighters (the dragged one on top).
+// Sorting layers: the arena's floor and grid, the walls, then the fighters (the dragged one on
+// top).
 constexpr int kBackdropLayer = -10, kWallSortLayer = 0, kEnemySortLayer = 1, kPlayerSortLayer = 2;
 
 // Bodies are painted at about twice the pixels the default view gives them, so they stay crisp.
@@ -120,8 +122,7 @@ SpriteRef BodySprite(BodyShape shape, Vec2 size, Color fill, Color rim, float ra
             p.FillCircle(c, outer, rim);
             p.FillCircle(c, outer - r, lit);
         } else {
-            float corner =
-                shape == BodyShape::Capsule ? std::min(fw, fh) * 0.5f : radius * ppu;
+            float corner = shape == BodyShape::Capsule ? std::min(fw, fh) * 0.5f : radius * ppu;
             corner = std::min(corner, std::min(fw, fh) * 0.5f);
             p.FillRoundedRect({0, 0, fw, fh}, corner, rim);
             p.FillRoundedRect({r, r, fw - 2 * r, fh - 2 * r}, std::max(0.f, corner - r), lit);
@@ -132,8 +133,8 @@ SpriteRef BodySprite(BodyShape shape, Vec2 size, Color fill, Color rim, float ra
 
 // A head: a rimmed disc with one eye on the side the fighter looks to.
 SpriteRef HeadSprite(float radius, const FighterLook& look) {
-    std::string key = "sandbox:head:" + SizeKey({radius, radius}) + ":" +
-                      ColorKey(look.nearFill) + ":" + std::to_string(static_cast<int>(look.facing));
+    std::string key = "sandbox:head:" + SizeKey({radius, radius}) + ":" + ColorKey(look.nearFill) +
+                      ":" + std::to_string(static_cast<int>(look.facing));
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
         const int d = std::max(8, static_cast<int>(std::lround(radius * 2 * kBodyPpu)));
         const float half = d * 0.5f, r = std::max(1.5f, kRim * kBodyPpu);
@@ -163,8 +164,9 @@ SpriteRef BladeSprite(Vec2 size) {
         p.FillRoundedRect({r, fh * 0.15f + r, grip - r, fh * 0.7f - 2 * r}, fh * 0.2f,
                           Color::RGBA(120, 70, 40));
         p.FillPolygon({{guard, 0}, {tip, 0}, {fw, fh * 0.5f}, {tip, fh}, {guard, fh}}, kInk);
-        p.FillPolygon({{guard, r}, {tip, r}, {fw - r * 1.6f, fh * 0.5f}, {tip, fh - r}, {guard, fh - r}},
-                      Paint::Linear({0, 0}, {0, fh}, Color::RGBA(255, 250, 215), kGold));
+        p.FillPolygon(
+            {{guard, r}, {tip, r}, {fw - r * 1.6f, fh * 0.5f}, {tip, fh - r}, {guard, fh - r}},
+            Paint::Linear({0, 0}, {0, fh}, Color::RGBA(255, 250, 215), kGold));
         p.Line({guard + r, fh * 0.45f}, {tip - r, fh * 0.45f}, 2, Color::RGBA(255, 255, 255, 200));
         p.FillRoundedRect({grip, 0, guard - grip, fh}, 2, kInk);
         p.FillRoundedRect({grip + r * 0.7f, r * 0.7f, guard - grip - r * 1.4f, fh - r * 1.4f}, 1.5f,
@@ -256,8 +258,8 @@ private:
     void UpdateStatus() {
         Text* t = status.Get();
         if (!t) return;
-        std::string line = met ? "<color=#FFD246>ragdolls met</color>"
-                               : "the red fighter walks to the cyan one";
+        std::string line =
+            met ? "<color=#FFD246>ragdolls met</color>" : "the red fighter walks to the cyan one";
         if (dropped_) line += "   ·   weapon dropped";
         if (scattered_) line += "   ·   red fighter scattered";
         t->SetText(line);
@@ -279,10 +281,8 @@ private:
                 if (ref) ref->SetColor(c);
             },
             kGold.WithAlpha(0), 1.0f)
-            .SetDelay(2.5f)
-            .OnComplete([m = Ref<GameObject>(marker)] {
-                if (GameObject* g = m.Get()) Destroy(*g);
-            });
+            .SetDelay(2.5f);
+        Destroy(marker, 3.6f);
     }
 
     void DropWeapon() {
@@ -354,8 +354,30 @@ const std::vector<LimbSpec>& Limbs() {
     return limbs;
 }
 
+// Paints one body of a fighter at its collider's size.
+void DressLimb(GameObject& g, const LimbSpec& s, const FighterLook& look, int sortingLayer) {
+    const std::string name = s.name;
+    const bool far = name.back() == 'L';
+    const bool near = name.back() == 'R';
+    const int order = far ? kFarOrder : near ? kNearOrder : kBodyOrder;
+    const Color fill = far ? look.farFill : look.nearFill;
+    if (s.size.x == 0) {
+        const Vec2 d{s.size.y * 2, s.size.y * 2};
+        AddSprite(g,
+                  name == "Head" ? HeadSprite(s.size.y, look)
+                                 : BodySprite(BodyShape::Circle, d, fill, look.rim),
+                  d, sortingLayer, order);
+    } else if (name == "Torso") {
+        AddSprite(g, BodySprite(BodyShape::RoundedBox, s.size, fill, look.rim, 0.11f), s.size,
+                  sortingLayer, order);
+    } else {
+        AddSprite(g, BodySprite(BodyShape::Capsule, s.size, fill, look.rim), s.size, sortingLayer,
+                  order);
+    }
+}
+
 GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
-                        SandboxController& controller) {
+                        const FighterLook& look, int sortingLayer, SandboxController& controller) {
     GameObject& root = GameObject::Create(name);
     root.transform().SetPosition(pelvis);
     auto& rootBody = root.AddComponent<Rigidbody2D>();
@@ -363,6 +385,8 @@ GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
     rootBody.SetMass(2);
     rootBody.SetAngularDrag(5);
     root.AddComponent<CircleCollider2D>(0.15f);
+    AddSprite(root, BodySprite(BodyShape::Circle, {0.3f, 0.3f}, look.nearFill, look.rim),
+              {0.3f, 0.3f}, sortingLayer, kBodyOrder);
     auto tag = [&](GameObject& g) {
         auto& limb = g.AddComponent<RagdollLimb>();
         limb.ragdoll = id;
@@ -391,6 +415,7 @@ GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
         hinge.SetAnchor(s.pin - s.center);
         hinge.SetUseLimits(true);
         hinge.SetLimits({s.lower, s.upper});
+        DressLimb(limb, s, look, sortingLayer);
         tag(limb);
         made.push_back(&limb);
     }
@@ -398,23 +423,80 @@ GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
     return root;
 }
 
-GameObject& MakeWall(GameObject& arena, const std::string& name, Vec2 center, Vec2 size) {
+GameObject& MakeWall(GameObject& arena, const std::string& name, Vec2 center, Vec2 size,
+                     Color fill) {
     GameObject& wall = arena.CreateChild(name);
     wall.transform().SetPosition(center);
     wall.AddComponent<BoxCollider2D>(size);
+    // Big and flat: fewer pixels per unit keeps the long walls inside one atlas page.
+    AddSprite(wall, BodySprite(BodyShape::RoundedBox, size, fill, kInk, 0.3f, 40), size,
+              kWallSortLayer, 0);
     wall.SetLayer(kWallLayer);
     return wall;
 }
 
+// The arena's inner floor: a soft gradient with a one-unit grid (every fourth line brighter) to
+// read distances by while tuning.
+void MakeBackdrop(GameObject& arena, Rect inner) {
+    GameObject& floor = arena.CreateChild("Backdrop");
+    floor.transform().SetPosition(inner.Center());
+    AddSprite(floor, Shapes::Gradient(8, 256, Color::RGBA(52, 40, 108), Color::RGBA(32, 24, 68)),
+              {inner.width, inner.height}, kBackdropLayer, 0);
+    GameObject& grid = arena.CreateChild("Grid");
+    const float thin = 0.03f;
+    for (int i = 1; i < static_cast<int>(inner.width); ++i) {
+        float x = inner.x + static_cast<float>(i);
+        GameObject& line = grid.CreateChild("X" + std::to_string(i));
+        line.transform().SetPosition({x, inner.Center().y});
+        float a = std::lround(x) % 4 == 0 ? 0.12f : 0.05f;
+        AddSprite(line, WhiteBlock(), {thin, inner.height}, kBackdropLayer, 1,
+                  Color::White().WithAlpha(a));
+    }
+    for (int i = 1; i < static_cast<int>(inner.height); ++i) {
+        float y = inner.y + static_cast<float>(i);
+        GameObject& line = grid.CreateChild("Y" + std::to_string(i));
+        line.transform().SetPosition({inner.Center().x, y});
+        float a = std::lround(y + 0.5f) % 4 == 0 ? 0.12f : 0.05f;
+        AddSprite(line, WhiteBlock(), {inner.width, thin}, kBackdropLayer, 1,
+                  Color::White().WithAlpha(a));
+    }
+}
+
+void MakeCamera() {
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    Camera& c = cam.AddComponent<Camera>();
+    // The walls span 26 x 15 units; 16.4 units high shows all of them at 16:9 with a strip above
+    // and below for the texts.
+    c.SetOrthographicSize(8.2f);
+    c.SetBackgroundColor(kBackground);
+}
+
+void MakeHud(SandboxController& controller) {
+    GameObject& canvas = UiFactory::CreateCanvas("Hud", 0, {1920, 1080}, 0.5f);
+    Text& status = UiFactory::CreateText(canvas, "Status", "", 34, Color::RGBA(220, 210, 255));
+    UiFactory::RectOf(status.gameObject()).Place({0.5f, 1}, {1600, 50}, {0, -2});
+    controller.status = Ref<Text>(status);
+    Text& help = UiFactory::CreateText(
+        canvas, "Help",
+        "Drag: move the <color=#9BE8FF>cyan fighter</color>   ·   W: drop weapon   ·   "
+        "S: scatter the <color=#FF6A78>red fighter</color>   ·   R: reset",
+        28, Color::RGBA(220, 210, 255));
+    UiFactory::RectOf(help.gameObject()).Place({0.5f, 0}, {1800, 46}, {0, 2});
+}
+
 void BuildSandbox(Scene&) {
     DefineLayers();
+    MakeCamera();
     GameObject& arena = GameObject::Create("Arena");
     // 24 x 13 units inside the walls.
-    MakeWall(arena, "Floor", {0, -7}, {26, 1});
-    MakeWall(arena, "Ceiling", {0, 7}, {26, 1});
-    MakeWall(arena, "WallL", {-12.5f, 0}, {1, 15});
-    MakeWall(arena, "WallR", {12.5f, 0}, {1, 15});
-    MakeWall(arena, "Obstacle", {0, -3}, {1.2f, 7});
+    const Color wall = Color::RGBA(72, 56, 140), obstacle = Color::RGBA(100, 80, 180);
+    MakeBackdrop(arena, {-12, -6.5f, 24, 13});
+    MakeWall(arena, "Floor", {0, -7}, {26, 1}, wall);
+    MakeWall(arena, "Ceiling", {0, 7}, {26, 1}, wall);
+    MakeWall(arena, "WallL", {-12.5f, 0}, {1, 15}, wall);
+    MakeWall(arena, "WallR", {12.5f, 0}, {1, 15}, wall);
+    MakeWall(arena, "Obstacle", {0, -3}, {1.2f, 7}, obstacle);
 
     auto& graph = arena.AddComponent<GridGraph>();
     graph.rect = {-12, -6.5f, 24, 13};
@@ -426,7 +508,8 @@ void BuildSandbox(Scene&) {
     auto& controller = control.AddComponent<SandboxController>();
     controller.arena = Ref<GameObject>(arena);
 
-    GameObject& player = MakeRagdoll("Player", {7, -2}, kPlayerLayer, 1, controller);
+    GameObject& player =
+        MakeRagdoll("Player", {7, -2}, kPlayerLayer, 1, kPlayerLook, kPlayerSortLayer, controller);
     controller.draggedRoot = Ref<Rigidbody2D>(player.GetComponent<Rigidbody2D>());
     controller.holdPosition = {7, -2};
 
@@ -437,19 +520,24 @@ void BuildSandbox(Scene&) {
         weapon.transform().SetPosition(hand->transform().position() + Vec2{0.35f, -0.25f});
         auto& body = weapon.AddComponent<Rigidbody2D>();
         body.SetMass(0.3f);
-        weapon.AddComponent<BoxCollider2D>(Vec2{0.9f, 0.1f});
+        const Vec2 bladeSize{0.9f, 0.1f};
+        weapon.AddComponent<BoxCollider2D>(bladeSize);
+        AddSprite(weapon, BladeSprite(bladeSize), bladeSize, kPlayerSortLayer, kWeaponOrder);
         auto& weld = weapon.AddComponent<FixedJoint2D>();
         weld.SetConnectedBody(hand->GetComponent<Rigidbody2D>());
         weapon.SetLayer(kPlayerLayer);
         controller.weapon = Ref<GameObject>(weapon);
     }
 
-    GameObject& enemy = MakeRagdoll("Enemy", {-7, -2}, kEnemyLayer, 2, controller);
+    GameObject& enemy =
+        MakeRagdoll("Enemy", {-7, -2}, kEnemyLayer, 2, kEnemyLook, kEnemySortLayer, controller);
     auto& ai = enemy.AddComponent<AIPath>();
     ai.maxSpeed = 5;
     ai.endReachedDistance = 0.5f;
     enemy.AddComponent<AIDestinationSetter>().target = Ref<Transform>(player.transform());
     controller.walker = Ref<GameObject>(enemy);
+
+    MakeHud(controller);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/services/AdsManger.h"
+#include "game/services/DebugServiceKeys.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
 
@@ -9,4 +10,5 @@ void AddServiceManagers(tw::GameObject& parent) {
     parent.CreateChild("QuillManager").AddComponent<QuillManager>();
     parent.CreateChild("AdsManger").AddComponent<AdsManger>();
     parent.CreateChild("IAPManager").AddComponent<IAPManager>();
+    parent.CreateChild("DebugServiceKeys").AddComponent<DebugServiceKeys>();
 }

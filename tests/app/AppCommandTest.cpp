@@ -115,3 +115,10 @@ TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
     SDL_FreeSurface(s);
     EXPECT_GT(colours.size(), 50u);
 }
+
+TEST(AppCommandTest, HeadlessGameLoadsAndReachesTheMainMenu) {
+    RunResult r = RunApp("--headless --seconds 5 --data-dir " + testing::TempDir() + "/tw-menu");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Scene loaded: Startup"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Scene loaded: MainMenu"), std::string::npos) << r.output;
+}

@@ -1,0 +1,23 @@
+#include "game/services/DebugServiceKeys.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "game/services/IAPManager.h"
+#include "game/services/QuillManager.h"
+
+void DebugServiceKeys::Update() {
+    QuillManager* quill = QuillManager::Instance();
+    if (quill && tw::Input::GetKeyDown(tw::KeyCode::F5)) {
+        tw::Log::Info("Debug: showing a rewarded video");
+        quill->ShowRewardInGame([] { tw::Log::Info("Debug: rewarded video watched to the end"); });
+    }
+    if (quill && tw::Input::GetKeyDown(tw::KeyCode::F6)) {
+        tw::Log::Info("Debug: showing an interstitial");
+        quill->ShowPopupInGame([] { tw::Log::Info("Debug: interstitial closed"); });
+    }
+    if (tw::Input::GetKeyDown(tw::KeyCode::F7)) {
+        tw::Log::Info("Debug: buying the first gem pack");
+        IAPManager::Instance().BuyProductID(IAPManager::GEM_1,
+                                            [] { tw::Log::Info("Debug: gem pack bought"); });
+    }
+}
