@@ -3,45 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace tw {
 
 namespace {
-// 2D affine map: [a c tx; b d ty].
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyDir(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    Affine Inverse() const {
-        float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {};
-        float id = 1.f / det;
-        Affine r{d * id, -b * id, -c * id, a * id, 0, 0};
-        r.tx = -(r.a * tx + r.c * ty);
-        r.ty = -(r.b * tx + r.d * ty);
-        return r;
-    }
-};
-
-Affine Local(Vec2 p, float rotDeg, Vec2 s) {
-    float r = rotDeg * Mathf::Deg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
-}
-
-Affine World(const Transform& t) {
-    Affine m = Local(t.localPosition(), t.localRotation(), t.localScale());
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        m = Local(p->localPosition(), p->localRotation(), p->localScale()) * m;
-    return m;
-}
-
+Affine Local(Vec2 p, float rotDeg, Vec2 s) { return Affine::Local(p, rotDeg, s); }
+Affine World(const Transform& t) { return Affine::World(t); }
 }  // namespace
 
 Transform& Component::transform() const {

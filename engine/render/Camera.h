@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 
 namespace tw {
 

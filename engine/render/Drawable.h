@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {

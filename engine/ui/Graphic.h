@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Affine.h"
+#include "engine/core/Affine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tw {

@@ -6,7 +6,7 @@
 
 namespace tw {
 
-// 2D affine map [a c tx; b d ty], used to carry a transform's pose into drawing.
+// 2D affine map [a c tx; b d ty]: a transform's pose, for the hierarchy and for drawing.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
