@@ -4,9 +4,9 @@
 #include "app/SandboxMode.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -43,8 +43,8 @@ int RunApp(const AppOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "tumbleweld: cannot use the data folder %s: %s\n", options.dataDir.c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "tumbleweld: cannot use the data folder %s: %s\n",
+                     options.dataDir.c_str(), ec.message().c_str());
         return 1;
     }
     tw::Engine engine(std::make_unique<tw::RealClock>());
@@ -57,7 +57,7 @@ int RunApp(const AppOptions& options) {
     tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
     tw::PresentationSettings present;
-    present.mode = !options.headless              ? tw::PresentationMode::Window
+    present.mode = !options.headless            ? tw::PresentationMode::Window
                    : options.screenshot.empty() ? tw::PresentationMode::Null
                                                 : tw::PresentationMode::Offscreen;
     present.screenshotPath = options.screenshot;

@@ -10,8 +10,12 @@
 namespace tw {
 
 namespace {
-Affine Local(Vec2 p, float rotDeg, Vec2 s) { return Affine::Local(p, rotDeg, s); }
-Affine World(const Transform& t) { return Affine::World(t); }
+Affine Local(Vec2 p, float rotDeg, Vec2 s) {
+    return Affine::Local(p, rotDeg, s);
+}
+Affine World(const Transform& t) {
+    return Affine::World(t);
+}
 }  // namespace
 
 Transform& Component::transform() const {

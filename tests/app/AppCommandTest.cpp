@@ -89,7 +89,8 @@ TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy
 }
 
 TEST(AppCommandTest, HeadlessSandboxRunsTenSecondsAndTheRagdollsMeet) {
-    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " + testing::TempDir() + "/tw-sandbox");
+    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " +
+                         testing::TempDir() + "/tw-sandbox");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Sandbox: ragdolls met"), std::string::npos) << r.output;
 }
@@ -111,7 +112,8 @@ TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
     std::set<uint32_t> colours;
     auto* px = static_cast<const uint32_t*>(s->pixels);
     for (int y = 0; y < s->h; y += 7)
-        for (int x = 0; x < s->w; x += 7) colours.insert(px[y * (s->pitch / 4) + x]);
+        for (int x = 0; x < s->w; x += 7)
+            colours.insert(px[y * (s->pitch / 4) + x]);
     SDL_FreeSurface(s);
     EXPECT_GT(colours.size(), 50u);
 }

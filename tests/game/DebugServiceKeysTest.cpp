@@ -25,7 +25,8 @@ TEST(DebugServiceKeysTest, F5ShowsARewardedVideoThatPaysOnlyWhenWatched) {
     Press(app, tw::KeyCode::F5);
     ASSERT_TRUE(app.RunUntil([&] { return controls.AdShowing(); }, 120));
     controls.WatchRewardedAdToEnd();
-    EXPECT_TRUE(app.RunUntil([&] { return app.log().Contains("Debug: rewarded video watched to the end"); }, 120));
+    EXPECT_TRUE(app.RunUntil(
+        [&] { return app.log().Contains("Debug: rewarded video watched to the end"); }, 120));
 }
 
 TEST(DebugServiceKeysTest, F7OpensThePurchaseSheetForTheFirstPack) {
