@@ -1,5 +1,10 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace tw {
+class Image;
+}
 
 // Small helpers shared by the menus.
 class Ultility {
@@ -12,13 +17,6 @@ public:
     static tw::Vec2 FitIconSize(tw::Vec2 scaledNativeSize, tw::Vec2 thresholdSize);
 
     // Puts `rawSprite` into `icon` at its native size, then fits the image into `thresholdSize`.
-    // Written against the UI module's Image: SetSprite, SetNativeSize, and its RectTransform's
-    // sizeDelta / SetSizeDelta; instantiated only where a caller uses it.
-    template <class TImage, class TSprite>
-    static void FixedIconSize(TImage& icon, const TSprite& rawSprite, tw::Vec2 thresholdSize) {
-        icon.SetSprite(rawSprite);
-        icon.SetNativeSize();
-        auto& rect = icon.rectTransform();
-        rect.SetSizeDelta(FitIconSize(rect.sizeDelta() * 100.f, thresholdSize));
-    }
+    static void FixedIconSize(tw::Image& icon, const tw::SpriteRef& rawSprite,
+                              tw::Vec2 thresholdSize);
 };

@@ -1,6 +1,12 @@
 #include "game/core/Ultility.h"
 
 #include <gtest/gtest.h>
+#include "engine/core/GameObject.h"
+#include "engine/render/Shapes.h"
+#include "engine/testing/TestApp.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 
 namespace {
 
@@ -27,3 +33,15 @@ TEST(Ultility, FitIconSizeFitsWidthThenHeightKeepingTheRatio) {
 }
 
 }  // namespace
+
+TEST(Ultility, FixedIconSizeFitsARealImageKeepingItsAspect) {
+    tw::TestApp app;
+    tw::GameObject& canvas = tw::UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    tw::GameObject& go = canvas.CreateChild<tw::RectTransform>("Icon");
+    tw::Image& icon = go.AddComponent<tw::Image>();
+    Ultility::FixedIconSize(icon, tw::Shapes::Capsule(200, 100), {150, 150});
+    tw::Vec2 size = static_cast<tw::RectTransform&>(go.transform()).sizeDelta();
+    EXPECT_NEAR(size.x, 150, 1e-3);
+    EXPECT_NEAR(size.y, 75, 1e-3);
+    EXPECT_NE(icon.sprite(), nullptr);
+}
