@@ -79,6 +79,7 @@ void Engine::Frame() {
         for (auto& p : in.pointers)
             in.mouse = p.position;
     }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterInput();
     mainThread_.Drain();
     // 2. Start.
     RunStarts();

@@ -10,6 +10,7 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}             // phase 1: platform events
+    virtual void AfterInput() {}             // phase 1, once this frame's input is settled
     virtual void FixedStep(float /*dt*/) {}  // phase 3, after FixedUpdate
     virtual void Render() {}                 // phase 8
     virtual void EndFrame() {}               // phase 9, after destroys and scene changes

@@ -88,15 +88,8 @@ float EventSystem::dragThreshold() const {
     return std::max(10.f, 10.f * Screen::height() / 720.f);
 }
 
-void EventSystem::BeginFrame() {
-    // Input for this frame is settled after every system's BeginFrame; the main-thread queue runs
-    // right after that, still in phase 1.
-    if (scheduled_) return;
-    scheduled_ = true;
-    Engine::Get().mainThread().Post([this] {
-        scheduled_ = false;
-        Process();
-    });
+void EventSystem::AfterInput() {
+    Process();
 }
 
 void EventSystem::Process() {

@@ -16,8 +16,8 @@ namespace tw {
 // gets its pointer-up without a click.
 class EventSystem : public EngineSystem {
 public:
-    void BeginFrame() override;
-    // Handles the current frame's pointer events now (BeginFrame schedules this).
+    void AfterInput() override;
+    // Handles the current frame's pointer events now (the frame loop calls it after input settles).
     void Process();
     // Handles one pointer event (test drivers may call this directly).
     void HandlePointer(const PointerEvent& e);
@@ -43,7 +43,6 @@ private:
     PointerState& StateFor(int id);
     std::unordered_map<int, PointerState> pointers_;
     float dragThreshold_ = -1;
-    bool scheduled_ = false;
 };
 
 }  // namespace tw
