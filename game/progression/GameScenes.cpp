@@ -14,14 +14,12 @@ void RegisterGameScenes(const GameStartSettings& settings) {
     tw::SceneManager::Register(std::string(kLoadingSceneName),
                                [](tw::Scene&) { BuildLoadingScene(); });
     // Stand-ins until the menu and the match build their own scenes under these names.
-    tw::SceneManager::Register(std::string(kMainMenuSceneName),
-                               [](tw::Scene& scene) {
-                                   UI::BuildUiRoots(scene);
-                                   BuildPlaceholderScreen("MAIN MENU");
-                               });
-    tw::SceneManager::Register(std::string(kMainGameplaySceneName),
-                               [](tw::Scene& scene) {
-                                   UI::BuildUiRoots(scene);
-                                   BuildPlaceholderScreen("MATCH");
-                               });
+    tw::SceneManager::Register(std::string(kMainMenuSceneName), [](tw::Scene& scene) {
+        RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels::MainMenuScreen, "MAIN MENU");
+        UI::BuildUiRoots(scene);
+    });
+    tw::SceneManager::Register(std::string(kMainGameplaySceneName), [](tw::Scene& scene) {
+        UI::BuildUiRoots(scene);
+        BuildPlaceholderScreen("MATCH");
+    });
 }
