@@ -79,7 +79,8 @@ void Engine::Frame() {
         for (auto& p : in.pointers)
             in.mouse = p.position;
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterInput();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterInput();
     mainThread_.Drain();
     // 2. Start.
     RunStarts();
@@ -382,13 +383,13 @@ Scene* Engine::TargetSceneForCreate() {
 void Engine::UnloadScene(Scene& s) {
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnSceneUnloading(s);
-    for (size_t i = s.roots_.size(); i-- > 0;) {
-        if (i < s.roots_.size()) TearDown(*s.roots_[i]);
-    }
-    // Hooks may have created objects in the dying scene; they go too.
+    // Hooks may create objects in the dying scene; they are torn down and freed in the next round,
+    // so every component gets its OnDisable/OnDestroy and no routine outlives its owner.
     while (!s.roots_.empty()) {
         std::vector<std::unique_ptr<GameObject>> roots;
         roots.swap(s.roots_);
+        for (size_t i = roots.size(); i-- > 0;)
+            TearDown(*roots[i]);
         roots.clear();
     }
     s.loaded_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/testing/TestApp.h"
@@ -125,4 +126,32 @@ TEST(RandomTest, RangesAndSeeding) {
         EXPECT_LE(f, 1.f);
     }
     EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(SceneTest, ObjectsCreatedWhileASceneUnloadsAreTornDownToo) {
+    TestApp app;
+    struct Spawner : Behaviour {
+        void OnDestroy() override {
+            // A routine owner born during the unload must not outlive it.
+            auto& late = GameObject::Create("late").AddComponent<Marker>();
+            late.destroyed = destroyed;
+            late.StartRoutine(Forever());
+        }
+        static Routine Forever() {
+            for (;;)
+                co_await NextFrame{};
+        }
+        int* destroyed = nullptr;
+    };
+    int destroyed = 0;
+    SceneManager::Register("A", [&](Scene&) {
+        GameObject::Create("s").AddComponent<Spawner>().destroyed = &destroyed;
+    });
+    SceneManager::Register("B", [](Scene&) {});
+    app.LoadScene("A");
+    app.LoadScene("B");
+    app.Step(3);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(FindGameObject("late"), nullptr);
+    EXPECT_EQ(app.engine().routineCount(), 0u);
 }
