@@ -79,7 +79,10 @@ protected:
         });
         server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
-            res.set_content("status body " + std::string(req.matches[1]), "text/plain");
+            // A 204 carries no body: bytes after it would be read as the next response on the
+            // reused connection.
+            if (res.status != 204)
+                res.set_content("status body " + std::string(req.matches[1]), "text/plain");
         });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200'000, 'b'), "text/plain");
