@@ -119,7 +119,9 @@ TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
 }
 
 TEST(AppCommandTest, HeadlessGameLoadsAndReachesTheMainMenu) {
-    RunResult r = RunApp("--headless --seconds 5 --data-dir " + testing::TempDir() + "/tw-menu");
+    // Five seconds are plenty for a release build; a sanitizer build on a busy two-core machine
+    // spends some of them painting icons and making sounds in the first frame.
+    RunResult r = RunApp("--headless --seconds 12 --data-dir " + testing::TempDir() + "/tw-menu");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Startup"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: MainMenu"), std::string::npos) << r.output;
