@@ -20,6 +20,7 @@
 #include "engine/platform/StoreSystem.h"
 #include "engine/services/LocalServices.h"
 #include "engine/ui/Presentation.h"
+#include "game/data/AssetPaths.h"
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
 
@@ -50,10 +51,11 @@ int RunApp(const AppOptions& options) {
     tw::Engine engine(std::make_unique<tw::RealClock>());
     engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
     tw::InstallAudio(engine, options.headless);
-    tw::InstallLocalServices(engine, {.dataDir = options.dataDir,
-                                      .adsConfigPath = options.adsConfig,
-                                      .remoteConfigSource = options.remoteConfig,
-                                      .storeCataloguePath = {}});
+    tw::InstallLocalServices(
+        engine, {.dataDir = options.dataDir,
+                 .adsConfigPath = options.adsConfig,
+                 .remoteConfigSource = options.remoteConfig,
+                 .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string()});
     tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
     tw::PresentationSettings present;
