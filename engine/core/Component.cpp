@@ -185,14 +185,12 @@ bool Engine::WaitSatisfied(const Routine::promise_type& p) const {
 }
 
 void Engine::ResumeRoutines() {
-    resumingRoutines_ = true;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineRecord& r = *routines_[i];
         if (r.stopped || r.stack.empty()) continue;
         if (WaitSatisfied(r.stack.back().promise())) StepRecord(r);
     }
-    resumingRoutines_ = false;
     CleanupRoutines();
 }
 

@@ -162,7 +162,6 @@ public:
     // Routines in start order.
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     uint64_t nextRoutineId_ = 1;
-    bool resumingRoutines_ = false;
 
     // Tweens in creation order.
     std::vector<std::shared_ptr<TweenState>> tweens_;
