@@ -18,6 +18,6 @@ StartGameBar& BuildTitleScreen() {
     tagline.SetOutline(GameIcons::FromHex(GameIcons::Palette::kInk), 4);
 
     StartGameBar& bar = root.AddComponent<StartGameBar>();
-    bar.view = TitleArt::ProgressBar(root, {0, 150}, {1040, 60});
+    bar.view = TitleArt::ProgressBar(root, {0, 215}, {1040, 60});  // clear of a bottom banner
     return bar;
 }
