@@ -10,3 +10,18 @@ inline bool IsBeingDestroyed(const tw::Component& c) {
         if (g->IsDestroyPending()) return true;
     return false;
 }
+
+// The first active T in the loaded scenes that is not on its way out; null when there is none.
+template <class T>
+T* FindLiveComponent() {
+    T* found = nullptr;
+    tw::ForEachLoadedRoot([&](tw::GameObject& root) {
+        for (T* candidate : root.GetComponentsInChildren<T>(false)) {
+            if (IsBeingDestroyed(*candidate)) continue;
+            found = candidate;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}

@@ -70,18 +70,7 @@ private:
         return t && !IsBeingDestroyed(*t) ? t : nullptr;
     }
 
-    static T* FindLive() {
-        T* found = nullptr;
-        tw::ForEachLoadedRoot([&](tw::GameObject& root) {
-            for (T* candidate : root.GetComponentsInChildren<T>(false)) {
-                if (IsBeingDestroyed(*candidate)) continue;
-                found = candidate;
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
+    static T* FindLive() { return FindLiveComponent<T>(); }
 
     void SetUp() {
         setUp_ = true;
