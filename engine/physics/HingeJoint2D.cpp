@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/PhysicsVectors.h"
 
 namespace tw {
 

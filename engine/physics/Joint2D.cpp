@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 

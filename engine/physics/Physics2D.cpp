@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 

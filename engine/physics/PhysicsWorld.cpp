@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/Box2DConvert.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+// Engine vectors to and from Box2D's.
 namespace tw {
 
 inline b2Vec2 ToB2(Vec2 v) {
