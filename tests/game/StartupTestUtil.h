@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/BalanceTables.h"
@@ -134,18 +135,7 @@ inline bool StepWhileWaiting(tw::TestApp& app, const std::function<bool()>& done
     return ok;
 }
 
-// A port on 127.0.0.1 that nobody listens on.
-inline int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using tw::ClosedPort;
 
 inline DataGameManager& Data() {
     DataGameManager* data = DataGameManager::InstanceIfExists();

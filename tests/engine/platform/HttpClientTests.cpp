@@ -4,6 +4,7 @@
 #include <httplib.h>
 //
 #include "engine/platform/HttpClient.h"
+#include "engine/testing/NetworkTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -55,18 +56,7 @@ private:
     int port_ = 0;
 };
 
-// A port on 127.0.0.1 with nobody listening.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using tw::ClosedPort;
 
 class HttpClientTest : public ::testing::Test {
 protected:

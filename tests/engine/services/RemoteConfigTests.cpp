@@ -16,23 +16,13 @@
 #include "ServiceTestUtil.h"
 #include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {
 namespace {
 
-// A port on 127.0.0.1 with nobody listening.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
+using tw::ClosedPort;
 
 // What one fetch reported; written on the service's worker thread.
 struct FetchResult {
