@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -184,9 +186,14 @@ TEST_F(ZoneTest, UnusualOffsetsComeThroughExactly) {
 TEST_F(ZoneTest, SystemClockReadsTheOsClockInTheOsZone) {
     SetZone("<+0545>-5:45");
     const SystemDeviceClock clock;
-    const std::time_t before = std::time(nullptr);
+    // std::time reads a coarse clock that may lag the precise one by a tick, so the bounds are
+    // read from the same clock the device clock uses.
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    using std::chrono::system_clock;
+    const int64_t before = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     const DateTime now = clock.Now();
-    const std::time_t after = std::time(nullptr);
+    const int64_t after = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
     EXPECT_EQ(now.Offset(), TimeSpan(5, 45, 0));
     const int64_t unixSeconds =
         (now.UtcTicks() - LocalTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
