@@ -1,14 +1,24 @@
 // Per-item cost of the frame loop's busiest paths: behaviour updates, routine resumes, tween steps.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
-#include "engine/testing/TestApp.h"
 
 using namespace tw;
 
 namespace {
+// A bare engine: only the frame loop and the objects under test, no backends walking the scene.
+struct BareApp {
+    Engine engine{std::make_unique<ManualClock>(1.0 / 60.0)};
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            engine.Frame();
+    }
+};
+
 struct Spinner : Behaviour {
     float angle = 0;
     void Update() override { angle += 0.5f; }
@@ -24,7 +34,7 @@ struct Waiter : Behaviour {
 }  // namespace
 
 static void BM_BehaviourUpdate(benchmark::State& state) {
-    TestApp app;
+    BareApp app;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
         GameObject::Create("o").AddComponent<Spinner>();
@@ -39,7 +49,7 @@ static void BM_BehaviourUpdate(benchmark::State& state) {
 BENCHMARK(BM_BehaviourUpdate)->Arg(1000);
 
 static void BM_RoutineResume(benchmark::State& state) {
-    TestApp app;
+    BareApp app;
     const int n = static_cast<int>(state.range(0));
     auto& host = GameObject::Create("h").AddComponent<Waiter>();
     for (int i = 0; i < n; ++i)
@@ -55,7 +65,7 @@ static void BM_RoutineResume(benchmark::State& state) {
 BENCHMARK(BM_RoutineResume)->Arg(1000);
 
 static void BM_TweenStep(benchmark::State& state) {
-    TestApp app;
+    BareApp app;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject& g = GameObject::Create("t");
@@ -72,7 +82,7 @@ static void BM_TweenStep(benchmark::State& state) {
 BENCHMARK(BM_TweenStep)->Arg(1000);
 
 static void BM_EmptyFrame(benchmark::State& state) {
-    TestApp app;
+    BareApp app;
     for (auto _ : state)
         app.Step();
 }

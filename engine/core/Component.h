@@ -27,6 +27,13 @@ enum HookBits : uint32_t {
     kHookStart = 1u << 7,
 };
 
+// Kinds a module marks its components with, so per-frame walks (drawing) can pick them out
+// without a dynamic_cast on every component of every object.
+enum ComponentTrait : uint8_t {
+    kTraitDrawable = 1u << 0,
+    kTraitCanvas = 1u << 1,
+};
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -60,11 +67,13 @@ public:
     T* GetComponent() const;
 
     bool isEnabledState() const { return enabled_; }
+    uint8_t traits() const { return traits_; }
     // True between OnEnable and OnDisable.
     bool isLive() const { return live_; }
 
 protected:
     Component() = default;
+    explicit Component(uint8_t traits) : traits_(traits) {}
     bool enabled_ = true;
 
 private:
@@ -79,15 +88,20 @@ private:
     bool startQueued_ = false;
     int listIndex_[3] = {-1, -1, -1};  // update, fixed update, late update
     int routineCount_ = 0;
+    uint8_t traits_ = 0;
 };
 
 // A component that can be switched off on its own.
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
     bool enabled() const { return enabled_; }
     // Disabling runs OnDisable but lets the behaviour's routines go on.
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+
+protected:
+    explicit Behaviour(uint8_t traits) : Component(traits) {}
 };
 
 template <class T>

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Affine.h"
+#include "engine/core/Component.h"
 
 namespace tw {
 
@@ -10,6 +10,7 @@ class Renderer;
 // sorting order, then hierarchy order (all ascending: later is on top).
 class Drawable : public Behaviour {
 public:
+    Drawable() : Behaviour(kTraitDrawable) {}
     int sortingLayer() const { return sortingLayer_; }
     void SetSortingLayer(int layer) { sortingLayer_ = layer; }
     int sortingOrder() const { return sortingOrder_; }
@@ -27,6 +28,7 @@ private:
 // A screen-space layer drawn over the world after all cameras (the UI's canvases).
 class CanvasBase : public Behaviour {
 public:
+    CanvasBase() : Behaviour(kTraitCanvas) {}
     virtual int sortOrder() const = 0;
     virtual void DrawCanvas(Renderer& renderer, Vec2 screenSize) = 0;
 };

@@ -29,8 +29,13 @@ RenderSystem* RenderSystem::Find() {
 void RenderSystem::Collect(GameObject& g, const Affine& parent) {
     if (!g.activeInHierarchy()) return;
     Affine world = parent * Affine::Local(g.transform());
-    for (auto& c : g.components()) {
-        if (auto* canvas = dynamic_cast<CanvasBase*>(c.get())) {
+    uint8_t traits = 0;
+    for (auto& c : g.components())
+        traits |= c->traits();
+    if (traits & kTraitCanvas) {
+        for (auto& c : g.components()) {
+            if (!(c->traits() & kTraitCanvas)) continue;
+            auto* canvas = static_cast<CanvasBase*>(c.get());
             // A canvas draws its own subtree over the world.
             if (canvas->isActiveAndEnabled()) {
                 canvases_.push_back(canvas);
@@ -38,10 +43,15 @@ void RenderSystem::Collect(GameObject& g, const Affine& parent) {
             }
         }
     }
-    for (auto& c : g.components())
-        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->enabled())
-            items_.push_back({d, world, d->sortingLayer(), d->sortingOrder(),
-                              static_cast<int>(items_.size()), g.layer()});
+    if (traits & kTraitDrawable) {
+        for (auto& c : g.components()) {
+            if (!(c->traits() & kTraitDrawable)) continue;
+            auto* d = static_cast<Drawable*>(c.get());
+            if (d->enabled())
+                items_.push_back({d, world, d->sortingLayer(), d->sortingOrder(),
+                                  static_cast<int>(items_.size()), g.layer()});
+        }
+    }
     for (size_t i = 0; i < g.children().size(); ++i)
         Collect(*g.children()[i], world);
 }
