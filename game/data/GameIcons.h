@@ -23,6 +23,7 @@ inline constexpr uint32_t kHeroRing = 0x3FE0FF;   // heroes' badge ring
 inline constexpr uint32_t kEnemyRing = 0xFF3B5C;  // enemies' badge ring
 inline constexpr uint32_t kGold = 0xFFC531;
 inline constexpr uint32_t kHot = 0xFF4FB8;
+inline constexpr uint32_t kGreen = 0x3CD678;  // buttons that go on
 }  // namespace Palette
 
 tw::Color FromHex(uint32_t rgb, float alpha = 1.f);

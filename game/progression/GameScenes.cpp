@@ -15,11 +15,12 @@ void RegisterGameScenes(const GameStartSettings& settings) {
                                [](tw::Scene&) { BuildLoadingScene(); });
     // Stand-ins until the menu and the match build their own scenes under these names.
     tw::SceneManager::Register(std::string(kMainMenuSceneName), [](tw::Scene& scene) {
-        RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels::MainMenuScreen, "MAIN MENU");
+        RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels::MainMenuScreen, "MAIN MENU",
+                                          "FIGHT", kMainGameplaySceneName);
         UI::BuildUiRoots(scene);
     });
     tw::SceneManager::Register(std::string(kMainGameplaySceneName), [](tw::Scene& scene) {
         UI::BuildUiRoots(scene);
-        BuildPlaceholderScreen("MATCH");
+        BuildPlaceholderScreen("MATCH", "HOME", kMainMenuSceneName);
     });
 }

@@ -4,27 +4,52 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/data/GameIcons.h"
+#include "game/progression/GameScenes.h"
+#include "game/progression/LoadingBar.h"
 #include "game/progression/TitleArt.h"
 #include "game/ui/framework/ScreenDefinition.h"
 
-void BuildPlaceholderScreen(std::string_view title) {
-    tw::GameObject& root = TitleArt::MakeCanvas(std::string(title) + " Screen");
+namespace {
+
+void Dress(tw::GameObject& root, const std::string& title, const std::string& buttonLabel,
+           const std::string& nextScene) {
     TitleArt::Backdrop(root);
-    TitleArt::Title(root, std::string(title), {0, -200}, 120);
-    TitleArt::Label(root, "Note", "coming soon", {0.5f, 0.5f}, {0, -60}, {900, 80}, 44,
+    TitleArt::Title(root, title, {0, -200}, 120);
+    TitleArt::Label(root, "Note", "coming soon", {0.5f, 0.5f}, {0, 40}, {900, 80}, 44,
                     GameIcons::FromHex(GameIcons::Palette::kHeroRing));
+    tw::Button& go = tw::UiFactory::CreateButton(
+        root, "GoButton", buttonLabel, GameIcons::FromHex(GameIcons::Palette::kGreen), {420, 130});
+    auto& rt = *go.gameObject().GetComponent<tw::RectTransform>();
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetAnchoredPosition({0, -120});
+    // The way every caller leaves a scene: name the target, then the loading scene.
+    go.onClick.AddListener([nextScene] {
+        LoadingBar::toSceneName = nextScene;
+        tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
+    });
 }
 
-void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title) {
+}  // namespace
+
+void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel,
+                            std::string_view nextScene) {
+    tw::GameObject& root = TitleArt::MakeCanvas(std::string(title) + " Screen");
+    Dress(root, std::string(title), std::string(buttonLabel), std::string(nextScene));
+}
+
+void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title,
+                                       std::string_view buttonLabel, std::string_view nextScene) {
     const std::string path = UI::ScreenManager::TemplatePath(id);
     if (tw::Resources::Load(path)) return;  // the real screen is there
-    tw::Resources::Register(path, [id, name = std::string(title)](tw::GameObject& root) {
+    tw::Resources::Register(path, [id, name = std::string(title), label = std::string(buttonLabel),
+                                   next = std::string(nextScene)](tw::GameObject& root) {
         root.AddComponent<UI::ScreenDefinition>().ID = id;
-        TitleArt::Backdrop(root);
-        TitleArt::Title(root, name, {0, -200}, 120);
-        TitleArt::Label(root, "Note", "coming soon", {0.5f, 0.5f}, {0, -60}, {900, 80}, 44,
-                        GameIcons::FromHex(GameIcons::Palette::kHeroRing));
+        Dress(root, name, label, next);
     });
 }

@@ -3,9 +3,12 @@
 
 #include "game/ui/framework/ScreenManager.h"
 
-// A scene's stand-in: its title on the game's background.
-void BuildPlaceholderScreen(std::string_view title);
+// A scene's stand-in until its real screen exists: its title on the game's background and one
+// button that goes on through "LoadingScene" to `nextScene`, so the scene flow can be played.
+void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel,
+                            std::string_view nextScene);
 
-// Registers a stand-in template for a screen label that has no template of its own yet, so the
-// screen manager can open it.
-void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title);
+// Registers the same stand-in as the template of a screen label that has no template of its own
+// yet, so the screen manager can open it.
+void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title,
+                                       std::string_view buttonLabel, std::string_view nextScene);

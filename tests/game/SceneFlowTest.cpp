@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/AudioTestUtil.h"
+#include "engine/testing/UiTestDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/LoadingBar.h"
 #include "game/progression/MainLevelBar.h"
@@ -151,6 +152,31 @@ TEST(SceneFlow, TheLoadingScenePreparesTheSavedLevelsEnemiesAndOpensTheMatch) {
     app.LoadScene("LoadingScene");
     EXPECT_TRUE(SameRows(data.RuntimeData().runtimeEnemysLevel, data.GetEnemysWithLevel(6)));
     LoadingBar::toSceneName = "MainMenu";
+}
+
+// Until the real menu and match arrive, their stand-ins still play the flow a player takes: the
+// menu's fight button goes through the loading scene into the match, the match's home button back.
+TEST(SceneFlow, TheStandInMenuAndMatchAreJoinedThroughTheLoadingScene) {
+    tw::TestApp app;
+    StartGame(app, GameStartSettings{});
+    tw::UiTestDriver ui(app);
+    app.RunFor(StartGameBar::kHoldSeconds + 0.5);  // the start bar, then the first screen's wait
+    ASSERT_EQ(ActiveScene(), "MainMenu");
+    DataGameManager& data = Data();
+    data.UserData().CurrentGameLevel = 7;
+
+    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    EXPECT_EQ(ActiveScene(), "LoadingScene");
+    EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
+    EXPECT_TRUE(SameRows(data.RuntimeData().runtimeEnemysLevel, data.GetEnemysWithLevel(7)));
+    app.RunFor(LoadingBar::kHoldSeconds + 0.1);
+    EXPECT_EQ(ActiveScene(), "MainGameplay");
+
+    ASSERT_TRUE(ui.Tap("MATCH Screen/GoButton")) << ui.lastError();
+    EXPECT_EQ(ActiveScene(), "LoadingScene");
+    app.RunFor(LoadingBar::kHoldSeconds + 0.1);
+    EXPECT_EQ(ActiveScene(), "MainMenu");
+    EXPECT_EQ(LoadingBar::toSceneName, "MainMenu");
 }
 
 TEST(SceneFlow, TheLevelBarShowsTheLevelAndTheExperienceTowardsTheNextWhenShown) {
