@@ -62,6 +62,24 @@ float OnePoleCoefficient(float cutoff, int rate) {
     const float c = std::clamp(cutoff, 1.f, rate * 0.49f);
     return 1.f - std::exp(-kTwoPi * c / rate);
 }
+
+struct Spans {
+    double attack, decay, release;  // in samples
+};
+// The envelope's attack, decay and release in samples, squeezed in proportion when together they
+// are longer than the sound.
+Spans EnvelopeSpans(const Envelope& e, size_t n, int rate) {
+    Spans s{std::max(0.f, e.attack) * rate, std::max(0.f, e.decay) * rate,
+            std::max(0.f, e.release) * rate};
+    const double total = s.attack + s.decay + s.release;
+    if (total > n) {
+        const double k = n / total;
+        s.attack *= k;
+        s.decay *= k;
+        s.release *= k;
+    }
+    return s;
+}
 }  // namespace
 
 Buffer Silence(double seconds, int sampleRate) {
@@ -70,16 +88,9 @@ Buffer Silence(double seconds, int sampleRate) {
 
 float EnvelopeLevel(const Envelope& e, size_t i, size_t n, int rate) {
     if (n == 0) return 0.f;
-    double a = std::max(0.f, e.attack) * rate;
-    double d = std::max(0.f, e.decay) * rate;
-    double r = std::max(0.f, e.release) * rate;
-    const double total = a + d + r;
-    if (total > n) {
-        const double k = n / total;
-        a *= k;
-        d *= k;
-        r *= k;
-    }
+    // Plain names rather than a structured binding: the lambda below captures them.
+    const Spans spans = EnvelopeSpans(e, n, rate);
+    const double a = spans.attack, d = spans.decay, r = spans.release;
     const float s = std::clamp(e.sustain, 0.f, 1.f);
     auto ads = [&](double x) -> float {
         if (x < a) return static_cast<float>(x / a);
@@ -99,16 +110,7 @@ void ApplyEnvelope(std::vector<float>& samples, const Envelope& envelope, int sa
     // Piecewise linear: evaluate the corners once and step between them.
     const size_t n = samples.size();
     if (n == 0) return;
-    double a = std::max(0.f, envelope.attack) * sampleRate;
-    double d = std::max(0.f, envelope.decay) * sampleRate;
-    double r = std::max(0.f, envelope.release) * sampleRate;
-    const double total = a + d + r;
-    if (total > n) {
-        const double k = n / total;
-        a *= k;
-        d *= k;
-        r *= k;
-    }
+    const auto [a, d, r] = EnvelopeSpans(envelope, n, sampleRate);
     const size_t corners[] = {static_cast<size_t>(std::ceil(a)),
                               static_cast<size_t>(std::ceil(a + d)),
                               static_cast<size_t>(std::ceil(n - r))};

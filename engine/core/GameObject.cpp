@@ -129,11 +129,14 @@ void GameObject::SendTriggerEnter(Collider2D& other) {
     }
 }
 
-GameObject* FindWithTag(std::string_view tag) {
+namespace {
+// Depth first through the loaded scenes' active objects, roots in scene order.
+template <typename Match>
+GameObject* FindFirstActive(const Match& match) {
     GameObject* found = nullptr;
     std::function<bool(GameObject&)> walk = [&](GameObject& g) {
         if (!g.activeInHierarchy()) return false;
-        if (g.CompareTag(tag)) {
+        if (match(g)) {
             found = &g;
             return true;
         }
@@ -144,21 +147,14 @@ GameObject* FindWithTag(std::string_view tag) {
     ForEachLoadedRoot([&](GameObject& root) { return !walk(root); });
     return found;
 }
+}  // namespace
+
+GameObject* FindWithTag(std::string_view tag) {
+    return FindFirstActive([tag](const GameObject& g) { return g.CompareTag(tag); });
+}
 
 GameObject* FindGameObject(std::string_view name) {
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> walk = [&](GameObject& g) {
-        if (!g.activeInHierarchy()) return false;
-        if (g.name() == name) {
-            found = &g;
-            return true;
-        }
-        for (auto& c : g.children())
-            if (walk(*c)) return true;
-        return false;
-    };
-    ForEachLoadedRoot([&](GameObject& root) { return !walk(root); });
-    return found;
+    return FindFirstActive([name](const GameObject& g) { return g.name() == name; });
 }
 
 }  // namespace tw

@@ -67,6 +67,17 @@ struct Rect {
     }
     constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr bool operator==(const Rect&) const = default;
+    // The smallest axis-aligned rectangle holding the four corners of a transformed rectangle.
+    static constexpr Rect Enclosing(const Vec2 (&corners)[4]) {
+        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+        for (const Vec2& c : corners) {
+            x0 = c.x < x0 ? c.x : x0;
+            x1 = c.x > x1 ? c.x : x1;
+            y0 = c.y < y0 ? c.y : y0;
+            y1 = c.y > y1 ? c.y : y1;
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 };
 
 namespace Mathf {

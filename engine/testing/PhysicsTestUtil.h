@@ -8,8 +8,16 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/testing/TestApp.h"
 
 namespace tw::testing {
+
+// One fixed step per frame, so "after one frame" means "after one step".
+inline TestAppOptions OneStepPerFrame() {
+    TestAppOptions o;
+    o.frameTime = 0.02;
+    return o;
+}
 
 // A box object: dynamic by default, static when `type` says so (then without a Rigidbody2D).
 inline GameObject& MakeBox(const std::string& name, Vec2 position, Vec2 size,

@@ -36,14 +36,7 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, Rect b) {
 Rect Bounds(const Affine& m, Rect r) {
     Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
                  m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x, r.y + r.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return Rect::Enclosing(c);
 }
 
 struct DrawState {

@@ -2,9 +2,7 @@
 // Helpers of the start-up tests: the shipped tables, a real data server on 127.0.0.1 and
 // stepping the game while the network answers.
 
-// Debian's cpp-httplib library is built with TLS; the header must see the same switch.
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#include <httplib.h>
+#include "engine/testing/LocalHttpServer.h"
 //
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -89,15 +87,11 @@ public:
         for (std::string_view name : kTableNames) {
             const std::string n(name);
             Answer answer = answers_.count(n) ? answers_[n] : Body(Shipped(n));
-            server_.Get("/Tumbleweld/" + n + ".json",
-                        [answer](const httplib::Request&, httplib::Response& res) { answer(res); });
+            server_.routes.Get(
+                "/Tumbleweld/" + n + ".json",
+                [answer](const httplib::Request&, httplib::Response& res) { answer(res); });
         }
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~TableServer() {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        EXPECT_TRUE(server_.Start());
     }
 
     static Answer Body(std::string text) {
@@ -110,13 +104,11 @@ public:
         };
     }
 
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string BaseUrl() const { return server_.Url("/"); }
 
 private:
     std::map<std::string, Answer> answers_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    tw::testing::LocalHttpServer server_;
 };
 
 // The server's answers reach the game only while frames run. The clock is held still meanwhile,

@@ -11,14 +11,7 @@
 using namespace tw;
 using tw::testing::ContactRecorder;
 using tw::testing::MakeBox;
-
-namespace {
-TestAppOptions OneStepPerFrame() {
-    TestAppOptions o;
-    o.frameTime = 0.02;
-    return o;
-}
-}  // namespace
+using tw::testing::OneStepPerFrame;
 
 TEST(Contacts, BeginContactReachesBothSidesOncePerTouchWithTheOtherObject) {
     TestApp app(OneStepPerFrame());

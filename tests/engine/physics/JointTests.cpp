@@ -10,14 +10,9 @@
 
 using namespace tw;
 using tw::testing::MakeBox;
+using tw::testing::OneStepPerFrame;
 
 namespace {
-TestAppOptions OneStepPerFrame() {
-    TestAppOptions o;
-    o.frameTime = 0.02;
-    return o;
-}
-
 // A static anchor with an arm hanging on a limited hinge at its top end.
 struct Arm {
     GameObject* anchor;

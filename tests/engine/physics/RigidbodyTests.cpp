@@ -12,15 +12,7 @@
 using namespace tw;
 using tw::testing::MakeBall;
 using tw::testing::MakeBox;
-
-namespace {
-// One fixed step per frame, so "after one frame" means "after one step".
-TestAppOptions OneStepPerFrame() {
-    TestAppOptions o;
-    o.frameTime = 0.02;
-    return o;
-}
-}  // namespace
+using tw::testing::OneStepPerFrame;
 
 TEST(Rigidbody2D, FallsUnderDefaultGravityAndGravityScaleZeroFloats) {
     TestApp app(OneStepPerFrame());

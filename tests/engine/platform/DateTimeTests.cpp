@@ -1,4 +1,5 @@
 #include "engine/platform/DateTime.h"
+#include "tests/engine/platform/DateTimeTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,6 @@
 
 namespace tw {
 namespace {
-
-DateTime P(std::string_view text) {
-    std::optional<DateTime> d = DateTime::Parse(text);
-    EXPECT_TRUE(d.has_value()) << text;
-    return d.value_or(DateTime());
-}
 
 TEST(DateTimeRoundTrip, FormattingAParsedTextGivesItBack) {
     const char* texts[] = {

@@ -1,7 +1,4 @@
-// Debian builds its cpp-httplib library with TLS support, and the layout of the classes it
-// shares with us depends on that, so the header must see the same switch.
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#include <httplib.h>
+#include "engine/testing/LocalHttpServer.h"
 //
 #include "engine/platform/HttpClient.h"
 #include "engine/testing/NetworkTestUtil.h"
@@ -61,37 +58,31 @@ using tw::ClosedPort;
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Get("/Tumbleweld/hero.json", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(R"([{"id":0,"name":"Stick"}])", "application/json");
-        });
-        server_.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server_.routes.Get("/Tumbleweld/hero.json",
+                           [](const httplib::Request&, httplib::Response& res) {
+                               res.set_content(R"([{"id":0,"name":"Stick"}])", "application/json");
+                           });
+        server_.routes.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("n=" + req.get_param_value("n"), "text/plain");
         });
-        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-            res.status = std::stoi(req.matches[1]);
-            // A 204 carries no body: bytes after it would be read as the next response on the
-            // reused connection.
-            if (res.status != 204)
-                res.set_content("status body " + std::string(req.matches[1]), "text/plain");
-        });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server_.routes.Get(
+            R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+                res.status = std::stoi(req.matches[1]);
+                // A 204 carries no body: bytes after it would be read as the next response on the
+                // reused connection.
+                if (res.status != 204)
+                    res.set_content("status body " + std::string(req.matches[1]), "text/plain");
+            });
+        server_.routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200'000, 'b'), "text/plain");
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+        server_.routes.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/Tumbleweld/hero.json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
+        ASSERT_TRUE(server_.Start());
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     // Runs the main thread's side of the frame loop until done holds, or gives up after a bound
     // that only a broken client reaches.
@@ -106,9 +97,7 @@ protected:
     }
 
     MainThreadQueue queue_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    tw::testing::LocalHttpServer server_;
 };
 
 TEST_F(HttpClientTest, SuccessIsDeliveredOnTheMainThreadWhenTheQueueIsDrained) {

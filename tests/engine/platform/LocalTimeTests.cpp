@@ -12,15 +12,10 @@
 
 #include "engine/platform/SystemDeviceClock.h"
 #include "engine/platform/TestDeviceClock.h"
+#include "tests/engine/platform/DateTimeTestUtil.h"
 
 namespace tw {
 namespace {
-
-DateTime P(std::string_view text) {
-    std::optional<DateTime> d = DateTime::Parse(text);
-    EXPECT_TRUE(d.has_value()) << text;
-    return d.value_or(DateTime());
-}
 
 std::string Text(const std::optional<DateTime>& d) {
     return d ? d->Format() : "(none)";

@@ -1,7 +1,4 @@
-// Debian builds its cpp-httplib library with TLS support, and the layout of the classes it
-// shares with us depends on that, so the header must see the same switch.
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#include <httplib.h>
+#include "engine/testing/LocalHttpServer.h"
 //
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -34,31 +31,23 @@ struct FetchResult {
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
+        server_.routes.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"entries": {"ShowOpenAds": "0", "Other": "2.5"}})",
                             "application/json");
         });
-        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        server_.routes.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("oops", "text/plain");
         });
-        server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+        server_.routes.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>", "text/html");
         });
         // One request per connection: the game's client may keep its connection open until the
         // app ends, and the server would wait for it when stopping.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        server_.routes.set_keep_alive_max_count(1);
+        ASSERT_TRUE(server_.Start());
     }
-    void TearDown() override {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     void Install(const std::string& source) {
         auto settings = testutil::SettingsFor(app_);
@@ -84,9 +73,7 @@ protected:
     }
 
     TestApp app_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    tw::testing::LocalHttpServer server_;
 };
 
 TEST_F(RemoteConfigTest, FileValuesAnswerOnlyAfterActivation) {
