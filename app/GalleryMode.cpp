@@ -10,7 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Camera.h"
-#include "engine/render/IconPainter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,79 +28,24 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/data/EnemyRoster.h"
+#include "game/data/GameIcons.h"
+#include "game/data/HeroRoster.h"
 
 using namespace tw;
 
 namespace {
 
-// The game's palette: deep blue-violet grounds, bright accents.
-const Color kBackground = Color::RGBA(27, 20, 55);
+// The game's palette, plus the gallery's own panel shades and orange.
+const Color kBackground = GameIcons::FromHex(GameIcons::Palette::kNight);
 const Color kPanel = Color::RGBA(48, 36, 96, 235);
 const Color kPanelLight = Color::RGBA(72, 56, 140);
-const Color kGreen = Color::RGBA(60, 214, 120);
+const Color kGreen = GameIcons::FromHex(GameIcons::Palette::kGreen);
 const Color kOrange = Color::RGBA(255, 150, 40);
-const Color kRed = Color::RGBA(255, 70, 90);
-const Color kCyan = Color::RGBA(60, 200, 255);
-const Color kGold = Color::RGBA(255, 204, 60);
-const Color kOutline = Color::RGBA(20, 12, 45);
-
-SpriteRef CoinIcon() {
-    return SpriteAtlas::Shared().GetOrCreate("gallery:coin", [] {
-        IconPainter p(96, 96);
-        p.FillCircle({48, 50}, 44, Color::RGBA(190, 120, 20));
-        p.FillCircle(
-            {48, 46}, 42,
-            Paint::Linear({0, 6}, {0, 88}, Color::RGBA(255, 226, 110), Color::RGBA(240, 160, 30)));
-        p.StrokeCircle({48, 46}, 30, 5, Color::RGBA(205, 130, 20));
-        p.FillRoundedRect({42, 28, 12, 36}, 5, Color::RGBA(205, 130, 20));
-        p.FillEllipse({34, 26}, {10, 6}, Color::RGBA(255, 255, 255, 150));
-        return p.ToSprite();
-    });
-}
-
-SpriteRef GemIcon() {
-    return SpriteAtlas::Shared().GetOrCreate("gallery:gem", [] {
-        IconPainter p(96, 96);
-        std::vector<Vec2> outer{{20, 30}, {36, 12}, {60, 12}, {76, 30}, {48, 86}};
-        p.FillPolygon(outer, Paint::Linear({0, 12}, {0, 86}, Color::RGBA(120, 240, 255),
-                                           Color::RGBA(40, 110, 255)));
-        p.FillPolygon({{20, 30}, {76, 30}, {48, 86}}, Color::RGBA(40, 140, 255, 200));
-        p.FillPolygon({{36, 12}, {60, 12}, {48, 30}}, Color::RGBA(220, 255, 255, 200));
-        p.StrokePolyline(outer, 3, Color::RGBA(20, 40, 120), true);
-        return p.ToSprite();
-    });
-}
-
-SpriteRef HeartIcon() {
-    return SpriteAtlas::Shared().GetOrCreate("gallery:heart", [] {
-        IconPainter p(96, 96);
-        p.FillCircle({32, 36}, 20, kRed);
-        p.FillCircle({64, 36}, 20, kRed);
-        p.FillPolygon({{13, 42}, {83, 42}, {48, 82}}, kRed);
-        p.FillEllipse({30, 30}, {7, 5}, Color::RGBA(255, 255, 255, 160));
-        return p.ToSprite();
-    });
-}
-
-// A stick-figure fighter portrait in a round frame.
-SpriteRef StickPortrait(Color body) {
-    std::string key = "gallery:stick:" + std::to_string(static_cast<int>(body.r * 255)) + ":" +
-                      std::to_string(static_cast<int>(body.g * 255));
-    return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(128, 128);
-        p.FillCircle(
-            {64, 64}, 62,
-            Paint::Linear({0, 0}, {0, 128}, Color::RGBA(90, 70, 170), Color::RGBA(40, 28, 90)));
-        p.StrokeCircle({64, 64}, 59, 5, Color::White());
-        p.FillCircle({64, 40}, 16, body);
-        p.Line({64, 56}, {64, 90}, 10, body);
-        p.StrokePolyline({{38, 62}, {64, 66}, {90, 56}}, 8, body);
-        p.StrokePolyline({{46, 114}, {64, 90}, {82, 114}}, 9, body);
-        p.FillCircle({58, 38}, 3, kOutline);
-        p.FillCircle({70, 38}, 3, kOutline);
-        return p.ToSprite();
-    });
-}
+const Color kRed = GameIcons::FromHex(GameIcons::Palette::kEnemyRing);
+const Color kCyan = GameIcons::FromHex(GameIcons::Palette::kHeroRing);
+const Color kGold = GameIcons::FromHex(GameIcons::Palette::kGold);
+const Color kOutline = GameIcons::FromHex(GameIcons::Palette::kInk);
 
 // Drives the gallery's animations and read-outs every frame.
 class GalleryAnimator : public Behaviour {
@@ -201,12 +145,13 @@ void BuildWorld(GalleryAnimator& anim) {
     }
     // The fighters.
     GameObject& player = world.CreateChild("Player");
-    player.AddComponent<SpriteRenderer>(StickPortrait(Color::White())).SetSortingOrder(5);
+    player.AddComponent<SpriteRenderer>(GameIcons::HeroPortrait(kHeroRoster[0])).SetSortingOrder(5);
     player.transform().SetLocalPosition({-3, -2.6f});
     player.transform().SetLocalScale({2.2f, 2.2f});
     anim.player = &player.transform();
     GameObject& enemy = world.CreateChild("Enemy");
-    enemy.AddComponent<SpriteRenderer>(StickPortrait(kRed)).SetSortingOrder(5);
+    enemy.AddComponent<SpriteRenderer>(GameIcons::EnemyPortrait(kEnemyRoster[1]))
+        .SetSortingOrder(5);
     enemy.transform().SetLocalPosition({3, -2.6f});
     enemy.transform().SetLocalScale({2.2f, 2.2f});
     enemy.GetComponent<SpriteRenderer>()->SetFlipX(true);
@@ -216,9 +161,9 @@ void BuildWorld(GalleryAnimator& anim) {
     // Coins bobbing.
     for (int i = 0; i < 5; ++i) {
         GameObject& coin = world.CreateChild("Coin" + std::to_string(i));
-        coin.AddComponent<SpriteRenderer>(CoinIcon()).SetSortingOrder(3);
+        coin.AddComponent<SpriteRenderer>(GameIcons::GoldCoin()).SetSortingOrder(3);
         coin.transform().SetLocalPosition({-1.2f + i * 0.6f, 0.6f + 0.2f * (i % 2)});
-        coin.transform().SetLocalScale({0.55f, 0.55f});
+        coin.transform().SetLocalScale({0.42f, 0.42f});
         Tweens::MoveY(coin.transform(), 0.25f, 0.5f + 0.07f * i)
             .SetRelative()
             .SetLoops(-1, LoopType::Yoyo);
@@ -261,7 +206,8 @@ void BuildHud(GalleryAnimator& anim) {
     Text& lt = UiFactory::CreateText(left.gameObject(), "Header", "BARS & RINGS", 36, kGold);
     UiFactory::RectOf(lt.gameObject()).Place({0.5f, 1}, {560, 56}, {0, -14});
     const Color barColors[3] = {kGreen, kRed, kCyan};
-    const SpriteRef barIcons[3] = {HeartIcon(), StickPortrait(kRed), GemIcon()};
+    const SpriteRef barIcons[3] = {GameIcons::BoosterHealth(),
+                                   GameIcons::EnemyPortrait(kEnemyRoster[1]), GameIcons::Gem()};
     for (int i = 0; i < 3; ++i) {
         GameObject& row = Node(left.gameObject(), "Bar" + std::to_string(i), {0, 1}, {560, 64},
                                {20, -90.f - i * 84});
@@ -398,7 +344,7 @@ void BuildHud(GalleryAnimator& anim) {
                                             i % 2 ? kPanelLight : Color::RGBA(86, 66, 160), 18);
         UiFactory::RectOf(row.gameObject()).SetSizeDelta({500, 84});
         Image& icon = UiFactory::CreateImage(row.gameObject(), "Icon", Color::White(),
-                                             i % 3 == 2 ? GemIcon() : CoinIcon());
+                                             i % 3 == 2 ? GameIcons::Gem() : GameIcons::GoldCoin());
         UiFactory::RectOf(icon.gameObject()).Place({0, 0.5f}, {60, 60}, {14, 0});
         Text& name =
             UiFactory::CreateText(row.gameObject(), "Name", "Item " + std::to_string(i + 1), 32,

@@ -11,7 +11,8 @@
 namespace tw {
 namespace {
 
-// The game's palette: deep indigo panels, a warm yellow for what matters, green to confirm.
+// The overlay's palette, kept close to a game's dark menus: deep indigo panels, a warm yellow
+// for what matters, green to confirm.
 constexpr Color kBackdrop = Color::RGBA(14, 10, 32, 235);
 constexpr Color kPanel = Color::RGBA(58, 40, 118);
 constexpr Color kPanelLight = Color::RGBA(92, 70, 170);
