@@ -29,7 +29,9 @@ bool IsChapter(size_t tableIndex) {
 
 }  // namespace
 
-DataGameManager::DataGameManager() : wallet_(userData_, *this) {}
+// Wallet writes go through SaveUserData, so none of them can overwrite the stored progress
+// before it has been read.
+DataGameManager::DataGameManager() : wallet_(userData_, *this, [this] { SaveUserData(); }) {}
 
 DataGameManager::~DataGameManager() = default;
 
@@ -184,12 +186,7 @@ std::optional<std::string> DataGameManager::LoadLevelData(const std::string& str
 
 std::optional<std::string> DataGameManager::LoadEnemyChapters(
     const std::vector<std::string>& chapters) {
-    const std::vector<std::string>& texts = loadServer ? chapters : enemySpawnChapters;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i].empty()) continue;  // a chapter whose download failed
-        if (auto error = LoadEnemyChapter(texts[i], static_cast<int>(i))) return error;
-    }
-    return std::nullopt;
+    return tables_.LoadEnemyChapters(loadServer ? chapters : enemySpawnChapters);
 }
 
 std::optional<std::string> DataGameManager::LoadEnemyChapter(const std::string& textAsset,

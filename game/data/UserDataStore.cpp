@@ -45,7 +45,3 @@ UserDataSave UserDataStore::Load(const std::vector<HeroesDataSave>& heroLevelTab
 void UserDataStore::Save(const UserDataSave& data) {
     tw::PlayerPrefs::SetString(kUserDataKey, data.ToJson());
 }
-
-void UserDataStore::ResetSpecialSpin(UserDataSave& data) {
-    if (data.ResetSpecialSpin()) Save(data);
-}

@@ -26,7 +26,4 @@ public:
     static UserDataSave FirstStartRecord(const std::vector<HeroesDataSave>& heroLevelTable);
 
     static void Save(const UserDataSave& data);
-
-    // Opens every taken special-wheel slot and saves, only when a slot changed.
-    static void ResetSpecialSpin(UserDataSave& data);
 };

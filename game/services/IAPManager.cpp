@@ -116,8 +116,9 @@ void IAPManager::OnPurchaseFailed(const tw::Product& product, tw::PurchaseFailur
 tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
     const std::string& productId = product.definition.id;
     DataGameManager* data = DataGameManager::InstanceIfExists();
-    if (!data || !data->hasUserData()) {
-        // Kept with the store until the record is there to be paid into.
+    if (!data || !data->loadFinished()) {
+        // Kept with the store until the record to pay into and the shop table naming the pack
+        // are both there.
         waitingForRecord_.push_back(product);
         if (!grantRoutineRunning_) {
             grantRoutineRunning_ = true;
@@ -144,7 +145,7 @@ tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
 tw::Routine IAPManager::GrantWhenRecordLoaded() {
     co_await tw::WaitUntil{[] {
         DataGameManager* data = DataGameManager::InstanceIfExists();
-        return data && data->hasUserData();
+        return data && data->loadFinished();
     }};
     grantRoutineRunning_ = false;
     std::vector<tw::Product> waiting = std::move(waitingForRecord_);

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/platform/PlayerPrefs.h"
 #include "tests/game/StartupTestUtil.h"
 
 namespace {
@@ -54,6 +56,57 @@ TEST(StartupLoad, LocalModeLoadsTheStoredRecordInsteadOfAFirstStart) {
     StartGame(second, GameStartSettings{});
     EXPECT_EQ(Data().UserData().Gold, 200 + 1234);
     std::filesystem::remove_all(dir);
+}
+
+TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
+    const std::string dir = tw::TestApp::MakeTempDir();
+    {
+        tw::TestApp first(tw::TestAppOptions{.dataDir = dir});
+        StartGame(first, GameStartSettings{});
+        Data().AddGold(1234);
+        first.Step();
+    }
+    // The record is read once "hero_detail" has arrived; hold that table back.
+    std::atomic<bool> release{false};
+    TableServer server({{"hero_detail", [&release](httplib::Response& res) {
+                             for (int i = 0; i < 5000 && !release; ++i)
+                                 std::this_thread::sleep_for(1ms);
+                             res.set_content(Shipped("hero_detail"), "application/json");
+                         }}});
+    tw::TestApp app(tw::TestAppOptions{.dataDir = dir});
+    StartGame(app, ServerSettings(server));
+    DataGameManager& data = Data();
+    ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.successCount() == 8; }));
+    ASSERT_FALSE(data.hasUserData());
+    const std::string stored = tw::PlayerPrefs::GetString("USER_DATA");
+
+    // Wallet operations and counting animations on the placeholder record write nothing.
+    data.AddGold(5);
+    data.SubGem(3);
+    data.AddLevel(1);
+    data.AddGoldWithEffect(20);
+    app.Step(15);
+    EXPECT_EQ(tw::PlayerPrefs::GetString("USER_DATA"), stored);
+    EXPECT_GE(app.log().Count("SaveUserData before the record was loaded; not saved"), 4);
+
+    release = true;
+    ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.loadFinished(); }));
+    EXPECT_EQ(data.UserData().Gold, 200 + 1234);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StartupLoad, ResetSpecialSpinSavesOnlyWhenASlotChanged) {
+    tw::TestApp app;
+    StartGame(app, GameStartSettings{});
+    DataGameManager& data = Data();
+    data.ResetSpecialSpin();
+    EXPECT_FALSE(tw::PlayerPrefs::HasKey("USER_DATA"));
+    data.UserData().SpecialLuckyWheel[2] = 1;
+    data.ResetSpecialSpin();
+    ASSERT_TRUE(tw::PlayerPrefs::HasKey("USER_DATA"));
+    auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
+    ASSERT_TRUE(stored.record);
+    EXPECT_TRUE(stored.record->CheckSpecialSpinUnlockAll());
 }
 
 TEST(StartupLoad, ServerModeFetchesAllNineTablesAndCountsEachSuccess) {

@@ -111,17 +111,4 @@ TEST(UserDataStore, EmptyStoredTextIsAFirstStart) {
     EXPECT_EQ(app.log().CountLevel(tw::LogLevel::Error), 0);
 }
 
-TEST(UserDataStore, ResetSpecialSpinSavesOnlyWhenASlotChanged) {
-    tw::TestApp app;
-    UserDataSave data = UserDataStore::Load(kHeroTable);
-    UserDataStore::ResetSpecialSpin(data);
-    EXPECT_FALSE(tw::PlayerPrefs::HasKey("USER_DATA"));
-    data.SpecialLuckyWheel[2] = 1;
-    UserDataStore::ResetSpecialSpin(data);
-    ASSERT_TRUE(tw::PlayerPrefs::HasKey("USER_DATA"));
-    auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
-    ASSERT_TRUE(stored.record);
-    EXPECT_TRUE(stored.record->CheckSpecialSpinUnlockAll());
-}
-
 }  // namespace
