@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr size_t kHero = 0;
-constexpr size_t kHeroDetail = 1;
 constexpr size_t kChapter1 = 6;
 constexpr size_t kChapterCount = kEnemyChapterNames.size();
+static_assert(kTableNames[kChapter1] == kEnemyChapterNames[0]);
 
 size_t TableIndex(std::string_view name) {
     const auto it = std::find(kTableNames.begin(), kTableNames.end(), name);
@@ -25,6 +24,39 @@ size_t TableIndex(std::string_view name) {
 
 bool IsChapter(size_t tableIndex) {
     return tableIndex >= kChapter1 && tableIndex < kChapter1 + kChapterCount;
+}
+
+// A table that loads on its own (the chapters load together): its shipped text, its parse and
+// how to empty it again.
+struct SingleTable {
+    std::string_view name;
+    std::string DataGameManager::*asset;
+    std::optional<std::string> (BalanceTables::*load)(std::string_view);
+    void (*clear)(BalanceTables&);
+};
+
+constexpr std::array<SingleTable, 7> kSingleTables{{
+    {"hero", &DataGameManager::heroShopDataAsset, &BalanceTables::LoadHeroShopData,
+     [](BalanceTables& t) { t.heroShopDatas.clear(); }},
+    {"hero_detail", &DataGameManager::heroesDataAsset, &BalanceTables::LoadHeroesData,
+     [](BalanceTables& t) { t.heroesDatas.clear(); }},
+    {"spin", &DataGameManager::spinDataAsset, &BalanceTables::LoadSpinData,
+     [](BalanceTables& t) { t.spinDatas.clear(); }},
+    {"daily_rewad", &DataGameManager::rewardDataAsset, &BalanceTables::LoadDailyRewardData,
+     [](BalanceTables& t) { t.dailyRewardDatas.clear(); }},
+    {"shop", &DataGameManager::shopDataAsset, &BalanceTables::LoadShopData,
+     [](BalanceTables& t) { t.shopDatas.clear(); }},
+    {"weapons", &DataGameManager::weaponDataAsset, &BalanceTables::LoadWeaponData,
+     [](BalanceTables& t) { t.weaponDatas.clear(); }},
+    {"exp", &DataGameManager::levelDataAsset, &BalanceTables::LoadLevelData,
+     [](BalanceTables& t) { t.levelDataSaves.clear(); }},
+}};
+
+// The entry of the table at `tableIndex` in kTableNames; none for a chapter.
+const SingleTable* SingleAt(size_t tableIndex) {
+    for (const SingleTable& t : kSingleTables)
+        if (t.name == kTableNames[tableIndex]) return &t;
+    return nullptr;
 }
 
 }  // namespace
@@ -44,13 +76,8 @@ bool DataGameManager::ReadShippedAssets(const std::filesystem::path& tablesDir) 
             ok = false;
         }
     };
-    read("hero", heroShopDataAsset);
-    read("hero_detail", heroesDataAsset);
-    read("spin", spinDataAsset);
-    read("daily_rewad", rewardDataAsset);
-    read("shop", shopDataAsset);
-    read("weapons", weaponDataAsset);
-    read("exp", levelDataAsset);
+    for (const SingleTable& t : kSingleTables)
+        read(t.name, this->*t.asset);
     enemySpawnChapters.assign(kChapterCount, {});
     for (size_t i = 0; i < kChapterCount; ++i)
         read(kEnemyChapterNames[i], enemySpawnChapters[i]);
@@ -58,9 +85,9 @@ bool DataGameManager::ReadShippedAssets(const std::filesystem::path& tablesDir) 
 }
 
 bool DataGameManager::HasShippedAssets() const {
-    return !heroShopDataAsset.empty() || !heroesDataAsset.empty() || !spinDataAsset.empty() ||
-           !rewardDataAsset.empty() || !shopDataAsset.empty() || !weaponDataAsset.empty() ||
-           !levelDataAsset.empty() || !enemySpawnChapters.empty();
+    return !enemySpawnChapters.empty() ||
+           std::any_of(kSingleTables.begin(), kSingleTables.end(),
+                       [this](const SingleTable& t) { return !(this->*t.asset).empty(); });
 }
 
 void DataGameManager::Awake() {
@@ -75,87 +102,10 @@ void DataGameManager::Awake() {
         LoadLocal();
 }
 
-// --- tables by index ---
-
-const std::string& DataGameManager::ShippedText(size_t tableIndex) const {
-    static const std::string kNone;
-    switch (tableIndex) {
-        case 0:
-            return heroShopDataAsset;
-        case 1:
-            return heroesDataAsset;
-        case 2:
-            return spinDataAsset;
-        case 3:
-            return rewardDataAsset;
-        case 4:
-            return shopDataAsset;
-        case 5:
-            return weaponDataAsset;
-        case 8:
-            return levelDataAsset;
-        default:
-            break;
-    }
-    if (IsChapter(tableIndex) && tableIndex - kChapter1 < enemySpawnChapters.size())
-        return enemySpawnChapters[tableIndex - kChapter1];
-    return kNone;
-}
-
-std::optional<std::string> DataGameManager::LoadTable(size_t tableIndex, const std::string& text) {
-    switch (tableIndex) {
-        case 0:
-            return tables_.LoadHeroShopData(text);
-        case 1:
-            return tables_.LoadHeroesData(text);
-        case 2:
-            return tables_.LoadSpinData(text);
-        case 3:
-            return tables_.LoadDailyRewardData(text);
-        case 4:
-            return tables_.LoadShopData(text);
-        case 5:
-            return tables_.LoadWeaponData(text);
-        case 8:
-            return tables_.LoadLevelData(text);
-        default:
-            break;
-    }
-    assert(!"chapters load through LoadEnemyChapters");
-    return std::nullopt;
-}
-
-void DataGameManager::ClearTable(size_t tableIndex) {
-    switch (tableIndex) {
-        case 0:
-            tables_.heroShopDatas.clear();
-            break;
-        case 1:
-            tables_.heroesDatas.clear();
-            break;
-        case 2:
-            tables_.spinDatas.clear();
-            break;
-        case 3:
-            tables_.dailyRewardDatas.clear();
-            break;
-        case 4:
-            tables_.shopDatas.clear();
-            break;
-        case 5:
-            tables_.weaponDatas.clear();
-            break;
-        case 8:
-            tables_.levelDataSaves.clear();
-            break;
-        default:
-            tables_.enemySpawns.clear();
-            break;
-    }
-}
-
 std::optional<std::string> DataGameManager::LoadLocalTable(size_t tableIndex) {
-    std::optional<std::string> error = LoadTable(tableIndex, ShippedText(tableIndex));
+    const SingleTable* table = SingleAt(tableIndex);
+    assert(table && "chapters load through LoadEnemyChapters");
+    std::optional<std::string> error = (tables_.*table->load)(this->*table->asset);
     if (error) {
         tw::Log::Error("Shipped table " + std::string(kTableNames[tableIndex]) + ": " + *error);
     }
@@ -198,14 +148,16 @@ std::optional<std::string> DataGameManager::LoadEnemyChapter(const std::string& 
 
 void DataGameManager::LoadLocal() {
     // A broken shipped table is reported and skipped, so the rest of the game still has data.
-    LoadLocalTable(kHero);
-    LoadLocalTable(kHeroDetail);
-    LoadUserData();  // a first start copies the first hero-level row
-    for (size_t i : {size_t{2}, size_t{3}, size_t{4}, size_t{5}})
+    for (size_t i = 0; i < kTableCount; ++i) {
+        if (IsChapter(i)) {
+            if (i != kChapter1) continue;
+            if (auto error = tables_.LoadEnemyChapters(enemySpawnChapters))
+                tw::Log::Error("Shipped enemy chapters: " + *error);
+            continue;
+        }
         LoadLocalTable(i);
-    if (auto error = tables_.LoadEnemyChapters(enemySpawnChapters))
-        tw::Log::Error("Shipped enemy chapters: " + *error);
-    LoadLocalTable(8);
+        if (kTableNames[i] == "hero_detail") LoadUserData();  // a first start copies its first row
+    }
     loadFinished_ = true;
 }
 
@@ -230,29 +182,28 @@ void DataGameManager::LoadServer() {
     serverState_.fill(ServerTable::Waiting);
     serverChapterTexts_.assign(kChapterCount, {});
 
-    auto single = [this](const char* name,
-                         std::function<std::optional<std::string>(const std::string&)> load) {
-        downloads_.push_back(StartRoutine(LoadDataServer(name, std::move(load))));
-    };
-    single("hero", [this](const std::string& t) { return LoadHeroShopData(t); });
-    single("hero_detail", [this](const std::string& t) {
-        std::optional<std::string> error = LoadHeroesData(t);
-        if (!error) LoadUserData();
-        return error;
-    });
-    single("spin", [this](const std::string& t) { return LoadSpinData(t); });
-    single("daily_rewad", [this](const std::string& t) { return LoadDailyRewardData(t); });
-    single("shop", [this](const std::string& t) { return LoadShopData(t); });
-    single("weapons", [this](const std::string& t) { return LoadWeaponData(t); });
-    downloads_.push_back(StartRoutine(LoadDataServer(
-        [this](const std::vector<std::string>& texts) {
-            std::optional<std::string> error = LoadEnemyChapters(texts);
-            chaptersParsed_ = !error;
-            if (error) tw::Log::Error("Enemy chapters from the data server: " + *error);
-            return error;
-        },
-        std::vector<std::string>(kEnemyChapterNames.begin(), kEnemyChapterNames.end()))));
-    single("exp", [this](const std::string& t) { return LoadLevelData(t); });
+    for (size_t i = 0; i < kTableCount; ++i) {
+        if (IsChapter(i)) {
+            if (i != kChapter1) continue;
+            downloads_.push_back(StartRoutine(LoadDataServer(
+                [this](const std::vector<std::string>& texts) {
+                    std::optional<std::string> error = LoadEnemyChapters(texts);
+                    chaptersParsed_ = !error;
+                    if (error) tw::Log::Error("Enemy chapters from the data server: " + *error);
+                    return error;
+                },
+                std::vector<std::string>(kEnemyChapterNames.begin(), kEnemyChapterNames.end()))));
+            continue;
+        }
+        const SingleTable& table = *SingleAt(i);
+        downloads_.push_back(StartRoutine(
+            LoadDataServer(std::string(table.name), [this, &table](const std::string& t) {
+                std::optional<std::string> error = (tables_.*table.load)(t);
+                // The record needs the hero-level table: a first start copies its first row.
+                if (!error && table.name == "hero_detail") LoadUserData();
+                return error;
+            })));
+    }
     StartRoutine(WatchServerLoad());
 }
 
@@ -335,7 +286,7 @@ void DataGameManager::FinishServerLoad(bool timedOut) {
             continue;
         }
         fallbackTables_.emplace_back(kTableNames[i]);
-        ClearTable(i);  // a bad text may have left its first rows
+        SingleAt(i)->clear(tables_);  // a bad text may have left its first rows
         LoadLocalTable(i);
     }
     if (!chaptersComplete) {
@@ -370,7 +321,7 @@ std::vector<size_t> DataGameManager::RebuildChaptersFromBest() {
             }
         }
         shippedUsed.push_back(c);
-        const std::string& shipped = ShippedText(kChapter1 + c);
+        const std::string& shipped = c < enemySpawnChapters.size() ? enemySpawnChapters[c] : "";
         if (auto error = tables_.LoadEnemyChapter(shipped, static_cast<int>(c)))
             tw::Log::Error("Shipped enemy chapters: " + *error);
     }

@@ -177,10 +177,6 @@ private:
     static constexpr size_t kTableCount = kTableNames.size();
 
     bool HasShippedAssets() const;
-    const std::string& ShippedText(size_t tableIndex) const;
-    // Runs the parse for one table by its index in kTableNames (not the chapters).
-    std::optional<std::string> LoadTable(size_t tableIndex, const std::string& text);
-    void ClearTable(size_t tableIndex);
     std::optional<std::string> LoadLocalTable(size_t tableIndex);
 
     tw::Routine WatchServerLoad();
