@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 // True once the component, its object or one of the object's parents is marked for destruction:
 // it still works until the end of the frame but must not be handed out as a service any more.
@@ -24,4 +27,19 @@ T* FindLiveComponent() {
         return true;
     });
     return found;
+}
+
+// Drops the handles whose component is gone or on its way out.
+template <class T>
+void EraseGone(std::vector<tw::Ref<T>>& refs) {
+    std::erase_if(refs, [](const tw::Ref<T>& r) { return !r.Get() || IsBeingDestroyed(*r.Get()); });
+}
+
+// The components of `refs` still there and not on their way out, in order.
+template <class T>
+std::vector<T*> LiveOf(const std::vector<tw::Ref<T>>& refs) {
+    std::vector<T*> out;
+    for (const tw::Ref<T>& ref : refs)
+        if (T* c = ref.Get(); c && !IsBeingDestroyed(*c)) out.push_back(c);
+    return out;
 }

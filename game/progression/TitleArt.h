@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include "game/progression/ProgressBarView.h"
+#include "game/ui/framework/UiRoots.h"
 
 namespace tw {
 class GameObject;
@@ -16,7 +17,7 @@ class Text;
 // ragdoll. Sizes are in UI units of the kReference canvas.
 namespace TitleArt {
 
-inline constexpr tw::Vec2 kReference{1920, 1080};
+using UI::kReference;
 
 // A root object with a screen canvas scaled from kReference.
 tw::GameObject& MakeCanvas(const std::string& name);

@@ -9,15 +9,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/data/GameIcons.h"
 
 namespace UI {
 
 namespace {
 
 // The game's palette: ink outlines on a night-blue screen, cyan and pink accents.
-constexpr tw::Color kInk = tw::Color::RGBA(0x12, 0x0A, 0x2E);
-constexpr tw::Color kAccent = tw::Color::RGBA(0x3F, 0xE0, 0xFF);
-constexpr tw::Color kHot = tw::Color::RGBA(0xFF, 0x4F, 0xB8);
+const tw::Color kInk = GameIcons::FromHex(GameIcons::Palette::kInk);
+const tw::Color kAccent = GameIcons::FromHex(GameIcons::Palette::kHeroRing);
+const tw::Color kHot = GameIcons::FromHex(GameIcons::Palette::kHot);
 
 tw::Color WithAlpha(tw::Color c, float a) {
     c.a = a;

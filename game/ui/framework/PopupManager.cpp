@@ -44,17 +44,13 @@ std::string PopupManager::TemplatePath(labels id) {
 
 void PopupManager::OnEnable() {
     // A copy on its way out must not answer scene loads as well.
-    if (!IsRegisteredInstance() || subscribed_) return;
-    sceneLoadedToken_ =
-        tw::SceneManager::AddSceneLoaded([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
-    subscribed_ = true;
+    if (!IsRegisteredInstance()) return;
+    sceneLoaded_.Subscribe([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
 }
 
 void PopupManager::OnDisable() {
     ready_ = false;
-    if (!subscribed_) return;
-    tw::SceneManager::RemoveSceneLoaded(sceneLoadedToken_);
-    subscribed_ = false;
+    sceneLoaded_.Unsubscribe();
 }
 
 void PopupManager::OnSceneLoadedFunc(tw::Scene& scene) {
@@ -85,14 +81,9 @@ PopupDefinition* PopupManager::SetPopup(labels _id) {
             tw::Log::Error("No popup template " + TemplatePath(_id));
             return nullptr;
         }
-        tw::GameObject& go = InstantiateUi(*tpl, parentTransform());
-        go.transform().SetLocalPosition({0, 0});
-        popup = go.GetComponent<PopupDefinition>();
-        if (!popup) {
-            tw::Log::Error("Popup template " + TemplatePath(_id) + " has no PopupDefinition");
-            tw::Destroy(go);
-            return nullptr;
-        }
+        popup = InstantiateDefinition<PopupDefinition>(*tpl, parentTransform(), "Popup",
+                                                       TemplatePath(_id), "PopupDefinition");
+        if (!popup) return nullptr;
         popupList_.emplace_back(*popup);
         SortPopup();
     }
@@ -101,7 +92,7 @@ PopupDefinition* PopupManager::SetPopup(labels _id) {
 }
 
 void PopupManager::SortPopup() {
-    PruneDestroyed();
+    EraseGone(popupList_);
     std::vector<PopupDefinition*> order;
     for (auto& ref : popupList_)
         order.push_back(ref.Get());
@@ -140,23 +131,14 @@ bool PopupManager::SetPopupComplete(labels _id, bool _value) {
 }
 
 PopupDefinition* PopupManager::GetPopupDefinition(labels _id) {
-    PruneDestroyed();
+    EraseGone(popupList_);
     for (auto& ref : popupList_)
         if (PopupDefinition* p = ref.Get(); p && p->ID == _id) return p;
     return nullptr;
 }
 
 std::vector<PopupDefinition*> PopupManager::PopupList() const {
-    std::vector<PopupDefinition*> out;
-    for (auto& ref : popupList_)
-        if (PopupDefinition* p = ref.Get(); p && !IsBeingDestroyed(*p)) out.push_back(p);
-    return out;
-}
-
-void PopupManager::PruneDestroyed() {
-    std::erase_if(popupList_, [](const tw::Ref<PopupDefinition>& r) {
-        return !r.Get() || IsBeingDestroyed(*r.Get());
-    });
+    return LiveOf(popupList_);
 }
 
 }  // namespace UI

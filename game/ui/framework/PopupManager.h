@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/core/Singleton.h"
+#include "game/ui/framework/SceneLoadedSubscription.h"
 
 namespace UI {
 
@@ -85,7 +86,6 @@ public:
 private:
     // Stable sort by layer into sibling order: higher layers on top, later-made on top of equals.
     void SortPopup();
-    void PruneDestroyed();
     PopupDefinition* PopLabel();
 
     std::vector<tw::Ref<PopupDefinition>> popupList_;
@@ -93,8 +93,7 @@ private:
     tw::Ref<tw::GameObject> loadingPopupOb_;
     tw::Ref<tw::Transform> parentTransform_;
     bool ready_ = false;
-    int sceneLoadedToken_ = 0;
-    bool subscribed_ = false;
+    SceneLoadedSubscription sceneLoaded_;
 };
 
 }  // namespace UI

@@ -38,16 +38,12 @@ void ScreenManager::OnAwake() {
 
 void ScreenManager::OnEnable() {
     // A copy on its way out must not answer scene loads as well.
-    if (!IsRegisteredInstance() || subscribed_) return;
-    sceneLoadedToken_ =
-        tw::SceneManager::AddSceneLoaded([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
-    subscribed_ = true;
+    if (!IsRegisteredInstance()) return;
+    sceneLoaded_.Subscribe([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
 }
 
 void ScreenManager::OnDisable() {
-    if (!subscribed_) return;
-    tw::SceneManager::RemoveSceneLoaded(sceneLoadedToken_);
-    subscribed_ = false;
+    sceneLoaded_.Unsubscribe();
 }
 
 void ScreenManager::OnSceneLoadedFunc(tw::Scene& scene) {
@@ -73,27 +69,20 @@ void ScreenManager::SetScreen(labels _screenId, bool /*isHeroCanvas*/) {
             return;
         }
         tw::Transform* parent = parentTransform();
-        tw::GameObject& go = InstantiateUi(*tpl, parent);
-        if (auto* rt = RectOf(go)) {
-            auto* parentRect = parent ? dynamic_cast<tw::RectTransform*>(parent) : nullptr;
-            if (parentRect) rt->SetSize(parentRect->size());
-        }
-        go.transform().SetLocalPosition({0, 0});
-        screen = go.GetComponent<ScreenDefinition>();
-        if (!screen) {
-            // A template without the screen's component cannot be shown; drop it whole.
-            tw::Log::Error("Screen template " + TemplatePath(_screenId) +
-                           " has no ScreenDefinition");
-            tw::Destroy(go);
-            return;
-        }
+        screen = InstantiateDefinition<ScreenDefinition>(
+            *tpl, parent, "Screen", TemplatePath(_screenId), "ScreenDefinition");
+        if (!screen) return;
+        auto* parentRect = parent ? dynamic_cast<tw::RectTransform*>(parent) : nullptr;
+        if (auto* rt = RectOf(screen->gameObject()); rt && parentRect)
+            rt->SetSize(parentRect->size());
         screensList_.emplace_back(*screen);
     }
     screen->OnActive();
 }
 
 ScreenDefinition* ScreenManager::GetScreenDefinition(labels _id) {
-    PruneDestroyed();
+    // Screens left from an earlier menu scene (or under a parent being cleared) are gone.
+    EraseGone(screensList_);
     for (auto& ref : screensList_)
         if (ScreenDefinition* s = ref.Get(); s && s->ID == _id) return s;
     return nullptr;
@@ -118,17 +107,7 @@ ScreenDefinition* ScreenManager::currentScreen() const {
 }
 
 std::vector<ScreenDefinition*> ScreenManager::screensList() const {
-    std::vector<ScreenDefinition*> out;
-    for (auto& ref : screensList_)
-        if (ScreenDefinition* s = ref.Get(); s && !IsBeingDestroyed(*s)) out.push_back(s);
-    return out;
-}
-
-void ScreenManager::PruneDestroyed() {
-    // Screens left from an earlier menu scene (or under a parent being cleared) are gone.
-    std::erase_if(screensList_, [](const tw::Ref<ScreenDefinition>& r) {
-        return !r.Get() || IsBeingDestroyed(*r.Get());
-    });
+    return LiveOf(screensList_);
 }
 
 }  // namespace UI

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/core/Singleton.h"
+#include "game/ui/framework/SceneLoadedSubscription.h"
 
 namespace UI {
 
@@ -68,14 +69,11 @@ protected:
     void OnAwake() override;
 
 private:
-    void PruneDestroyed();
-
     tw::Ref<tw::GameObject> loadingScreen_;
     tw::Ref<tw::Transform> parentTransform_;
     tw::Ref<ScreenDefinition> currentScreen_;
     std::vector<tw::Ref<ScreenDefinition>> screensList_;
-    int sceneLoadedToken_ = 0;
-    bool subscribed_ = false;
+    SceneLoadedSubscription sceneLoaded_;
 };
 
 }  // namespace UI

@@ -11,8 +11,6 @@
 namespace UI {
 
 namespace {
-// The game's canvases are laid out for a 1920 x 1080 landscape screen.
-constexpr tw::Vec2 kReference{1920, 1080};
 
 tw::GameObject& Parent(tw::GameObject& canvas, const char* name) {
     tw::GameObject& g = tw::UiFactory::CreateNode(canvas, name);

@@ -1,6 +1,9 @@
 #pragma once
+#include <string>
 #include <string_view>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace tw {
@@ -16,6 +19,23 @@ namespace UI {
 // instead, stretched over `parent` (the builder may re-place it), with nothing waking until the
 // whole hierarchy is built. With no parent the root goes to the active scene.
 tw::GameObject& InstantiateUi(const tw::Template& t, tw::Transform* parent);
+
+// InstantiateUi at the parent's origin, returning the root's D (a screen's or a popup's
+// definition). A template whose root lacks D cannot be shown: it is logged ("<kind> template
+// <path> has no <component>") and destroyed whole, and null is returned.
+template <class D>
+D* InstantiateDefinition(const tw::Template& t, tw::Transform* parent, std::string_view kind,
+                         const std::string& path, std::string_view component) {
+    tw::GameObject& go = InstantiateUi(t, parent);
+    go.transform().SetLocalPosition({0, 0});
+    D* d = go.GetComponent<D>();
+    if (!d) {
+        tw::Log::Error(std::string(kind) + " template " + path + " has no " +
+                       std::string(component));
+        tw::Destroy(go);
+    }
+    return d;
+}
 
 // The object's rectangle, or null when it has a plain transform.
 tw::RectTransform* RectOf(tw::GameObject& g);
