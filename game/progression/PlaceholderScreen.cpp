@@ -13,9 +13,27 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/progression/TitleArt.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 
 namespace {
+
+// The menu stand-in turns the menu music on when the menu scene opens on it, as a menu screen
+// does.
+class PlaceholderMenuScreen : public UI::ScreenDefinition {
+public:
+    void StartUp() override {
+        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMenu();
+    }
+};
+
+// The match stand-in starts the match music, as a match does.
+class PlaceholderMatchMusic : public tw::Behaviour {
+public:
+    void Start() override {
+        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMap();
+    }
+};
 
 void Dress(tw::GameObject& root, const std::string& title, const std::string& buttonLabel,
            const std::string& nextScene) {
@@ -41,6 +59,7 @@ void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel
                             std::string_view nextScene) {
     tw::GameObject& root = TitleArt::MakeCanvas(std::string(title) + " Screen");
     Dress(root, std::string(title), std::string(buttonLabel), std::string(nextScene));
+    root.AddComponent<PlaceholderMatchMusic>();
 }
 
 void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title,
@@ -49,7 +68,7 @@ void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string
     if (tw::Resources::Load(path)) return;  // the real screen is there
     tw::Resources::Register(path, [id, name = std::string(title), label = std::string(buttonLabel),
                                    next = std::string(nextScene)](tw::GameObject& root) {
-        root.AddComponent<UI::ScreenDefinition>().ID = id;
+        root.AddComponent<PlaceholderMenuScreen>().ID = id;
         Dress(root, name, label, next);
     });
 }

@@ -5,6 +5,8 @@
 
 // A scene's stand-in until its real screen exists: its title on the game's background and one
 // button that goes on through "LoadingScene" to `nextScene`, so the scene flow can be played.
+// The match's stand-in (this one) starts the match music, the menu's (the template) the menu
+// music.
 void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel,
                             std::string_view nextScene);
 

@@ -2,6 +2,7 @@
 // between the menu and a match with the enemies it prepares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -164,19 +165,32 @@ TEST(SceneFlow, TheStandInMenuAndMatchAreJoinedThroughTheLoadingScene) {
     ASSERT_EQ(ActiveScene(), "MainMenu");
     DataGameManager& data = Data();
     data.UserData().CurrentGameLevel = 7;
+    AudioManager& audio = AudioManager::Instance();
+    const auto isMatchClip = [&audio](const auto& clip) {
+        return std::find(audio.BgMap.begin(), audio.BgMap.end(), clip) != audio.BgMap.end();
+    };
+    // The menu opened on its first screen, which turned the menu music on.
+    EXPECT_EQ(audio.musicSource->clip(), audio.BgMenu);
+    EXPECT_TRUE(audio.musicSource->isPlaying());
 
     ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
     EXPECT_EQ(ActiveScene(), "LoadingScene");
     EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
     EXPECT_TRUE(SameRows(data.RuntimeData().runtimeEnemysLevel, data.GetEnemysWithLevel(7)));
+    app.Step();
+    EXPECT_FALSE(audio.musicSource->isPlaying());  // the loading scene is quiet
     app.RunFor(LoadingBar::kHoldSeconds + 0.1);
     EXPECT_EQ(ActiveScene(), "MainGameplay");
+    EXPECT_TRUE(isMatchClip(audio.musicSource->clip()));
+    EXPECT_TRUE(audio.musicSource->isPlaying());
 
     ASSERT_TRUE(ui.Tap("MATCH Screen/GoButton")) << ui.lastError();
     EXPECT_EQ(ActiveScene(), "LoadingScene");
     app.RunFor(LoadingBar::kHoldSeconds + 0.1);
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_EQ(LoadingBar::toSceneName, "MainMenu");
+    EXPECT_EQ(audio.musicSource->clip(), audio.BgMenu);
+    EXPECT_TRUE(audio.musicSource->isPlaying());
 }
 
 TEST(SceneFlow, TheLevelBarShowsTheLevelAndTheExperienceTowardsTheNextWhenShown) {
