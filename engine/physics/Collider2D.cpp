@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {
@@ -128,20 +128,18 @@ Rigidbody2D* Collider2D::FindBodyAbove() const {
 }
 
 void Collider2D::Release() {
+    // The fixtures keep pointing here while they go: Box2D ends their touching contacts on the
+    // way, and the world must see whose touch ended.
     if (attached_) {
         b2Body* body = attached_->body();
-        for (b2Fixture* f : fixtures_) {
-            f->GetUserData().pointer = 0;
+        for (b2Fixture* f : fixtures_)
             if (body) body->DestroyFixture(f);
-        }
         fixtures_.clear();
         Rigidbody2D* rb = attached_;
         attached_ = nullptr;
         rb->DetachCollider(*this);
     }
     if (ownBody_ && world_) {
-        for (b2Fixture* f : fixtures_)
-            f->GetUserData().pointer = 0;
         ownBody_->GetUserData().pointer = 0;
         world_->world().DestroyBody(ownBody_);
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {
@@ -94,10 +94,14 @@ void PhysicsWorld::RememberWrittenPose(const Transform* t, const PoseAffine& pos
     written_.emplace_back(t, pose);
 }
 
-uint64_t PhysicsWorld::PairKey(const Collider2D& a, const Collider2D& b) {
-    uint64_t x = a.GetObjectId().slot, y = b.GetObjectId().slot;
-    if (x > y) std::swap(x, y);
-    return (x << 32) | y;
+PhysicsWorld::PairKey::PairKey(const Collider2D& a, const Collider2D& b) {
+    auto full = [](const Collider2D& c) {
+        const ObjectId id = c.GetObjectId();
+        return (uint64_t{id.slot} << 32) | id.generation;
+    };
+    lo = full(a);
+    hi = full(b);
+    if (lo > hi) std::swap(lo, hi);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
