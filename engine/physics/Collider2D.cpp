@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,15 +16,6 @@
 namespace tw {
 
 namespace {
-
-struct Pose {
-    Vec2 p;
-    float angle = 0;  // radians
-    Vec2 Apply(Vec2 v) const {
-        float c = std::cos(angle), s = std::sin(angle);
-        return {c * v.x - s * v.y + p.x, s * v.x + c * v.y + p.y};
-    }
-};
 
 // Convex hull (counter-clockwise); Box2D asserts on degenerate polygons, so they are refused here.
 bool ConvexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
@@ -164,7 +156,7 @@ void Collider2D::Rebuild() {
     if (!isLive() || !gameObject().scene()) return;
     const Transform& t = transform();
     b2Body* body = nullptr;
-    Pose rel;  // collider frame in the body's frame
+    Affine rel;  // collider frame in the body's frame
     bool childObject = false;
     Rigidbody2D* rb = FindBodyAbove();
     if (rb) {
@@ -176,11 +168,9 @@ void Collider2D::Rebuild() {
         if (&rb->gameObject() != &gameObject()) {
             childObject = true;
             const Transform& bt = rb->transform();
-            float ba = bt.rotation() * Mathf::Deg2Rad;
-            Vec2 d = t.position() - bt.position();
-            float c = std::cos(-ba), s = std::sin(-ba);
-            rel.p = {c * d.x - s * d.y, s * d.x + c * d.y};
-            rel.angle = t.rotation() * Mathf::Deg2Rad - ba;
+            const Vec2 p =
+                Affine::Local({}, -bt.rotation(), {1, 1}).Apply(t.position() - bt.position());
+            rel = Affine::Local(p, t.rotation() - bt.rotation(), {1, 1});
             relSig_ = TransformChainSignature(t, &bt);
         }
     } else {

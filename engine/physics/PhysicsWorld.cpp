@@ -83,14 +83,14 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
     writeList_.clear();
 }
 
-const PoseAffine* PhysicsWorld::WrittenPose(const Transform* t) const {
+const Affine* PhysicsWorld::WrittenPose(const Transform* t) const {
     // Parents sit in the previous depth band, near the end: search backwards.
     for (auto it = written_.rbegin(); it != written_.rend(); ++it)
         if (it->first == t) return &it->second;
     return nullptr;
 }
 
-void PhysicsWorld::RememberWrittenPose(const Transform* t, const PoseAffine& pose) {
+void PhysicsWorld::RememberWrittenPose(const Transform* t, const Affine& pose) {
     written_.emplace_back(t, pose);
 }
 

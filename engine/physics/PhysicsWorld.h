@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactEvent.h"
-#include "engine/physics/PoseMath.h"
 
 namespace tw {
 
@@ -38,8 +38,8 @@ public:
     void PrepareStep(float dt);
     void Step(float dt, int velocityIterations, int positionIterations);
     // World pose of a transform written earlier in this step's write-back, if any.
-    const PoseAffine* WrittenPose(const Transform* t) const;
-    void RememberWrittenPose(const Transform* t, const PoseAffine& pose);
+    const Affine* WrittenPose(const Transform* t) const;
+    void RememberWrittenPose(const Transform* t, const Affine& pose);
     std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
 
     // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
@@ -79,7 +79,7 @@ private:
         Rigidbody2D* body;
     };
     std::vector<WriteEntry> writeList_;  // scratch of one step
-    std::vector<std::pair<const Transform*, PoseAffine>> written_;
+    std::vector<std::pair<const Transform*, Affine>> written_;
 };
 
 }  // namespace tw
