@@ -56,6 +56,14 @@ bool ConvexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
     return area * 0.5f > 1e-6f;
 }
 
+// The layer's own bit (layer 0's for a layer out of range) and the layers it collides with.
+b2Filter LayerFilter(int layer) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16_t>(LayerBit(layer) ? LayerBit(layer) : 1u);
+    filter.maskBits = PhysicsSystem::Get().CollisionMaskOf(layer);
+    return filter;
+}
+
 }  // namespace
 
 Collider2D::~Collider2D() {
@@ -199,10 +207,7 @@ void Collider2D::Rebuild() {
     def.restitution = bounciness_;
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    PhysicsSystem& sys = PhysicsSystem::Get();
-    def.filter.categoryBits =
-        static_cast<uint16_t>(LayerBit(gameObject().layer()) ? LayerBit(gameObject().layer()) : 1u);
-    def.filter.maskBits = sys.CollisionMaskOf(gameObject().layer());
+    def.filter = LayerFilter(gameObject().layer());
     for (const ColliderShape& s : shapes) {
         if (s.circle) {
             b2CircleShape circle;
@@ -237,10 +242,7 @@ void Collider2D::Rebuild() {
 
 void Collider2D::Refilter() {
     if (fixtures_.empty()) return;
-    b2Filter filter;
-    int layer = gameObject().layer();
-    filter.categoryBits = static_cast<uint16_t>(LayerBit(layer) ? LayerBit(layer) : 1u);
-    filter.maskBits = PhysicsSystem::Get().CollisionMaskOf(layer);
+    const b2Filter filter = LayerFilter(gameObject().layer());
     for (b2Fixture* f : fixtures_)
         f->SetFilterData(filter);
 }

@@ -28,9 +28,12 @@ PhysicsSystem& PhysicsSystem::Get() {
 
 PhysicsWorld& PhysicsSystem::WorldFor(const GameObject& object) {
     Scene* scene = object.scene();
-    int handle = scene ? scene->handle() : SceneManager::GetActiveScene().handle();
-    if (PhysicsWorld* w = FindWorld(handle)) return *w;
-    worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
+    return WorldOfScene(scene ? scene->handle() : SceneManager::GetActiveScene().handle());
+}
+
+PhysicsWorld& PhysicsSystem::WorldOfScene(int sceneHandle) {
+    if (PhysicsWorld* w = FindWorld(sceneHandle)) return *w;
+    worlds_.push_back(std::make_unique<PhysicsWorld>(sceneHandle, defaultGravity_));
     return *worlds_.back();
 }
 
@@ -139,18 +142,20 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
         ma = static_cast<uint16_t>(ma | LayerBit(b));
         mb = static_cast<uint16_t>(mb | LayerBit(a));
     }
-    // Existing colliders of the two layers take the new matrix at once.
+    // Existing colliders of the two layers take the new matrix at once (each once, though a
+    // collider may have several fixtures).
+    std::vector<Collider2D*> affected;
     for (auto& w : worlds_)
         for (b2Body* body = w->world().GetBodyList(); body; body = body->GetNext())
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
                 if (Collider2D* c = PhysicsWorld::FixtureCollider(f)) {
-                    int l = c->gameObject().layer();
-                    if (l == a || l == b) {
-                        b2Filter filter = f->GetFilterData();
-                        filter.maskBits = CollisionMaskOf(l);
-                        f->SetFilterData(filter);
-                    }
+                    const int l = c->gameObject().layer();
+                    if ((l == a || l == b) &&
+                        std::find(affected.begin(), affected.end(), c) == affected.end())
+                        affected.push_back(c);
                 }
+    for (Collider2D* c : affected)
+        c->Refilter();
 }
 
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
@@ -170,13 +175,7 @@ Vec2 PhysicsSystem::gravity() const {
 }
 
 void PhysicsSystem::SetGravity(Vec2 g) {
-    int handle = SceneManager::GetActiveScene().handle();
-    PhysicsWorld* w = FindWorld(handle);
-    if (!w) {
-        worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
-        w = worlds_.back().get();
-    }
-    w->world().SetGravity(ToB2(g));
+    WorldOfScene(SceneManager::GetActiveScene().handle()).world().SetGravity(ToB2(g));
 }
 
 // --- queries ---

@@ -64,6 +64,8 @@ public:
     int positionIterations = 3;
 
 private:
+    // The scene's world, made on first use.
+    PhysicsWorld& WorldOfScene(int sceneHandle);
     void BuildDirtyJoints();
     static void Deliver(std::vector<ContactEvent>& events);
 
