@@ -1,6 +1,7 @@
 // One physics frame of a match-sized world (three ragdolls of eleven bodies, three held weapons,
 // walls, touching contacts, one agent re-planning) run through the engine, against the same world
-// stepped with bare Box2D calls. BM_Overhead reports both and their ratio.
+// stepped with bare Box2D calls. BM_Overhead reports both and their ratio; BM_GridScan times a
+// re-scan of the agent's grid in that world.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -84,6 +85,7 @@ public:
 
 struct EngineWorld {
     std::unique_ptr<Engine> engine;
+    GridGraph* graph = nullptr;
     EngineWorld() {
         Log::SetStderrEnabled(false);
         engine = std::make_unique<Engine>(std::make_unique<ManualClock>(kDt));
@@ -98,6 +100,7 @@ struct EngineWorld {
             g.SetLayer(kWall);
         }
         auto& graph = arena.AddComponent<GridGraph>();
+        this->graph = &graph;
         graph.rect = {-12, -6.5f, 24, 13};
         graph.obstacleMask = LayerBit(kWall);
         graph.collisionDiameter = 4;
@@ -274,6 +277,17 @@ void BM_EngineFrame(benchmark::State& state) {
         w.engine->Frame();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// A full re-scan of the arena's grid with the fighters in it: one overlap test per cell.
+void BM_GridScan(benchmark::State& state) {
+    EngineWorld w;
+    for (auto _ : state) {
+        w.graph->Scan();
+        benchmark::DoNotOptimize(w.graph->scanVersion());
+    }
+    state.counters["cells"] = w.graph->width() * w.graph->height();
+}
+BENCHMARK(BM_GridScan)->Unit(benchmark::kMicrosecond);
 
 void BM_BareBox2DStep(benchmark::State& state) {
     BareWorld w;

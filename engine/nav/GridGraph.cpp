@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace tw {
 
@@ -17,10 +17,13 @@ void GridGraph::Scan() {
     height_ = std::max(1, static_cast<int>(std::ceil(rect.height / cellSize - 1e-4f)));
     walkable_.assign(static_cast<size_t>(width_ * height_), 0);
     const float radius = 0.5f * collisionDiameter * cellSize;
+    // Nothing moves during the scan: bring the bodies up to their transforms once, not per cell.
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    physics.SyncTransforms();
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            bool blocked =
-                Physics2D::OverlapCircle(CellCenter({x, y}), radius, obstacleMask) != nullptr;
+            const bool blocked =
+                physics.AnyOverlapCircle(CellCenter({x, y}), radius, obstacleMask, true);
             walkable_[static_cast<size_t>(y * width_ + x)] = blocked ? 0 : 1;
         }
     ++scanVersion_;

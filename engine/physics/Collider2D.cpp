@@ -5,25 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {
 
 namespace {
-
-struct Pose {
-    Vec2 p;
-    float angle = 0;  // radians
-    Vec2 Apply(Vec2 v) const {
-        float c = std::cos(angle), s = std::sin(angle);
-        return {c * v.x - s * v.y + p.x, s * v.x + c * v.y + p.y};
-    }
-};
 
 // Convex hull (counter-clockwise); Box2D asserts on degenerate polygons, so they are refused here.
 bool ConvexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
@@ -62,6 +54,14 @@ bool ConvexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
         area += a.x * b.y - a.y * b.x;
     }
     return area * 0.5f > 1e-6f;
+}
+
+// The layer's own bit (layer 0's for a layer out of range) and the layers it collides with.
+b2Filter LayerFilter(int layer) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16_t>(LayerBit(layer) ? LayerBit(layer) : 1u);
+    filter.maskBits = PhysicsSystem::Get().CollisionMaskOf(layer);
+    return filter;
 }
 
 }  // namespace
@@ -128,20 +128,18 @@ Rigidbody2D* Collider2D::FindBodyAbove() const {
 }
 
 void Collider2D::Release() {
+    // The fixtures keep pointing here while they go: Box2D ends their touching contacts on the
+    // way, and the world must see whose touch ended.
     if (attached_) {
         b2Body* body = attached_->body();
-        for (b2Fixture* f : fixtures_) {
-            f->GetUserData().pointer = 0;
+        for (b2Fixture* f : fixtures_)
             if (body) body->DestroyFixture(f);
-        }
         fixtures_.clear();
         Rigidbody2D* rb = attached_;
         attached_ = nullptr;
         rb->DetachCollider(*this);
     }
     if (ownBody_ && world_) {
-        for (b2Fixture* f : fixtures_)
-            f->GetUserData().pointer = 0;
         ownBody_->GetUserData().pointer = 0;
         world_->world().DestroyBody(ownBody_);
     }
@@ -166,7 +164,7 @@ void Collider2D::Rebuild() {
     if (!isLive() || !gameObject().scene()) return;
     const Transform& t = transform();
     b2Body* body = nullptr;
-    Pose rel;  // collider frame in the body's frame
+    Affine rel;  // collider frame in the body's frame
     bool childObject = false;
     Rigidbody2D* rb = FindBodyAbove();
     if (rb) {
@@ -178,11 +176,9 @@ void Collider2D::Rebuild() {
         if (&rb->gameObject() != &gameObject()) {
             childObject = true;
             const Transform& bt = rb->transform();
-            float ba = bt.rotation() * Mathf::Deg2Rad;
-            Vec2 d = t.position() - bt.position();
-            float c = std::cos(-ba), s = std::sin(-ba);
-            rel.p = {c * d.x - s * d.y, s * d.x + c * d.y};
-            rel.angle = t.rotation() * Mathf::Deg2Rad - ba;
+            const Vec2 p =
+                Affine::Local({}, -bt.rotation(), {1, 1}).Apply(t.position() - bt.position());
+            rel = Affine::Local(p, t.rotation() - bt.rotation(), {1, 1});
             relSig_ = TransformChainSignature(t, &bt);
         }
     } else {
@@ -211,10 +207,7 @@ void Collider2D::Rebuild() {
     def.restitution = bounciness_;
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    PhysicsSystem& sys = PhysicsSystem::Get();
-    def.filter.categoryBits =
-        static_cast<uint16_t>(LayerBit(gameObject().layer()) ? LayerBit(gameObject().layer()) : 1u);
-    def.filter.maskBits = sys.CollisionMaskOf(gameObject().layer());
+    def.filter = LayerFilter(gameObject().layer());
     for (const ColliderShape& s : shapes) {
         if (s.circle) {
             b2CircleShape circle;
@@ -249,10 +242,7 @@ void Collider2D::Rebuild() {
 
 void Collider2D::Refilter() {
     if (fixtures_.empty()) return;
-    b2Filter filter;
-    int layer = gameObject().layer();
-    filter.categoryBits = static_cast<uint16_t>(LayerBit(layer) ? LayerBit(layer) : 1u);
-    filter.maskBits = PhysicsSystem::Get().CollisionMaskOf(layer);
+    const b2Filter filter = LayerFilter(gameObject().layer());
     for (b2Fixture* f : fixtures_)
         f->SetFilterData(filter);
 }

@@ -56,7 +56,6 @@ public:
     void FixtureLost(b2Fixture* f);
     void Refilter();
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
-    bool ownsBody() const { return ownBody_ != nullptr; }
     // Own static body: follow the transform. Child collider of a body: rebuild if moved.
     void SyncOwnBody();
     void CheckRelativePose();

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsVectors.h"
 
 namespace tw::Physics2D {
 
@@ -57,13 +57,8 @@ std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, ui
             return all;
         },
         FromB2(box.lowerBound), FromB2(box.upperBound),
-        [&](b2Fixture& f) {
-            for (int32 i = 0; i < f.GetShape()->GetChildCount(); ++i)
-                if (b2TestOverlap(f.GetShape(), i, &shape, 0, f.GetBody()->GetTransform(), xf))
-                    return true;
-            return false;
-        },
-        mask, hitTriggers);
+        [&](b2Fixture& f) { return PhysicsSystem::FixtureOverlaps(f, shape, xf); }, mask,
+        hitTriggers);
     return out;
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {
@@ -28,9 +28,12 @@ PhysicsSystem& PhysicsSystem::Get() {
 
 PhysicsWorld& PhysicsSystem::WorldFor(const GameObject& object) {
     Scene* scene = object.scene();
-    int handle = scene ? scene->handle() : SceneManager::GetActiveScene().handle();
-    if (PhysicsWorld* w = FindWorld(handle)) return *w;
-    worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
+    return WorldOfScene(scene ? scene->handle() : SceneManager::GetActiveScene().handle());
+}
+
+PhysicsWorld& PhysicsSystem::WorldOfScene(int sceneHandle) {
+    if (PhysicsWorld* w = FindWorld(sceneHandle)) return *w;
+    worlds_.push_back(std::make_unique<PhysicsWorld>(sceneHandle, defaultGravity_));
     return *worlds_.back();
 }
 
@@ -139,18 +142,20 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
         ma = static_cast<uint16_t>(ma | LayerBit(b));
         mb = static_cast<uint16_t>(mb | LayerBit(a));
     }
-    // Existing colliders of the two layers take the new matrix at once.
+    // Existing colliders of the two layers take the new matrix at once (each once, though a
+    // collider may have several fixtures).
+    std::vector<Collider2D*> affected;
     for (auto& w : worlds_)
         for (b2Body* body = w->world().GetBodyList(); body; body = body->GetNext())
             for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
                 if (Collider2D* c = PhysicsWorld::FixtureCollider(f)) {
-                    int l = c->gameObject().layer();
-                    if (l == a || l == b) {
-                        b2Filter filter = f->GetFilterData();
-                        filter.maskBits = CollisionMaskOf(l);
-                        f->SetFilterData(filter);
-                    }
+                    const int l = c->gameObject().layer();
+                    if ((l == a || l == b) &&
+                        std::find(affected.begin(), affected.end(), c) == affected.end())
+                        affected.push_back(c);
                 }
+    for (Collider2D* c : affected)
+        c->Refilter();
 }
 
 bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
@@ -170,18 +175,20 @@ Vec2 PhysicsSystem::gravity() const {
 }
 
 void PhysicsSystem::SetGravity(Vec2 g) {
-    int handle = SceneManager::GetActiveScene().handle();
-    PhysicsWorld* w = FindWorld(handle);
-    if (!w) {
-        worlds_.push_back(std::make_unique<PhysicsWorld>(handle, defaultGravity_));
-        w = worlds_.back().get();
-    }
-    w->world().SetGravity(ToB2(g));
+    WorldOfScene(SceneManager::GetActiveScene().handle()).world().SetGravity(ToB2(g));
 }
 
 // --- queries ---
 
 namespace {
+// A fixture of a collider the query may see: trigger, body and layer filters.
+bool Queryable(b2Fixture& f, uint32_t layerMask, bool hitTriggers) {
+    Collider2D* c = PhysicsWorld::FixtureCollider(&f);
+    if (!c || (!hitTriggers && f.IsSensor())) return false;
+    if (!f.GetBody()->IsEnabled()) return false;
+    return (LayerBit(c->gameObject().layer()) & layerMask) != 0;
+}
+
 class AabbCollector final : public b2QueryCallback {
 public:
     std::vector<b2Fixture*> found;
@@ -189,6 +196,26 @@ public:
         found.push_back(f);
         return true;
     }
+};
+
+// Stops the broad phase at the first fixture that passes the filters and overlaps the shape;
+// it only reads fixtures, so it may test inside the Box2D query.
+class FirstOverlap final : public b2QueryCallback {
+public:
+    FirstOverlap(const b2Shape& shape, const b2Transform& xf, uint32_t mask, bool hitTriggers)
+        : shape_(shape), xf_(xf), mask_(mask), hitTriggers_(hitTriggers) {}
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+        found =
+            Queryable(*f, mask_, hitTriggers_) && PhysicsSystem::FixtureOverlaps(*f, shape_, xf_);
+        return !found;
+    }
+
+private:
+    const b2Shape& shape_;
+    const b2Transform& xf_;
+    uint32_t mask_;
+    bool hitTriggers_;
 };
 
 class ClosestRay final : public b2RayCastCallback {
@@ -221,14 +248,31 @@ void PhysicsSystem::QueryOverlap(const std::function<bool(Collider2D&)>& visit, 
         AabbCollector cb;
         w->world().QueryAABB(&cb, box);
         for (b2Fixture* f : cb.found) {
-            Collider2D* c = PhysicsWorld::FixtureCollider(f);
-            if (!c || (!hitTriggers && f->IsSensor())) continue;
-            if (!f->GetBody()->IsEnabled()) continue;
-            if (!(LayerBit(c->gameObject().layer()) & layerMask)) continue;
-            if (!test(*f)) continue;
-            if (!visit(*c)) return;
+            if (!Queryable(*f, layerMask, hitTriggers) || !test(*f)) continue;
+            if (!visit(*PhysicsWorld::FixtureCollider(f))) return;
         }
     }
+}
+
+bool PhysicsSystem::FixtureOverlaps(b2Fixture& f, const b2Shape& shape, const b2Transform& xf) {
+    for (int32 i = 0; i < f.GetShape()->GetChildCount(); ++i)
+        if (b2TestOverlap(f.GetShape(), i, &shape, 0, f.GetBody()->GetTransform(), xf)) return true;
+    return false;
+}
+
+bool PhysicsSystem::AnyOverlapCircle(Vec2 center, float radius, uint32_t layerMask,
+                                     bool hitTriggers) const {
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    const b2Transform xf(ToB2(center), b2Rot(0));
+    b2AABB box;
+    circle.ComputeAABB(&box, xf, 0);
+    FirstOverlap cb(circle, xf, layerMask, hitTriggers);
+    for (auto& w : worlds_) {
+        w->world().QueryAABB(&cb, box);
+        if (cb.found) return true;
+    }
+    return false;
 }
 
 RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,

@@ -52,6 +52,9 @@ public:
     void QueryOverlap(const std::function<bool(Collider2D&)>& visit, Vec2 lower, Vec2 upper,
                       const std::function<bool(b2Fixture&)>& test, uint32_t layerMask,
                       bool hitTriggers) const;
+    // Whether any collider overlaps the circle; stops at the first, collects nothing.
+    bool AnyOverlapCircle(Vec2 center, float radius, uint32_t layerMask, bool hitTriggers) const;
+    static bool FixtureOverlaps(b2Fixture& f, const b2Shape& shape, const b2Transform& xf);
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
                          bool hitTriggers) const;
 
@@ -61,6 +64,8 @@ public:
     int positionIterations = 3;
 
 private:
+    // The scene's world, made on first use.
+    PhysicsWorld& WorldOfScene(int sceneHandle);
     void BuildDirtyJoints();
     static void Deliver(std::vector<ContactEvent>& events);
 

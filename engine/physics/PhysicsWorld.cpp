@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {
@@ -83,21 +83,25 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
     writeList_.clear();
 }
 
-const PoseAffine* PhysicsWorld::WrittenPose(const Transform* t) const {
+const Affine* PhysicsWorld::WrittenPose(const Transform* t) const {
     // Parents sit in the previous depth band, near the end: search backwards.
     for (auto it = written_.rbegin(); it != written_.rend(); ++it)
         if (it->first == t) return &it->second;
     return nullptr;
 }
 
-void PhysicsWorld::RememberWrittenPose(const Transform* t, const PoseAffine& pose) {
+void PhysicsWorld::RememberWrittenPose(const Transform* t, const Affine& pose) {
     written_.emplace_back(t, pose);
 }
 
-uint64_t PhysicsWorld::PairKey(const Collider2D& a, const Collider2D& b) {
-    uint64_t x = a.GetObjectId().slot, y = b.GetObjectId().slot;
-    if (x > y) std::swap(x, y);
-    return (x << 32) | y;
+PhysicsWorld::PairKey::PairKey(const Collider2D& a, const Collider2D& b) {
+    auto full = [](const Collider2D& c) {
+        const ObjectId id = c.GetObjectId();
+        return (uint64_t{id.slot} << 32) | id.generation;
+    };
+    lo = full(a);
+    hi = full(b);
+    if (lo > hi) std::swap(lo, hi);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {

@@ -2,14 +2,15 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactEvent.h"
-#include "engine/physics/PoseMath.h"
 
 namespace tw {
 
@@ -37,8 +38,8 @@ public:
     void PrepareStep(float dt);
     void Step(float dt, int velocityIterations, int positionIterations);
     // World pose of a transform written earlier in this step's write-back, if any.
-    const PoseAffine* WrittenPose(const Transform* t) const;
-    void RememberWrittenPose(const Transform* t, const PoseAffine& pose);
+    const Affine* WrittenPose(const Transform* t) const;
+    void RememberWrittenPose(const Transform* t, const Affine& pose);
     std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
 
     // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
@@ -55,20 +56,30 @@ private:
     void EndContact(b2Contact* contact) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
-    static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
+    // Both ids in full: a collider that takes a freed slot is not the one that left it.
+    struct PairKey {
+        uint64_t lo = 0, hi = 0;
+        PairKey(const Collider2D& a, const Collider2D& b);
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
+        }
+    };
 
     int sceneHandle_;
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> events_;
     // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch.
-    std::unordered_map<uint64_t, int> touching_;
+    std::unordered_map<PairKey, int, PairKeyHash> touching_;
     struct WriteEntry {
         int depth;
         Rigidbody2D* body;
     };
     std::vector<WriteEntry> writeList_;  // scratch of one step
-    std::vector<std::pair<const Transform*, PoseAffine>> written_;
+    std::vector<std::pair<const Transform*, Affine>> written_;
 };
 
 }  // namespace tw

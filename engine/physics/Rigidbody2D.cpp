@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Affine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsVectors.h"
 
 namespace tw {
 
@@ -337,21 +338,20 @@ void Rigidbody2D::WriteToTransform(PhysicsWorld& world) {
         return;
     // The parent's world pose: from this write-back when a body above was just written, else
     // from the hierarchy.
-    PoseAffine parentPose;
+    Affine parentPose;
     float parentRotation = 0;
     if (parent) {
-        if (const PoseAffine* p = world.WrittenPose(parent))
+        if (const Affine* p = world.WrittenPose(parent))
             parentPose = *p;
         else
-            parentPose = PoseAffine::World(*parent);
+            parentPose = Affine::World(*parent);
         parentRotation = parent->rotation();
     }
-    const Vec2 local = parentPose.InverseApply(FromB2(body_->GetPosition()));
+    const Vec2 local = parentPose.Inverse().Apply(FromB2(body_->GetPosition()));
     const float localRotation = body_->GetAngle() * Mathf::Rad2Deg - parentRotation;
     t.SetLocalPosition(local);
     t.SetLocalRotation(localRotation);
-    world.RememberWrittenPose(&t,
-                              parentPose * PoseAffine::Local(local, localRotation, t.localScale()));
+    world.RememberWrittenPose(&t, parentPose * Affine::Local(local, localRotation, t.localScale()));
     syncedSig_ = TransformChainSignature(t);
     syncedParent_ = parent;
 }

@@ -61,6 +61,18 @@ TEST(GridGraph, ScanMarksCellsUnderObstaclesOnly) {
     EXPECT_TRUE(a.graph->IsWalkable(a.graph->CellAt({-5, 0})));
 }
 
+TEST(GridGraph, ScanSeesObstaclesMovedInCodeSinceTheLastStep) {
+    TestApp app;
+    Arena a = MakeArena();
+    app.Step();
+    a.wall->transform().SetPosition({5, -1});
+    a.graph->Scan();
+    EXPECT_TRUE(a.graph->IsWalkable(a.graph->CellAt({0, 0})));
+    EXPECT_FALSE(a.graph->IsWalkable(a.graph->CellAt({5, 0})));
+    EXPECT_FALSE(a.graph->IsWalkable(a.graph->CellAt({5, 2.9f})));
+    EXPECT_TRUE(a.graph->IsWalkable(a.graph->CellAt({5, 4})));
+}
+
 TEST(GridPathfinder, GoesAroundTheObstacleWithoutCuttingCorners) {
     TestApp app;
     Arena a = MakeArena();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -10,6 +13,7 @@
 
 using namespace tw;
 using tw::testing::ContactRecorder;
+using tw::testing::MakeBall;
 using tw::testing::MakeBox;
 using tw::testing::OneStepPerFrame;
 
@@ -162,4 +166,81 @@ TEST(Contacts, HandlersThatDestroyDeactivateOrReparentDoNotBreakDelivery) {
             EXPECT_GT(b->transform().position().y, 0.2f);  // still resting, not teleported through
         }
     EXPECT_LT(survivors, 6);
+}
+
+// A collider switched off or replaced while touching ends that touch; the next touch of the same
+// two objects is reported again.
+TEST(Contacts, AColliderReleasedWhileTouchingReportsItsNextTouch) {
+    struct Case {
+        const char* name;
+        // Builds the scene and returns the object whose collider is released and the other one.
+        std::function<std::pair<GameObject*, GameObject*>()> build;
+        // One release and return of the collider, then the steps for the next touch.
+        std::function<void(TestApp&, GameObject& released)> cycle;
+        int settleSteps;  // before the first cycle
+        int cycles;
+        int expectedPerSide;
+    };
+    auto restingBox = [] {
+        GameObject& ground = MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+        GameObject& box = MakeBox("box", {0, 1}, {0.5f, 0.5f});
+        return std::pair<GameObject*, GameObject*>{&box, &ground};
+    };
+    auto liftAndDrop = [](TestApp& app, GameObject& box) {
+        box.transform().SetPosition({0, 2});
+        app.Step(60);
+    };
+    auto ballInZone = [] {
+        GameObject& zone = MakeBox("zone", {0, 0}, {4, 1}, RigidbodyType2D::Static);
+        zone.GetComponent<Collider2D>()->SetIsTrigger(true);
+        GameObject& ball = MakeBall("ball", {0, 0}, 0.25f);
+        ball.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+        return std::pair<GameObject*, GameObject*>{&zone, &ball};
+    };
+    const Case cases[] = {
+        {"box collider toggled, then lifted and dropped", restingBox,
+         [&](TestApp& app, GameObject& box) {
+             auto* c = box.GetComponent<Collider2D>();
+             c->SetEnabled(false);
+             c->SetEnabled(true);
+             liftAndDrop(app, box);
+         },
+         100, 1, 2},
+        {"box object switched off and on, then lifted and dropped", restingBox,
+         [&](TestApp& app, GameObject& box) {
+             box.SetActive(false);
+             box.SetActive(true);
+             liftAndDrop(app, box);
+         },
+         100, 1, 2},
+        {"box collider replaced, then lifted and dropped", restingBox,
+         [&](TestApp& app, GameObject& box) {
+             Destroy(*box.GetComponent<Collider2D>());
+             app.Step();  // the old collider is gone at the end of the frame
+             box.AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
+             liftAndDrop(app, box);
+         },
+         100, 1, 2},
+        {"trigger toggled three times with a ball inside", ballInZone,
+         [](TestApp& app, GameObject& zone) {
+             auto* c = zone.GetComponent<Collider2D>();
+             c->SetEnabled(false);
+             c->SetEnabled(true);
+             app.Step(2);
+         },
+         2, 3, 4},  // quick enough that the ball does not fall asleep
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TestApp app(OneStepPerFrame());
+        auto [released, other] = tc.build();
+        auto& onReleased = released->AddComponent<ContactRecorder>();
+        auto& onOther = other->AddComponent<ContactRecorder>();
+        app.Step(tc.settleSteps);
+        ASSERT_EQ(onReleased.CountWith(other->name()), 1);
+        for (int i = 0; i < tc.cycles; ++i)
+            tc.cycle(app, *released);
+        EXPECT_EQ(onReleased.CountWith(other->name()), tc.expectedPerSide);
+        EXPECT_EQ(onOther.CountWith(released->name()), tc.expectedPerSide);
+    }
 }
