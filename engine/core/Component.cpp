@@ -10,6 +10,10 @@
 
 namespace tw {
 
+Component::~Component() {
+    if (Engine* e = Engine::Current()) e->Forget(*this);
+}
+
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
@@ -96,6 +100,14 @@ void Routine::promise_type::NestedAwaiter::await_resume() {
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    if (owner.IsTearingDown()) {
+        // Its routines were stopped for good before OnDisable; one started now would outlive it.
+        Log::Error("A routine can't start on '" +
+                   (owner.gameObject_ ? owner.gameObject_->name() : std::string("?")) +
+                   "' while it is being destroyed");
+        h.destroy();
+        return {};
+    }
     if (!owner.gameObject_ || !owner.gameObject_->activeInHierarchy()) {
         Log::Error("A routine can't start on the inactive object '" +
                    (owner.gameObject_ ? owner.gameObject_->name() : std::string("?")) + "'");

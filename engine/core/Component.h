@@ -36,7 +36,8 @@ enum ComponentTrait : uint8_t {
 
 class Component : public Object {
 public:
-    ~Component() override = default;
+    // Leaves the frame lists and ends its routines if a teardown did not.
+    ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

@@ -219,13 +219,13 @@ void Engine::Unregister(Component& c) {
 }
 
 void Engine::ComponentAwake(Component& c) {
-    if (c.awoken_) return;
+    if (c.awoken_ || c.IsTearingDown()) return;
     c.awoken_ = true;
     c.Awake();
 }
 
 void Engine::ComponentEnable(Component& c) {
-    if (c.live_ || !c.enabled_ || c.IsDestroyPending()) return;
+    if (c.live_ || !c.enabled_ || c.IsDestroyPending() || c.IsTearingDown()) return;
     if (!c.gameObject_->activeInHierarchy_) return;
     c.live_ = true;
     Register(c);
@@ -308,6 +308,19 @@ void Engine::ProcessDestroys() {
     }
 }
 
+void Engine::MarkTearingDown(GameObject& g) {
+    g.destroyPending_ = g.tearingDown_ = true;
+    for (auto& c : g.components_)
+        c->destroyPending_ = c->tearingDown_ = true;
+    for (auto& ch : g.children_)
+        MarkTearingDown(*ch);
+}
+
+void Engine::Forget(Component& c) {
+    Unregister(c);
+    StopRoutinesOf(c);
+}
+
 void Engine::TearDown(GameObject& g) {
     // Children first, as the object model promises.
     for (size_t i = g.children_.size(); i-- > 0;)
@@ -324,6 +337,7 @@ void Engine::TearDown(GameObject& g) {
 
 void Engine::DestroyNow(GameObject& g) {
     Ref<GameObject> ref(g);
+    MarkTearingDown(g);
     TearDown(g);
     if (!ref) return;
     // Free the object: detach from its owner, which destroys the subtree.
@@ -345,6 +359,7 @@ void Engine::DestroyNow(GameObject& g) {
 void Engine::DestroyComponentNow(Component& c) {
     GameObject& g = *c.gameObject_;
     if (&c == g.transform_) return;  // the transform goes with its object only
+    c.destroyPending_ = c.tearingDown_ = true;
     ComponentDisable(c, true);
     if (c.awoken_) {
         c.awoken_ = false;
@@ -388,6 +403,8 @@ void Engine::UnloadScene(Scene& s) {
     while (!s.roots_.empty()) {
         std::vector<std::unique_ptr<GameObject>> roots;
         roots.swap(s.roots_);
+        for (auto& r : roots)
+            MarkTearingDown(*r);
         for (size_t i = roots.size(); i-- > 0;)
             TearDown(*roots[i]);
         roots.clear();
@@ -509,7 +526,8 @@ void ForEachLoadedRoot(const std::function<bool(GameObject&)>& visit) {
 }
 
 void Engine::MakePersistent(GameObject& root) {
-    if (root.parent_ || !root.scene_ || root.scene_ == persistent_.get()) return;
+    if (root.parent_ || !root.scene_ || root.scene_ == persistent_.get() || root.IsTearingDown())
+        return;
     auto& roots = root.scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &root; });
     if (it == roots.end()) return;

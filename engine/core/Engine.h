@@ -101,7 +101,12 @@ public:
     void Unregister(Component& c);
     void DestroyNow(GameObject& g);
     void DestroyComponentNow(Component& c);
-    void TearDown(GameObject& g);
+    // Marks the subtree destroy-pending and tearing down before any of its hooks run, so a hook
+    // cannot wake, re-enable or start routines on anything in it.
+    void MarkTearingDown(GameObject& g);
+    void TearDown(GameObject& g);  // OnDisable and OnDestroy, children first
+    // A component being freed: out of the frame lists, its routines ended.
+    void Forget(Component& c);
     void ProcessDestroys();
     void ProcessSceneChange();
     void UnloadScene(Scene& s);

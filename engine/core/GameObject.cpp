@@ -30,6 +30,8 @@ GameObject& GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
         g->scene_ = p.scene_;
         g->activeInHierarchy_ = p.activeInHierarchy_;
         p.children_.push_back(std::move(g));
+        // Born under an object being destroyed: it goes with it and never wakes.
+        if (p.IsTearingDown()) Engine::Get().MarkTearingDown(ref);
     } else {
         Engine& e = Engine::Get();
         Scene* s = e.TargetSceneForCreate();
@@ -64,6 +66,7 @@ void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) 
         s->roots_.push_back(std::move(owned));
     }
     root.RefreshActiveInHierarchy();
+    if (parent && parent->gameObject().IsTearingDown()) e.MarkTearingDown(root);
     if (wake) e.Wake(root);
 }
 
@@ -108,6 +111,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks) {
     c->gameObject_ = this;
     c->hooks_ = hooks;
     components_.push_back(std::move(c));
+    if (IsTearingDown()) {
+        Engine::Get().MarkTearingDown(*this);  // added during its object's teardown: never wakes
+        return;
+    }
     if (!IsLive() || !activeInHierarchy_) return;
     Engine& e = Engine::Get();
     Ref<Component> keep(ref);

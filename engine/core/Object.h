@@ -48,11 +48,15 @@ public:
     ObjectId GetObjectId() const { return id_; }
     // Marked for destruction at the end of the frame (still usable until then).
     bool IsDestroyPending() const { return destroyPending_; }
+    // Its teardown has begun: its OnDisable/OnDestroy are running or done and it is freed next.
+    // Nothing on it wakes, starts a routine or changes parent any more.
+    bool IsTearingDown() const { return tearingDown_; }
 
 private:
     friend class Engine;
     ObjectId id_;
     bool destroyPending_ = false;
+    bool tearingDown_ = false;
 };
 
 // A handle that reads empty once its target has been destroyed.

@@ -6,6 +6,7 @@
 #include "engine/core/Affine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace tw {
 
@@ -76,6 +77,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (np == g.parent_) return;
     for (GameObject* a = np; a; a = a->parent_)
         if (a == &g) return;  // would make a cycle
+    if (g.IsTearingDown() || (np && np->IsTearingDown())) {
+        // Taken in, it would be freed without its own teardown; taken out, it would live on
+        // half torn down.
+        Log::Warning("'" + g.name() +
+                     "' can't change parent while it or its new parent is being destroyed");
+        return;
+    }
     Vec2 wp = position();
     float wr = rotation();
     // Take ownership out of the old place.
