@@ -456,6 +456,11 @@ void Engine::ProcessSceneChange() {
     if (target.empty()) return;
     if (!sceneBuilders_.count(target)) {
         Log::Error("Scene '" + target + "' is not registered");
+        if (op) {
+            // Its entry is gone: finish it, or whoever waits on it waits forever.
+            op->isDone = true;
+            op->failed = true;
+        }
         return;
     }
     UnloadScene(*active_);

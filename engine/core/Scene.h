@@ -29,10 +29,12 @@ private:
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-// Progress of a background scene load. It stays at 0.9 until activation is allowed.
+// Progress of a background scene load. It stays at 0.9 until activation is allowed. A load of a
+// scene that is not registered ends done and failed, with an error in the log.
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
+    bool failed = false;
     bool allowSceneActivation = true;
 };
 

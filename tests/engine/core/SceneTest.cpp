@@ -155,3 +155,24 @@ TEST(SceneTest, ObjectsCreatedWhileASceneUnloadsAreTornDownToo) {
     EXPECT_EQ(FindGameObject("late"), nullptr);
     EXPECT_EQ(app.engine().routineCount(), 0u);
 }
+
+TEST(SceneTest, AsyncLoadOfAnUnknownSceneFinishesAsFailed) {
+    TestApp app;
+    GameObject::Create("stay");
+    auto op = SceneManager::LoadSceneAsync("Nowhere");
+    app.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
+    EXPECT_NE(FindGameObject("stay"), nullptr);
+    EXPECT_EQ(app.log().CountLevel(LogLevel::Error), 1);
+
+    // The failed one is gone: the next load goes through on its own frame.
+    SceneManager::Register("Next", [](Scene&) { GameObject::Create("next-root"); });
+    auto next = SceneManager::LoadSceneAsync("Next");
+    app.Step();
+    EXPECT_TRUE(next->isDone);
+    EXPECT_FALSE(next->failed);
+    EXPECT_FLOAT_EQ(next->progress, 1.f);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+    EXPECT_EQ(app.log().CountLevel(LogLevel::Error), 1);
+}
