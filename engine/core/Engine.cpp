@@ -98,6 +98,7 @@ void Engine::Frame() {
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
     // 9. End of frame.
+    CountDownDelayedDestroys();
     ProcessDestroys();
     ProcessSceneChange();
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -276,22 +277,24 @@ void Engine::DisableSubtree(GameObject& g) {
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
-void Engine::ProcessDestroys() {
-    // Delayed destroys count scaled time.
-    if (!delayedDestroys_.empty()) {
-        std::vector<PendingDestroy> keep;
-        for (auto& d : delayedDestroys_) {
-            d.remaining -= time_.deltaTime;
-            if (!d.target) continue;
-            if (d.remaining <= kTimeEpsilon) {
-                d.target->destroyPending_ = true;
-                destroyQueue_.push_back(d.target);
-            } else {
-                keep.push_back(d);
-            }
+void Engine::CountDownDelayedDestroys() {
+    // Scaled time, once per frame: due ones join the queue.
+    if (delayedDestroys_.empty()) return;
+    std::vector<PendingDestroy> keep;
+    for (auto& d : delayedDestroys_) {
+        d.remaining -= time_.deltaTime;
+        if (!d.target) continue;
+        if (d.remaining <= kTimeEpsilon) {
+            d.target->destroyPending_ = true;
+            destroyQueue_.push_back(d.target);
+        } else {
+            keep.push_back(d);
         }
-        delayedDestroys_.swap(keep);
     }
+    delayedDestroys_.swap(keep);
+}
+
+void Engine::ProcessDestroys() {
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> batch;

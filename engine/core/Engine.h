@@ -107,6 +107,8 @@ public:
     void TearDown(GameObject& g);  // OnDisable and OnDestroy, children first
     // A component being freed: out of the frame lists, its routines ended.
     void Forget(Component& c);
+    void CountDownDelayedDestroys();
+    // Runs the queued destroys; also after a scene unload, so it must not count time.
     void ProcessDestroys();
     void ProcessSceneChange();
     void UnloadScene(Scene& s);

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/testing/TestApp.h"
 
@@ -108,4 +109,18 @@ TEST(DestroyTest, OnDestroyMayDestroyAndCreateOthers) {
     app.Step();
     EXPECT_FALSE(rb);
     EXPECT_NE(FindGameObject("born-in-destroy"), nullptr);
+}
+
+TEST(DestroyTest, DelayedDestroyCountsASceneChangeFrameOnce) {
+    TestApp app(TestAppOptions{.frameTime = 0.1});
+    SceneManager::Register("A", [](Scene&) {});
+    GameObject& keeper = GameObject::Create("keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> rk(keeper);
+    Destroy(keeper, 0.35f);
+    app.LoadScene("A");  // the first of the four frames it waits changes the scene
+    app.Step(2);
+    EXPECT_TRUE(rk);
+    app.Step();
+    EXPECT_FALSE(rk);
 }
