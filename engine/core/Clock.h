@@ -8,6 +8,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual double NowSeconds() = 0;
+    // Called once at the start of every frame, before the frame reads the time.
+    virtual void BeginFrame() {}
 };
 
 class RealClock final : public Clock {
@@ -29,6 +31,7 @@ public:
     void SetAutoStep(double seconds) { autoStep_ = seconds; }
     double autoStep() const { return autoStep_; }
     void Tick() { now_ += autoStep_; }
+    void BeginFrame() override { Tick(); }
 
 private:
     double now_ = 0;

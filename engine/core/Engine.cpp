@@ -106,7 +106,7 @@ void Engine::Frame() {
 }
 
 void Engine::AdvanceTime() {
-    if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Tick();
+    clock_->BeginFrame();
     double now = clock_->NowSeconds();
     double real = now - time_.lastClock;
     time_.lastClock = now;
