@@ -44,13 +44,44 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     if (state_) state_->onComplete = std::move(callback);
     return *this;
 }
+namespace {
+// Start and end are fixed once, when the tween starts (or is completed before it started): the
+// start is read from the target then, and a relative end is added to it.
+void ResolveEnds(TweenState& s) {
+    if (s.started) return;
+    s.started = true;
+    s.start = s.getter();
+    s.end = s.endSetting;
+    if (s.relative)
+        for (size_t i = 0; i < 4; ++i)
+            s.end[i] = s.start[i] + s.endSetting[i];
+}
+
+bool Backwards(const TweenState& s, int loop) {
+    return s.loopType == LoopType::Yoyo && loop % 2 == 1;
+}
+
+// Where the tween comes to rest: the far end of its last leg (for an endless one, of the
+// current leg). Written exactly rather than as start + (end - start) * 1.
+const TweenValue& FinalValue(const TweenState& s) {
+    const int lastLeg = s.duration <= 0 ? 0 : s.loops > 0 ? s.loops - 1 : s.loopsDone;
+    return Backwards(s, lastLeg) ? s.start : s.end;
+}
+
+void Finish(TweenState& s) {
+    s.setter(FinalValue(s));
+    s.alive = false;
+    s.complete = true;
+    if (s.onComplete) s.onComplete();
+}
+}  // namespace
+
 void Tween::Kill(bool complete) {
     if (!state_ || !state_->alive) return;
     state_->alive = false;
     if (complete && state_->target) {
-        state_->setter(state_->started ? state_->end : state_->endSetting);
-        state_->complete = true;
-        if (state_->onComplete) state_->onComplete();
+        ResolveEnds(*state_);
+        Finish(*state_);
     }
 }
 bool Tween::IsActive() const {
@@ -68,32 +99,20 @@ void Step(TweenState& s, float dt) {
         if (s.delayElapsed < s.delay) return;
         dt = s.delayElapsed - s.delay;
     }
-    if (!s.started) {
-        s.started = true;
-        s.start = s.getter();
-        s.end = s.endSetting;
-        if (s.relative)
-            for (size_t i = 0; i < 4; ++i)
-                s.end[i] = s.start[i] + s.endSetting[i];
-    }
+    ResolveEnds(s);
     s.elapsed += dt;
     for (;;) {
-        const bool backwards = s.loopType == LoopType::Yoyo && (s.loopsDone % 2 == 1);
         if (s.duration > 0 && s.elapsed < s.duration) {
             float t = s.elapsed / s.duration;
-            s.Apply(Evaluate(s.ease, backwards ? 1 - t : t));
+            s.Apply(Evaluate(s.ease, Backwards(s, s.loopsDone) ? 1 - t : t));
+            return;
+        }
+        const bool last = s.duration <= 0 || (s.loops >= 0 && s.loopsDone + 1 >= s.loops);
+        if (last) {
+            Finish(s);
             return;
         }
         ++s.loopsDone;
-        const bool last = s.duration <= 0 || (s.loops >= 0 && s.loopsDone >= s.loops);
-        if (last) {
-            // Land exactly on the final value rather than on start + (end - start) * 1.
-            s.setter(backwards ? s.start : s.end);
-            s.alive = false;
-            s.complete = true;
-            if (s.onComplete) s.onComplete();
-            return;
-        }
         s.elapsed -= s.duration;
     }
 }

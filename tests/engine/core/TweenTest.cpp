@@ -112,3 +112,36 @@ TEST(TweenTest, GenericValueAndKillByTarget) {
     EXPECT_EQ(Tweens::Kill(g, true), 1);
     EXPECT_EQ(v, 3);
 }
+
+TEST(TweenTest, KillCompletingLandsWhereTheTweenWouldHaveEnded) {
+    TestApp app(TestAppOptions{.frameTime = 0.1});
+    struct Case {
+        const char* name;
+        bool relative;
+        int loops;
+        float delay;
+        float expected;  // from y = 100, tweened to (or by) 4
+    } cases[] = {
+        {"relative, killed during its delay", true, 1, 1.f, 104},
+        {"relative, killed while running", true, 1, 0.f, 104},
+        {"yoyo ending on a backward leg", false, 2, 0.f, 100},
+        {"yoyo ending on a forward leg", false, 3, 0.f, 4},
+        {"yoyo killed during its delay", false, 2, 1.f, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& g = GameObject::Create(c.name);
+        g.transform().SetLocalPosition({0, 100});
+        Tween t = Tweens::LocalMoveY(g.transform(), 4, 0.5f)
+                      .SetRelative(c.relative)
+                      .SetLoops(c.loops, LoopType::Yoyo)
+                      .SetDelay(c.delay);
+        app.Step(2);
+        bool completed = false;
+        t.OnComplete([&] { completed = true; });
+        t.Kill(true);
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(t.IsComplete());
+        EXPECT_FLOAT_EQ(g.transform().localPosition().y, c.expected);
+    }
+}
