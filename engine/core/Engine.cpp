@@ -343,20 +343,8 @@ void Engine::DestroyNow(GameObject& g) {
     MarkTearingDown(g);
     TearDown(g);
     if (!ref) return;
-    // Free the object: detach from its owner, which destroys the subtree.
-    std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
-    if (g.parent_)
-        owner = &g.parent_->children_;
-    else if (g.scene_)
-        owner = &g.scene_->roots_;
-    if (!owner) return;
-    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == &g; });
-    if (it == owner->end()) return;
-    std::unique_ptr<GameObject> doomed = std::move(*it);
-    owner->erase(it);
-    GameObject* parent = doomed->parent_;
-    doomed.reset();
-    (void)parent;
+    // Free the object: taken from its owner, it goes with its subtree.
+    g.TakeFromOwner().reset();
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -536,11 +524,8 @@ void ForEachLoadedRoot(const std::function<bool(GameObject&)>& visit) {
 void Engine::MakePersistent(GameObject& root) {
     if (root.parent_ || !root.scene_ || root.scene_ == persistent_.get() || root.IsTearingDown())
         return;
-    auto& roots = root.scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == roots.end()) return;
-    std::unique_ptr<GameObject> moved = std::move(*it);
-    roots.erase(it);
+    std::unique_ptr<GameObject> moved = root.TakeFromOwner();
+    if (!moved) return;
     moved->SetSceneRecursive(persistent_.get());
     persistent_->roots_.push_back(std::move(moved));
 }

@@ -48,13 +48,26 @@ GameObject& GameObject::CreateDetached(std::string name) {
     return ref;
 }
 
-void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) {
-    Engine& e = Engine::Get();
-    auto it = std::find_if(e.detached_.begin(), e.detached_.end(),
-                           [&](auto& p) { return p.get() == &root; });
-    if (it == e.detached_.end()) return;
+std::vector<std::unique_ptr<GameObject>>* GameObject::OwnerList() const {
+    if (parent_) return &parent_->children_;
+    if (scene_) return &scene_->roots_;
+    return &Engine::Get().detached_;
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromOwner() {
+    std::vector<std::unique_ptr<GameObject>>* list = OwnerList();
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == this; });
+    if (it == list->end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    e.detached_.erase(it);
+    list->erase(it);
+    return owned;
+}
+
+void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) {
+    if (root.parent_ || root.scene_) return;  // only a detached root
+    std::unique_ptr<GameObject> owned = root.TakeFromOwner();
+    if (!owned) return;
+    Engine& e = Engine::Get();
     if (parent) {
         GameObject& p = parent->gameObject();
         owned->parent_ = &p;

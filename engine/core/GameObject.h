@@ -100,6 +100,11 @@ private:
     GameObject(std::string name, std::unique_ptr<Transform> transform);
 
     void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks);
+    // The list that owns this object: its parent's children, else its scene's roots, else the
+    // engine's detached template roots.
+    std::vector<std::unique_ptr<GameObject>>* OwnerList() const;
+    // Takes this object out of that list; null when the list does not hold it.
+    std::unique_ptr<GameObject> TakeFromOwner();
     void SetSceneRecursive(Scene* s);
     void RefreshActiveInHierarchy();
     bool IsLive() const;

@@ -86,19 +86,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     Vec2 wp = position();
     float wr = rotation();
-    // Take ownership out of the old place.
-    std::vector<std::unique_ptr<GameObject>>* from = g.parent_ ? &g.parent_->children_ : nullptr;
+    std::unique_ptr<GameObject> owned = g.TakeFromOwner();
+    if (!owned) return;
     Engine& e = Engine::Get();
-    if (!from && g.scene_) from = &g.scene_->roots_;
-    if (!from) {
-        for (auto& d : e.detached_)
-            if (d.get() == &g) from = &e.detached_;
-    }
-    if (!from) return;
-    auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == &g; });
-    if (it == from->end()) return;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    from->erase(it);
     const bool wasActive = g.activeInHierarchy_;
     const bool wasLive = g.IsLive();
     if (np) {
@@ -163,31 +153,25 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 namespace {
-std::vector<std::unique_ptr<GameObject>>* OwnerList(GameObject& g) {
-    if (g.parent())
-        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&g.parent()->children());
-    return nullptr;
+// Position of `g` in its owner's list, or -1 while no list holds it (a scene being unloaded).
+int IndexIn(const std::vector<std::unique_ptr<GameObject>>& list, const GameObject& g) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &g) return static_cast<int>(i);
+    return -1;
 }
 }  // namespace
 
 int Transform::GetSiblingIndex() const {
     GameObject& g = gameObject();
-    std::vector<std::unique_ptr<GameObject>>* list = OwnerList(g);
-    if (!list && g.scene_) list = &g.scene_->roots_;
-    if (!list) return 0;
-    for (size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].get() == &g) return static_cast<int>(i);
-    return 0;
+    return std::max(IndexIn(*g.OwnerList(), g), 0);
 }
 
 void Transform::SetSiblingIndex(int index) {
     GameObject& g = gameObject();
-    std::vector<std::unique_ptr<GameObject>>* list = OwnerList(g);
-    if (!list && g.scene_) list = &g.scene_->roots_;
-    if (!list) return;
-    int cur = GetSiblingIndex();
-    int n = static_cast<int>(list->size());
-    index = std::clamp(index, 0, n - 1);
+    std::vector<std::unique_ptr<GameObject>>* list = g.OwnerList();
+    const int cur = IndexIn(*list, g);
+    if (cur < 0) return;
+    index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
     if (cur == index) return;
     std::unique_ptr<GameObject> owned = std::move((*list)[static_cast<size_t>(cur)]);
     list->erase(list->begin() + cur);
