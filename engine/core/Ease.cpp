@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace tw {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBack = 1.70158f;
 
 float OutBounce(float t) {
@@ -31,11 +32,11 @@ float Evaluate(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1 - std::cos(t * kPi / 2);
+            return 1 - std::cos(t * Mathf::PI / 2);
         case Ease::OutSine:
-            return std::sin(t * kPi / 2);
+            return std::sin(t * Mathf::PI / 2);
         case Ease::InOutSine:
-            return -(std::cos(kPi * t) - 1) / 2;
+            return -(std::cos(Mathf::PI * t) - 1) / 2;
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -75,15 +76,15 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                             : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
         case Ease::InElastic: {
-            constexpr float c4 = 2 * kPi / 3;
+            constexpr float c4 = 2 * Mathf::PI / 3;
             return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
         }
         case Ease::OutElastic: {
-            constexpr float c4 = 2 * kPi / 3;
+            constexpr float c4 = 2 * Mathf::PI / 3;
             return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
         }
         case Ease::InOutElastic: {
-            constexpr float c5 = 2 * kPi / 4.5f;
+            constexpr float c5 = 2 * Mathf::PI / 4.5f;
             return t < 0.5f
                        ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                        : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;

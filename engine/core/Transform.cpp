@@ -10,15 +10,6 @@
 
 namespace tw {
 
-namespace {
-Affine Local(Vec2 p, float rotDeg, Vec2 s) {
-    return Affine::Local(p, rotDeg, s);
-}
-Affine World(const Transform& t) {
-    return Affine::World(t);
-}
-}  // namespace
-
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
@@ -31,7 +22,7 @@ Transform* Transform::parent() const {
 Vec2 Transform::position() const {
     Vec2 p = localPosition_;
     for (const Transform* t = parent(); t; t = t->parent())
-        p = Local(t->localPosition_, t->localRotation_, t->localScale_).Apply(p);
+        p = Affine::Local(t->localPosition_, t->localRotation_, t->localScale_).Apply(p);
     return p;
 }
 
@@ -60,10 +51,10 @@ void Transform::SetRotation(float worldDegrees) {
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-    return World(*this).Apply(local);
+    return Affine::World(*this).Apply(local);
 }
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    return World(*this).Inverse().Apply(world);
+    return Affine::World(*this).Inverse().Apply(world);
 }
 Vec2 Transform::TransformDirection(Vec2 local) const {
     float r = rotation() * Mathf::Deg2Rad;
