@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioMixer.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
@@ -33,7 +32,7 @@ TestApp::TestApp(const TestAppOptions& options) {
         ownsDataDir_ = true;
     }
     engine_->AddSystem(std::make_unique<StoreSystem>(dataDir_ + "/tumbleweld.db"));
-    engine_->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioMixer>()));
+    InstallAudio(*engine_, /*headless=*/true);
     PresentationSettings presentation;
     presentation.mode = PresentationMode::Null;
     InstallPresentation(*engine_, presentation);

@@ -6,7 +6,6 @@
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -19,15 +18,24 @@ std::string PathOf(const GameObject* g) {
         p = p.empty() ? g->name() : g->name() + "/" + p;
     return p;
 }
+
+// Centre of the object's rectangle in screen pixels, with the layout brought up to date.
+Vec2 CentreOf(const GameObject& g) {
+    Canvas::UpdateAllLayouts(Screen::size());
+    if (auto* rt = dynamic_cast<RectTransform*>(&g.transform()))
+        return RectTransformUtility::ScreenCenter(*rt);
+    return g.transform().position();
+}
+
+// A press at `hit` reaches `g` when `g` is the hit object or one of its parents.
+bool Reaches(const GameObject* hit, const GameObject& g) {
+    for (const GameObject* a = hit; a; a = a->parent())
+        if (a == &g) return true;
+    return false;
+}
 }  // namespace
 
-UiTestDriver::UiTestDriver(TestApp& app) : app_(app) {
-    if (!app.engine().GetSystem<EventSystem>()) {
-        PresentationSettings s;
-        s.mode = PresentationMode::Null;
-        InstallPresentation(app.engine(), s);
-    }
-}
+UiTestDriver::UiTestDriver(TestApp& app) : app_(app) {}
 
 GameObject* UiTestDriver::Find(std::string_view path) const {
     size_t slash = path.find('/');
@@ -47,21 +55,13 @@ GameObject* UiTestDriver::Find(std::string_view path) const {
 
 Vec2 UiTestDriver::ScreenPoint(std::string_view path) const {
     GameObject* g = Find(path);
-    if (!g) return {};
-    Canvas::UpdateAllLayouts(Screen::size());
-    if (auto* rt = dynamic_cast<RectTransform*>(&g->transform()))
-        return RectTransformUtility::ScreenCenter(*rt);
-    return g->transform().position();
+    return g ? CentreOf(*g) : Vec2{};
 }
 
 bool UiTestDriver::IsTappable(std::string_view path) const {
     GameObject* g = Find(path);
     if (!g || !g->activeInHierarchy()) return false;
-    Vec2 p = ScreenPoint(path);
-    GameObject* hit = EventSystem::current()->Raycast(p);
-    for (GameObject* a = hit; a; a = a->parent())
-        if (a == g) return true;
-    return false;
+    return Reaches(EventSystem::current()->Raycast(CentreOf(*g)), *g);
 }
 
 bool UiTestDriver::Tap(std::string_view path, int pointerId) {
@@ -74,13 +74,14 @@ bool UiTestDriver::Tap(std::string_view path, int pointerId) {
         error_ = std::string(path) + ": hidden";
         return false;
     }
-    if (!IsTappable(path)) {
-        GameObject* hit = EventSystem::current()->Raycast(ScreenPoint(path));
+    const Vec2 p = CentreOf(*g);
+    GameObject* hit = EventSystem::current()->Raycast(p);
+    if (!Reaches(hit, *g)) {
         error_ = std::string(path) + ": covered by " + (hit ? PathOf(hit) : std::string("nothing"));
         return false;
     }
     error_.clear();
-    TapAt(ScreenPoint(path), pointerId);
+    TapAt(p, pointerId);
     return true;
 }
 

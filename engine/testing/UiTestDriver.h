@@ -10,8 +10,8 @@ namespace tw {
 class GameObject;
 class TestApp;
 
-// Plays the UI as a person would: taps and drags objects found by path, presses keys. Installs
-// the null presentation (renderer, UI events) on the app when it has none.
+// Plays the UI as a person would: taps and drags objects found by path, presses keys. The app
+// brings the presentation (renderer, UI events) it drives.
 class UiTestDriver {
 public:
     explicit UiTestDriver(TestApp& app);
