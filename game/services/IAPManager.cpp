@@ -98,8 +98,10 @@ tw::PurchaseProcessingResult IAPManager::ProcessPurchase(const tw::PurchaseEvent
         buyComplete = nullptr;
         buyCompleteProductId_.clear();
         callback();
-        if (!transactionId.empty()) NoteGranted(transactionId);
-        return tw::PurchaseProcessingResult::Complete;
+        // The callback may count the gems in over a few frames and save them only at the end:
+        // the store keeps the purchase until then, so stopping the app meanwhile loses nothing.
+        StartRoutine(ConfirmWhenSaved(product));
+        return tw::PurchaseProcessingResult::Pending;
     }
     return GrantPack(product);
 }
@@ -154,6 +156,21 @@ tw::Routine IAPManager::GrantWhenRecordLoaded() {
         if (GrantPack(product) != tw::PurchaseProcessingResult::Complete) continue;
         if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
     }
+}
+
+tw::Routine IAPManager::ConfirmWhenSaved(tw::Product product) {
+    // Started after the callback's counting, so in the frame that count saves this resumes after
+    // it: the gems and the note of the grant reach the disk in the same commit. Until then the
+    // store delivers the purchase again at the next start, unnoted, and GrantPack pays it.
+    co_await tw::WaitUntil{[] {
+        DataGameManager* data = DataGameManager::InstanceIfExists();
+        return !data || !data->wallet().counting();
+    }};
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (data && data->hasUserData()) data->SaveUserData();
+    if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+    tw::PlayerPrefs::Save();
+    if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
 }
 
 std::vector<std::string> IAPManager::GrantedPurchases() {

@@ -58,6 +58,9 @@ private:
     // Pays out a purchase nobody waits for; Pending when it cannot be paid out yet.
     tw::PurchaseProcessingResult GrantPack(const tw::Product& product);
     tw::Routine GrantWhenRecordLoaded();
+    // Saves and notes a purchase paid by the buyer's callback, then tells the store, once the
+    // wallet has finished counting.
+    tw::Routine ConfirmWhenSaved(tw::Product product);
     static std::vector<std::string> GrantedPurchases();
     static bool WasGranted(const std::string& transactionId);
     static void NoteGranted(const std::string& transactionId);
