@@ -85,7 +85,7 @@ TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
     data.SubGem(3);
     data.AddLevel(1);
     data.AddGoldWithEffect(20);
-    app.Step(15);
+    app.RunFor(0.5);  // the count has ended
     EXPECT_EQ(tw::PlayerPrefs::GetString("USER_DATA"), stored);
     EXPECT_GE(app.log().Count("SaveUserData before the record was loaded; not saved"), 4);
 
