@@ -36,8 +36,7 @@ void IAPManager::OnDestroy() {
 }
 
 void IAPManager::InitializePurchasing() {
-    if (IsInitialized() || initializationStarted_) return;
-    initializationStarted_ = true;
+    if (IsInitialized() || store_) return;
     tw::StoreConfiguration builder;
     for (const char* id : kGemProducts)
         builder.AddProduct(id, tw::ProductType::Consumable);
@@ -122,10 +121,7 @@ tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
         // Kept with the store until the record to pay into and the shop table naming the pack
         // are both there.
         waitingForRecord_.push_back(product);
-        if (!grantRoutineRunning_) {
-            grantRoutineRunning_ = true;
-            StartRoutine(GrantWhenRecordLoaded());
-        }
+        if (waitingForRecord_.size() == 1) StartRoutine(GrantWhenRecordLoaded());
         return tw::PurchaseProcessingResult::Pending;
     }
     const std::optional<int> pack = GetPackageNumber(productId);
@@ -149,7 +145,6 @@ tw::Routine IAPManager::GrantWhenRecordLoaded() {
         DataGameManager* data = DataGameManager::InstanceIfExists();
         return data && data->loadFinished();
     }};
-    grantRoutineRunning_ = false;
     std::vector<tw::Product> waiting = std::move(waitingForRecord_);
     waitingForRecord_.clear();
     for (const tw::Product& product : waiting) {

@@ -68,12 +68,11 @@ private:
     // Kept for the run; the one instance owns them, so a later run starts without them.
     tw::StoreController* m_StoreController = nullptr;
     tw::StoreExtensions* m_StoreExtensionProvider = nullptr;
-    tw::InAppStore* store_ = nullptr;  // the store this listens to
-    bool initializationStarted_ = false;
+    tw::InAppStore* store_ = nullptr;  // the store this listens to; set once it was asked to start
 
     BuyCallBack buyComplete;
     std::string buyCompleteProductId_;  // the product the callback was given for
-    // Purchases that arrived before the player's record was loaded.
+    // Purchases that arrived before the player's record was loaded; GrantWhenRecordLoaded runs
+    // while any waits.
     std::vector<tw::Product> waitingForRecord_;
-    bool grantRoutineRunning_ = false;
 };
