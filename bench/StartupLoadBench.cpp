@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/TextFile.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/DataGameManager.h"
@@ -27,8 +28,8 @@ void RunLocalLoad(benchmark::State& state, bool returningPlayer) {
     // Read once: the shipped text settings and the icon registry are the scene's, not the load's.
     std::map<std::string, std::string> shipped;
     for (std::string_view name : kTableNames) {
-        if (!ReadTextFile(AssetDir() / "tables" / (std::string(name) + ".json"),
-                          shipped[std::string(name)])) {
+        if (!tw::ReadTextFile(AssetDir() / "tables" / (std::string(name) + ".json"),
+                              shipped[std::string(name)])) {
             state.SkipWithError("shipped tables not found (TW_ASSET_DIR)");
             return;
         }

@@ -1,10 +1,9 @@
 #include "engine/services/AdNetworkConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TextFile.h"
 
 namespace tw {
 namespace {
@@ -63,15 +62,13 @@ bool AdNetworkConfig::Parse(const std::string& text, AdNetworkConfig& out, std::
 AdNetworkConfig AdNetworkConfig::Load(const std::string& path) {
     AdNetworkConfig config;
     if (path.empty()) return config;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         Log::Warning("Ads config " + path + " cannot be read; every ad unit fills");
         return config;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!Parse(text.str(), config, error))
+    if (!Parse(text, config, error))
         Log::Warning("Ads config " + path + " is not valid (" + error + "); every ad unit fills");
     return config;
 }

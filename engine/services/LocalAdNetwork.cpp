@@ -232,6 +232,9 @@ void LocalAdNetwork::Impl::Close(bool force) {
     s->phase = Phase::Done;
     if (overlay) overlay->HideAd();
     Log::Info(std::string("Ads: closed ") + FormatName(s->format) + " " + s->unitId);
+    // The close handler may destroy the ad, after which its reward is not reported: let the
+    // worker hand over an earned reward first, as phone networks report it before the close.
+    if (s->rewarded) worker.WaitIdle();
     Post(s, [](const AdEvents& e) {
         if (e.onClosed) e.onClosed();
     });

@@ -16,9 +16,9 @@ class ServiceOverlay;
 
 // The desktop and test ad network. Loads take the configured delay on the engine's unscaled clock
 // and fill or fail per ad unit; shown ads appear in the services overlay. A rewarded ad earns its
-// reward when its countdown ends (the reward is reported on the network's worker thread); closing
-// it earlier earns nothing. Other events arrive on the main thread at the start of the frame after
-// the thing happened.
+// reward when its countdown ends (the reward is reported on the network's worker thread, always
+// before the close); closing it earlier earns nothing. Other events arrive on the main thread at
+// the start of the frame after the thing happened.
 class LocalAdNetwork final : public AdNetwork, public ServiceHooks {
 public:
     struct RequestRecord {

@@ -2,14 +2,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/TextFile.h"
 
 namespace tw {
 namespace {
@@ -118,15 +117,13 @@ void LocalRemoteConfig::Fetch(double cacheExpirationSeconds,
         });
     } else {
         worker_.Post([this, onDone, source] {
-            std::ifstream in(source, std::ios::binary);
-            if (!in) {
+            std::string text;
+            if (!ReadTextFile(source, text)) {
                 Complete(std::nullopt, "cannot read " + source, onDone);
                 return;
             }
-            std::stringstream text;
-            text << in.rdbuf();
             std::string error;
-            auto values = ParseValues(text.str(), error);
+            auto values = ParseValues(text, error);
             Complete(std::move(values), error, onDone);
         });
     }

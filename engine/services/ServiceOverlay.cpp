@@ -63,7 +63,7 @@ GameObject* ServiceOverlay::root() const {
 }
 
 void ServiceOverlay::ShowAd(FullScreenAd ad) {
-    Retire(ad_);
+    HideAd();
     GameObject& root = UiFactory::CreateNode(Root(), "Ad");
     ad_ = &root;
     Rt(root).Stretch();
@@ -98,6 +98,7 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
         fill.MakeHorizontalFill();
         fill.SetFillAmount(0);
         fill.SetRaycastTarget(false);
+        adProgress_ = &fill;
     }
 
     // The "Ad" badge and the countdown, top left, as the real networks mark their ads.
@@ -109,6 +110,7 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
     Text& status =
         UiFactory::CreateText(root, "Status", "", 38, Color::White(), TextAnchor::MiddleLeft);
     Rt(status.gameObject()).Place({0, 1}, {700, 64}, {170, -40}, {0, 1});
+    adStatus_ = &status;
 
     Button& close = UiFactory::CreateButton(root, "Close", "Close", kCancel, {220, 90});
     Rt(close.gameObject()).Place({1, 1}, {220, 90}, {-40, -40}, {1, 1});
@@ -116,28 +118,28 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
     close.onClick.AddListener([fn = ad.onClose] {
         if (fn) fn();
     });
+    adClose_ = &close;
 }
 
 void ServiceOverlay::UpdateAd(const std::string& status, bool closeEnabled, float progress) {
-    GameObject* ad = ad_.Get();
-    if (!ad) return;
-    if (Text* t = FindText(ad, "Status"); t && t->text() != status) t->SetText(status);
-    if (Transform* c = ad->transform().Find("Close"))
-        if (auto* b = c->gameObject().GetComponent<Button>()) b->SetInteractable(closeEnabled);
-    if (progress >= 0)
-        if (Transform* f = ad->transform().Find("Creative/Progress/Fill"))
-            if (auto* img = f->gameObject().GetComponent<Image>()) img->SetFillAmount(progress);
+    if (!ad_.Get()) return;
+    if (Text* t = adStatus_.Get(); t && t->text() != status) t->SetText(status);
+    if (Button* b = adClose_.Get()) b->SetInteractable(closeEnabled);
+    if (Image* fill = adProgress_.Get(); fill && progress >= 0) fill->SetFillAmount(progress);
 }
 
 void ServiceOverlay::HideAd() {
     Retire(ad_);
+    adStatus_.Reset();
+    adClose_.Reset();
+    adProgress_.Reset();
 }
 bool ServiceOverlay::adVisible() const {
     return ad_.Get() != nullptr;
 }
 
 std::string ServiceOverlay::adStatus() const {
-    Text* t = FindText(ad_.Get(), "Status");
+    Text* t = adStatus_.Get();
     return t ? t->text() : std::string();
 }
 

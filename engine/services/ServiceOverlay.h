@@ -8,7 +8,10 @@
 
 namespace tw {
 
+class Button;
 class GameObject;
+class Image;
+class Text;
 
 // The local services' own screen layer: full-screen ads, banner strips and the purchase sheet,
 // drawn on a canvas above everything the game shows. It only draws and reports taps; the ad
@@ -66,6 +69,11 @@ private:
 
     Ref<GameObject> root_;
     Ref<GameObject> ad_;
+    // Parts of the shown ad that UpdateAd changes every frame; the fill is none for an
+    // interstitial.
+    Ref<Text> adStatus_;
+    Ref<Button> adClose_;
+    Ref<Image> adProgress_;
     Ref<GameObject> sheet_;
     std::map<int, Ref<GameObject>> banners_;
 };

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TextFile.h"
 
 namespace tw {
 namespace {
@@ -145,15 +144,13 @@ bool StoreCatalogue::Parse(const std::string& text, StoreCatalogue& out, std::st
 StoreCatalogue StoreCatalogue::Load(const std::string& path) {
     StoreCatalogue c;
     if (path.empty()) return c;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         Log::Warning("Store catalogue " + path + " cannot be read; default prices are used");
         return c;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!Parse(text.str(), c, error))
+    if (!Parse(text, c, error))
         Log::Warning("Store catalogue " + path + " is not valid (" + error +
                      "); default prices are used");
     return c;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/TextFile.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/UserDataStore.h"
 
@@ -71,7 +72,7 @@ bool DataGameManager::ReadShippedAssets(const std::filesystem::path& tablesDir) 
     bool ok = true;
     auto read = [&](std::string_view name, std::string& out) {
         const std::filesystem::path path = tablesDir / (std::string(name) + ".json");
-        if (!ReadTextFile(path, out)) {
+        if (!tw::ReadTextFile(path, out)) {
             tw::Log::Error("Shipped table missing: " + path.string());
             ok = false;
         }

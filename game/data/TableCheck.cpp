@@ -1,14 +1,12 @@
 #include "game/data/TableCheck.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <utility>
 
+#include "engine/platform/TextFile.h"
 #include "game/data/TableNames.h"
 #include "game/data/TableSchema.h"
 #include "game/data/TableValue.h"
@@ -77,15 +75,6 @@ struct Table {
     }
 };
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
-}
-
 // Reads a table the way the loader does, but goes on past bad rows so that one run names every
 // problem. Bad cells keep the value the loader would give them.
 template <typename Record>
@@ -100,14 +89,14 @@ Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& pr
         table.Add("is missing");
         return table;
     }
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
+    std::string text;
+    if (!tw::ReadTextFile(path, text)) {
         table.Add("cannot be read");
         return table;
     }
     json root;
     try {
-        root = json::parse(*text);
+        root = json::parse(text);
     } catch (const json::exception& e) {
         table.Add(std::string("invalid JSON: ") + e.what());
         return table;

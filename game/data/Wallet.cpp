@@ -69,23 +69,27 @@ tw::Routine Wallet::AddEffect(int amount, bool isCoin) {
     // Truncated toward zero, so -25 counts -2 ten times and then -5.
     const int div = amount / kEffectSteps;
     const int mod = amount % kEffectSteps;
+    std::shared_ptr<const int> running = countToken_;
     for (int i = 0; i < kEffectSteps; ++i) {
         Step(div, isCoin);
         co_await tw::WaitForSeconds{kEffectStepSeconds};
     }
     if (mod != 0) Step(mod, isCoin);
     Save();
+    running.reset();  // now: the finished routine is freed only later in the frame
 }
 
 tw::Routine Wallet::SubEffect(int amount, bool isCoin) {
     const int div = amount / kEffectSteps;
     const int mod = amount % kEffectSteps;
+    std::shared_ptr<const int> running = countToken_;
     for (int i = 0; i < kEffectSteps; ++i) {
         Step(Negated(div), isCoin);
         co_await tw::WaitForSecondsRealtime{kEffectStepSeconds};
     }
     if (mod != 0) Step(Negated(mod), isCoin);
     Save();
+    running.reset();  // now: the finished routine is freed only later in the frame
 }
 
 void Wallet::Run(tw::Routine routine, int amount, bool isCoin) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -48,6 +49,10 @@ public:
     void SubGoldWithEffect(int amount);
     void SubGemWithEffect(int amount);
 
+    // A counting animation is under way: the amount it moves reaches the saved record when it
+    // ends. False again in the very step that saves.
+    bool counting() const { return countToken_.use_count() > 1; }
+
     // Counts on scaled time: halts while the game is paused.
     tw::Routine AddEffect(int amount, bool isCoin);
     // Counts on real time: finishes while the game is paused.
@@ -61,4 +66,7 @@ private:
     UserDataSave& data_;
     tw::Ref<tw::Component> runner_;
     std::function<void()> save_;
+    // Each running count holds a copy. Shared, so a count stopped with its runner lets go of it
+    // even when the routine is destroyed after this wallet.
+    std::shared_ptr<const int> countToken_ = std::make_shared<const int>(0);
 };

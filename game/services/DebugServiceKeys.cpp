@@ -17,7 +17,8 @@ void DebugServiceKeys::Update() {
     }
     if (tw::Input::GetKeyDown(tw::KeyCode::F7)) {
         tw::Log::Info("Debug: buying the first gem pack");
-        IAPManager::Instance().BuyProductID(IAPManager::GEM_1,
-                                            [] { tw::Log::Info("Debug: gem pack bought"); });
+        // No callback: the purchase is paid from the pack's shop row, as one made outside the
+        // shop.
+        IAPManager::Instance().BuyProductID(IAPManager::GEM_1, {});
     }
 }

@@ -36,8 +36,7 @@ void IAPManager::OnDestroy() {
 }
 
 void IAPManager::InitializePurchasing() {
-    if (IsInitialized() || initializationStarted_) return;
-    initializationStarted_ = true;
+    if (IsInitialized() || store_) return;
     tw::StoreConfiguration builder;
     for (const char* id : kGemProducts)
         builder.AddProduct(id, tw::ProductType::Consumable);
@@ -98,8 +97,10 @@ tw::PurchaseProcessingResult IAPManager::ProcessPurchase(const tw::PurchaseEvent
         buyComplete = nullptr;
         buyCompleteProductId_.clear();
         callback();
-        if (!transactionId.empty()) NoteGranted(transactionId);
-        return tw::PurchaseProcessingResult::Complete;
+        // The callback may count the gems in over a few frames and save them only at the end:
+        // the store keeps the purchase until then, so stopping the app meanwhile loses nothing.
+        StartRoutine(ConfirmWhenSaved(product));
+        return tw::PurchaseProcessingResult::Pending;
     }
     return GrantPack(product);
 }
@@ -120,10 +121,7 @@ tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
         // Kept with the store until the record to pay into and the shop table naming the pack
         // are both there.
         waitingForRecord_.push_back(product);
-        if (!grantRoutineRunning_) {
-            grantRoutineRunning_ = true;
-            StartRoutine(GrantWhenRecordLoaded());
-        }
+        if (waitingForRecord_.size() == 1) StartRoutine(GrantWhenRecordLoaded());
         return tw::PurchaseProcessingResult::Pending;
     }
     const std::optional<int> pack = GetPackageNumber(productId);
@@ -147,13 +145,27 @@ tw::Routine IAPManager::GrantWhenRecordLoaded() {
         DataGameManager* data = DataGameManager::InstanceIfExists();
         return data && data->loadFinished();
     }};
-    grantRoutineRunning_ = false;
     std::vector<tw::Product> waiting = std::move(waitingForRecord_);
     waitingForRecord_.clear();
     for (const tw::Product& product : waiting) {
         if (GrantPack(product) != tw::PurchaseProcessingResult::Complete) continue;
         if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
     }
+}
+
+tw::Routine IAPManager::ConfirmWhenSaved(tw::Product product) {
+    // Started after the callback's counting, so in the frame that count saves this resumes after
+    // it: the gems and the note of the grant reach the disk in the same commit. Until then the
+    // store delivers the purchase again at the next start, unnoted, and GrantPack pays it.
+    co_await tw::WaitUntil{[] {
+        DataGameManager* data = DataGameManager::InstanceIfExists();
+        return !data || !data->wallet().counting();
+    }};
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (data && data->hasUserData()) data->SaveUserData();
+    if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+    tw::PlayerPrefs::Save();
+    if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
 }
 
 std::vector<std::string> IAPManager::GrantedPurchases() {

@@ -58,6 +58,9 @@ private:
     // Pays out a purchase nobody waits for; Pending when it cannot be paid out yet.
     tw::PurchaseProcessingResult GrantPack(const tw::Product& product);
     tw::Routine GrantWhenRecordLoaded();
+    // Saves and notes a purchase paid by the buyer's callback, then tells the store, once the
+    // wallet has finished counting.
+    tw::Routine ConfirmWhenSaved(tw::Product product);
     static std::vector<std::string> GrantedPurchases();
     static bool WasGranted(const std::string& transactionId);
     static void NoteGranted(const std::string& transactionId);
@@ -65,12 +68,11 @@ private:
     // Kept for the run; the one instance owns them, so a later run starts without them.
     tw::StoreController* m_StoreController = nullptr;
     tw::StoreExtensions* m_StoreExtensionProvider = nullptr;
-    tw::InAppStore* store_ = nullptr;  // the store this listens to
-    bool initializationStarted_ = false;
+    tw::InAppStore* store_ = nullptr;  // the store this listens to; set once it was asked to start
 
     BuyCallBack buyComplete;
     std::string buyCompleteProductId_;  // the product the callback was given for
-    // Purchases that arrived before the player's record was loaded.
+    // Purchases that arrived before the player's record was loaded; GrantWhenRecordLoaded runs
+    // while any waits.
     std::vector<tw::Product> waitingForRecord_;
-    bool grantRoutineRunning_ = false;
 };

@@ -217,74 +217,87 @@ void QuillManager::DestroyBanner() {
     bannerView_.reset();
 }
 
-void QuillManager::RequestInterstitial(const std::string& id) {
+struct QuillManager::SlotSpec {
+    std::unique_ptr<tw::Ad> QuillManager::*ad;
+    std::vector<std::string> QuillSetting::*ids;
+    const char* list;  // the name of `ids`, for a broken asset's error
+    int QuillManager::*count;
+    tw::AdFormat format;
+    bool loadResetsCount;
+    // Close and leaving the app through the ad run the interstitial callback.
+    bool runsPopupCallback;
+    // Close resets the count and requests the slot again with its first id. The open and exit
+    // interstitials are not requested again after a show: each is shown at most once per run.
+    bool reloadsOnClose;
+};
+
+const QuillManager::SlotSpec& QuillManager::Spec(Slot slot) {
+    using F = tw::AdFormat;
+    // In the order of Slot: ad, ids, list, count, format, loadResetsCount, runsPopupCallback,
+    // reloadsOnClose.
+    static const SlotSpec kSlots[] = {
+        {&QuillManager::interstitial_, &QuillSetting::popups, "popups",
+         &QuillManager::countPopupInGame_, F::Interstitial, true, true, true},
+        {&QuillManager::interstitialOpen_, &QuillSetting::openPopups, "openPopups",
+         &QuillManager::countPopupOpen_, F::Interstitial, false, true, false},
+        {&QuillManager::interstitialExit_, &QuillSetting::popupExits, "popupExits",
+         &QuillManager::countPopupExit_, F::Interstitial, false, false, false},
+        {&QuillManager::rewardInGame_, &QuillSetting::videos, "videos",
+         &QuillManager::countVideoInGame_, F::Rewarded, true, false, true},
+        {&QuillManager::rewardX2_, &QuillSetting::x2Videos, "x2Videos",
+         &QuillManager::countVideoX2_, F::Rewarded, true, false, true},
+    };
+    return kSlots[static_cast<size_t>(slot)];
+}
+
+void QuillManager::RequestSlot(Slot slot, const std::string& id) {
+    const SlotSpec& spec = Spec(slot);
     tw::AdEvents events;
-    events.onLoaded = [this] { countPopupInGame_ = 0; };
-    events.onFailedToLoad = [this](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.popups, countPopupInGame_))
-            RequestInterstitial(*next);
+    if (spec.loadResetsCount) events.onLoaded = [this, &spec] { this->*spec.count = 0; };
+    events.onFailedToLoad = [this, slot, &spec](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.*spec.ids, this->*spec.count))
+            RequestSlot(slot, *next);
     };
-    events.onClosed = [this] {
-        RunPopupCallback();
-        countPopupInGame_ = 0;
-        if (const std::string* first = FirstId(quillSetting.popups, "popups"))
-            RequestInterstitial(*first);
-    };
-    events.onLeftApplication = [this] { RunPopupCallback(); };
-    interstitial_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+    if (spec.runsPopupCallback || spec.reloadsOnClose) {
+        events.onClosed = [this, slot, &spec] {
+            if (spec.runsPopupCallback) RunPopupCallback();
+            if (spec.reloadsOnClose) RequestFirst(slot);
+        };
+    }
+    if (spec.runsPopupCallback) events.onLeftApplication = [this] { RunPopupCallback(); };
+    if (spec.format == tw::AdFormat::Rewarded) {
+        events.onRewardEarned = RewardHandler();
+        this->*spec.ad = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+    } else {
+        this->*spec.ad = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+    }
+}
+
+void QuillManager::RequestFirst(Slot slot) {
+    const SlotSpec& spec = Spec(slot);
+    this->*spec.count = 0;
+    if (const std::string* first = FirstId(quillSetting.*spec.ids, spec.list))
+        RequestSlot(slot, *first);
+}
+
+void QuillManager::RequestInterstitial(const std::string& id) {
+    RequestSlot(Slot::PopupInGame, id);
 }
 
 void QuillManager::RequestInterstitialOpen(const std::string& id) {
-    tw::AdEvents events;
-    events.onFailedToLoad = [this](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.openPopups, countPopupOpen_))
-            RequestInterstitialOpen(*next);
-    };
-    // Shown at most once per run: not requested again after it closed.
-    events.onClosed = [this] { RunPopupCallback(); };
-    events.onLeftApplication = [this] { RunPopupCallback(); };
-    interstitialOpen_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+    RequestSlot(Slot::PopupOpen, id);
 }
 
 void QuillManager::RequestInterstitialExit(const std::string& id) {
-    tw::AdEvents events;
-    events.onFailedToLoad = [this](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.popupExits, countPopupExit_))
-            RequestInterstitialExit(*next);
-    };
-    interstitialExit_ = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+    RequestSlot(Slot::PopupExit, id);
 }
 
 void QuillManager::RequestRewardInGame(const std::string& id) {
-    tw::AdEvents events;
-    events.onLoaded = [this] { countVideoInGame_ = 0; };
-    events.onFailedToLoad = [this](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.videos, countVideoInGame_))
-            RequestRewardInGame(*next);
-    };
-    events.onClosed = [this] {
-        countVideoInGame_ = 0;
-        if (const std::string* first = FirstId(quillSetting.videos, "videos"))
-            RequestRewardInGame(*first);
-    };
-    events.onRewardEarned = RewardHandler();
-    rewardInGame_ = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+    RequestSlot(Slot::RewardInGame, id);
 }
 
 void QuillManager::RequestRewardX2(const std::string& id) {
-    tw::AdEvents events;
-    events.onLoaded = [this] { countVideoX2_ = 0; };
-    events.onFailedToLoad = [this](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.x2Videos, countVideoX2_))
-            RequestRewardX2(*next);
-    };
-    events.onClosed = [this] {
-        countVideoX2_ = 0;
-        if (const std::string* first = FirstId(quillSetting.x2Videos, "x2Videos"))
-            RequestRewardX2(*first);
-    };
-    events.onRewardEarned = RewardHandler();
-    rewardX2_ = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+    RequestSlot(Slot::RewardX2, id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,74 +344,57 @@ void QuillManager::RunPopupCallback() {
 // ---------------------------------------------------------------------------------------------
 // Showing
 
-bool QuillManager::ShowPopupOpen(Callback callback) {
-    if (ShowOpenAds == 1) LogAds("CallPopupOpen");
+bool QuillManager::ShowPopup(Slot slot, Callback callback, bool allowed, const char* callEvent,
+                             const char* showEvent) {
+    if (allowed) LogAds(callEvent);
     callbackPopup_ = std::move(callback);
-    if (IsLoaded(interstitialOpen_) && ShowOpenAds == 1) {
-        LogAds("ShowPopupOpen");
-        interstitialOpen_->Show();
+    const std::unique_ptr<tw::Ad>& ad = this->*Spec(slot).ad;
+    if (IsLoaded(ad) && allowed) {
+        LogAds(showEvent);
+        ad->Show();
         return true;
     }
     RunPopupCallback();
     return false;
+}
+
+bool QuillManager::ShowPopupOpen(Callback callback) {
+    return ShowPopup(Slot::PopupOpen, std::move(callback), ShowOpenAds == 1, "CallPopupOpen",
+                     "ShowPopupOpen");
 }
 
 bool QuillManager::ShowPopupInGame(Callback callback) {
-    LogAds("CallPopupInGame");
-    callbackPopup_ = std::move(callback);
-    if (IsLoaded(interstitial_)) {
-        LogAds("ShowPopupInGame");
-        interstitial_->Show();
-        return true;
-    }
-    RunPopupCallback();
-    return false;
+    return ShowPopup(Slot::PopupInGame, std::move(callback), true, "CallPopupInGame",
+                     "ShowPopupInGame");
 }
 
 bool QuillManager::ShowPopupExit(Callback callback) {
-    LogAds("CallPopupExit");
-    callbackPopup_ = std::move(callback);
-    if (IsLoaded(interstitialExit_)) {
-        LogAds("ShowPopupExit");
-        interstitialExit_->Show();
-        return true;
+    return ShowPopup(Slot::PopupExit, std::move(callback), true, "CallPopupExit", "ShowPopupExit");
+}
+
+void QuillManager::ShowReward(Slot slot, Slot backup, Callback callback, const char* showEvent,
+                              const char* backupEvent, const char* callEvent) {
+    if (const std::unique_ptr<tw::Ad>& ad = this->*Spec(slot).ad; IsLoaded(ad)) {
+        SetVideoCallback(std::move(callback));
+        ad->Show();
+        LogAds(showEvent);
+    } else {
+        RequestFirst(slot);
+        if (const std::unique_ptr<tw::Ad>& other = this->*Spec(backup).ad; IsLoaded(other)) {
+            SetVideoCallback(std::move(callback));
+            other->Show();
+            LogAds(backupEvent);
+        }
     }
-    RunPopupCallback();
-    return false;
+    LogAds(callEvent);
 }
 
 void QuillManager::ShowRewardInGame(Callback callback) {
-    if (IsLoaded(rewardInGame_)) {
-        SetVideoCallback(std::move(callback));
-        rewardInGame_->Show();
-        LogAds("ShowRewardInGame");
-    } else {
-        countVideoInGame_ = 0;
-        if (const std::string* first = FirstId(quillSetting.videos, "videos"))
-            RequestRewardInGame(*first);
-        if (IsLoaded(rewardX2_)) {
-            SetVideoCallback(std::move(callback));
-            rewardX2_->Show();
-            LogAds("ShowRewardBackupInGame");
-        }
-    }
-    LogAds("CallRewardInGame");
+    ShowReward(Slot::RewardInGame, Slot::RewardX2, std::move(callback), "ShowRewardInGame",
+               "ShowRewardBackupInGame", "CallRewardInGame");
 }
 
 void QuillManager::ShowRewardX2(Callback callback) {
-    if (IsLoaded(rewardX2_)) {
-        SetVideoCallback(std::move(callback));
-        rewardX2_->Show();
-        LogAds("ShowRewardX2");
-    } else {
-        countVideoX2_ = 0;
-        if (const std::string* first = FirstId(quillSetting.x2Videos, "x2Videos"))
-            RequestRewardX2(*first);
-        if (IsLoaded(rewardInGame_)) {
-            SetVideoCallback(std::move(callback));
-            rewardInGame_->Show();
-            LogAds("ShowRewardBackupX2");
-        }
-    }
-    LogAds("CallRewardX2");
+    ShowReward(Slot::RewardX2, Slot::RewardInGame, std::move(callback), "ShowRewardX2",
+               "ShowRewardBackupX2", "CallRewardX2");
 }

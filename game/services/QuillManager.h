@@ -97,6 +97,24 @@ public:
     bool HasPendingVideoCallback() const;
 
 private:
+    // The five full-screen slots; SlotSpec says which ad, id list and counter each one uses and
+    // which events it handles.
+    enum class Slot { PopupInGame, PopupOpen, PopupExit, RewardInGame, RewardX2 };
+    struct SlotSpec;
+    static const SlotSpec& Spec(Slot slot);
+    // Requests `slot` with `id`: a failed load moves on to the next id of its list.
+    void RequestSlot(Slot slot, const std::string& id);
+    // Resets the slot's counter and requests it with the first id of its list.
+    void RequestFirst(Slot slot);
+    // Logs `callEvent` (when `allowed`), keeps the callback and shows the interstitial if it is
+    // loaded and allowed; otherwise runs the callback at once.
+    bool ShowPopup(Slot slot, Callback callback, bool allowed, const char* callEvent,
+                   const char* showEvent);
+    // Shows the rewarded `slot`, or, when it is not loaded, requests it again and shows `backup`
+    // in its place if that is loaded; logs `callEvent` in every case.
+    void ShowReward(Slot slot, Slot backup, Callback callback, const char* showEvent,
+                    const char* backupEvent, const char* callEvent);
+
     static bool IsLoaded(const std::unique_ptr<tw::Ad>& ad) { return ad && ad->IsLoaded(); }
     tw::AdNetwork& Ads() const;
     tw::AdRequest BuildRequest() const;

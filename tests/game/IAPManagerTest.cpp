@@ -15,6 +15,7 @@
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/UserDataStore.h"
 #include "game/services/IAPManager.h"
 
 using namespace tw;
@@ -23,6 +24,15 @@ namespace {
 
 // Gems of the shipped shop rows 1 to 5.
 constexpr int kPackGems[] = {0, 60, 330, 700, 1500, 4000};
+
+// The gems of the record as saved (what survives the app stopping now); none before any save.
+std::optional<int> SavedGems() {
+    const std::string text = PlayerPrefs::GetString(UserDataStore::kUserDataKey);
+    if (text.empty()) return std::nullopt;
+    UserDataParseResult parsed = UserDataSave::FromJson(text);
+    if (!parsed.record) return std::nullopt;
+    return parsed.record->Gem;
+}
 
 // One run of the game on a data folder: the local services, the data manager with the shipped
 // tables and the purchase manager.
@@ -223,6 +233,55 @@ TEST(IAPManagerTest, PurchaseCompletedAfterARestartIsGrantedOnce) {
         EXPECT_EQ(third.Gems(), 50 + 700) << "granted exactly once";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(IAPManagerTest, CountedGemsAreSavedBeforeTheStoreHearsOfThePurchase) {
+    // The shop's callback counts the gems in over a few frames and saves them at the end. Every
+    // frame ends with a commit to disk, so stopping the app after any frame keeps what that frame
+    // saved. Played for every frame of the count and a few after.
+    constexpr int kPack = 3;
+    const auto buyCounted = [](GameRun& run) {
+        run.app.Step(2);
+        run.Buy(kPack, [&run] { run.data->AddGemWithEffect(kPackGems[kPack]); });
+        run.controls.ChoosePurchaseOutcome(PurchaseOutcome::Success);
+    };
+
+    // An uninterrupted purchase: the store hears of it only once the counted gems are saved.
+    int framesToConfirm = 0;
+    {
+        GameRun run;
+        buyCounted(run);
+        bool counted = false;
+        while (!run.controls.store().PendingPurchases().empty() && framesToConfirm < 120) {
+            run.app.Step();
+            ++framesToConfirm;
+            counted = counted || run.data->wallet().counting();
+            if (!run.controls.store().PendingPurchases().empty()) continue;
+            EXPECT_FALSE(run.data->wallet().counting());
+            EXPECT_EQ(SavedGems(), 50 + kPackGems[kPack]) << "saved in the confirming frame";
+        }
+        EXPECT_TRUE(counted) << "the callback's count ran over several frames";
+        ASSERT_TRUE(run.controls.store().PendingPurchases().empty());
+        EXPECT_GT(framesToConfirm, 5);
+        EXPECT_EQ(run.Gems(), 50 + kPackGems[kPack]);
+    }
+
+    for (int stopAfter = 1; stopAfter <= framesToConfirm + 2; ++stopAfter) {
+        SCOPED_TRACE(stopAfter);
+        const std::string dir = TestApp::MakeTempDir();
+        {
+            GameRun first(dir);
+            buyCounted(first);
+            first.app.Step(stopAfter);
+        }
+        {
+            GameRun second(dir);
+            second.app.Step(3);
+            EXPECT_EQ(second.Gems(), 50 + kPackGems[kPack]) << "granted exactly once";
+            EXPECT_TRUE(second.controls.store().PendingPurchases().empty());
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(IAPManagerTest, PurchaseDeliveredAgainAfterItsGrantIsNotPaidTwice) {

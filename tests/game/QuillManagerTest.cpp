@@ -326,6 +326,29 @@ TEST_F(QuillManagerTest, RewardEarnedOnTheNetworkThreadRunsOnTheMainThread) {
     EXPECT_EQ(controls.ads().RequestCount("video-a"), 2) << "reloaded with the first id";
 }
 
+TEST_F(QuillManagerTest, VideoClosedInTheFrameItsRewardIsEarnedStillPays) {
+    QuillManager& q = StartLoaded();
+    int calls = 0;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const bool x2 = i % 2 == 1;
+        ASSERT_TRUE(x2 ? q.IsRewardX2Loaded() : q.IsRewardInGameLoaded());
+        if (x2)
+            q.ShowRewardX2([&] { ++calls; });
+        else
+            q.ShowRewardInGame([&] { ++calls; });
+        // The countdown ends and the player closes the video before the next frame; the close
+        // re-requests the slot and so destroys the ad.
+        controls.ads().WatchToEnd();
+        controls.CloseAdEarly();
+        app.Step(2);
+        EXPECT_EQ(calls, i + 1);
+        EXPECT_EQ(AdsManger::Instance().CountClickVideo(), i + 1);
+        controls.FinishAdLoads();
+        app.Step(2);
+    }
+}
+
 TEST_F(QuillManagerTest, ClosingARewardedVideoEarlyEarnsNothing) {
     QuillManager& q = StartLoaded();
     int calls = 0;

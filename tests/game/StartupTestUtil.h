@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/TextFile.h"
 #include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/AssetPaths.h"
@@ -31,7 +32,8 @@ using namespace std::chrono_literals;
 
 inline std::string Shipped(std::string_view name) {
     std::string text;
-    EXPECT_TRUE(ReadTextFile(AssetDir() / "tables" / (std::string(name) + ".json"), text)) << name;
+    EXPECT_TRUE(tw::ReadTextFile(AssetDir() / "tables" / (std::string(name) + ".json"), text))
+        << name;
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@ struct AdLog {
     std::vector<std::thread::id> mainEventThreads;
     bool inRequestCall = false;
     bool eventDuringRequest = false;
+    bool rewardBeforeClose = false;
 
     AdEvents Events() {
         AdEvents e;
@@ -203,6 +205,49 @@ TEST_F(AdNetworkTest, ClosingARewardedAdEarlyEarnsNothing) {
     ad->Show();
     app_.Step();
     EXPECT_FALSE(controls_.AdShowing());
+}
+
+TEST_F(AdNetworkTest, RewardIsReportedBeforeACloseThatDestroysTheAd) {
+    // The countdown ends and the player closes the ad in the same frame; the close handler
+    // destroys the ad, as a game re-requesting its slot does. The first ad's slow reward handler
+    // keeps the worker busy, so the second ad's reward is still queued when its close is posted.
+    Install(R"({"units": {"slow": {"delay": 0, "rewardSeconds": 1},
+                          "video": {"delay": 0, "rewardSeconds": 1}}})");
+    auto& ads = Services::Get().ads();
+    AdLog slowLog, log;
+    AdEvents slowEvents = slowLog.Events();
+    slowEvents.onRewardEarned = [&slowLog](const AdReward& r) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        slowLog.reward = r;
+    };
+    auto slow = ads.RequestRewarded("slow", {}, std::move(slowEvents));
+    std::unique_ptr<Ad> ad;
+    AdEvents events = log.Events();
+    events.onClosed = [&] {
+        log.events.push_back("closed");
+        log.rewardBeforeClose = log.reward.has_value();
+        ad.reset();
+    };
+    ad = ads.RequestRewarded("video", {}, std::move(events));
+    app_.Step();
+    ASSERT_TRUE(slow->IsLoaded());
+    ASSERT_TRUE(ad->IsLoaded());
+
+    slow->Show();
+    network().WatchToEnd();
+    network().CloseShowing();
+    app_.Step();
+    ad->Show();
+    network().WatchToEnd();
+    network().CloseShowing();
+    app_.Step();
+    EXPECT_EQ(ad, nullptr) << "destroyed by its close handler";
+    network().WaitForCallbacks();
+    EXPECT_TRUE(slowLog.reward.has_value());
+    ASSERT_TRUE(log.reward.has_value()) << "the reward was dropped with the ad";
+    EXPECT_TRUE(log.rewardBeforeClose);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"loaded", "opened", "closed"}));
+    EXPECT_EQ(network().RewardsEarned(), 2);
 }
 
 TEST_F(AdNetworkTest, WatchingToTheEndThroughTheControlsEarnsAtOnce) {
