@@ -49,6 +49,13 @@ public:
     void OnPointerExit(PointerEventData&) override { log.push_back("exit"); }
 };
 
+// Shows an object when pressed.
+class Opener : public Behaviour, public IPointerDownHandler {
+public:
+    GameObject* target = nullptr;
+    void OnPointerDown(PointerEventData&) override { target->SetActive(true); }
+};
+
 struct UiFixture : ::testing::Test {
     TestApp app;
     std::unique_ptr<UiTestDriver> ui;
@@ -201,6 +208,25 @@ TEST_F(UiFixture, EventsReachNearestHandlerAndPressKeepsItsPointer) {
     ui->Tap("Canvas/Panel/Row/Icon");
     EXPECT_EQ(panelRec.log, (std::vector<std::string>{"enter", "down", "up", "click"}));
     (void)icon;
+}
+
+TEST_F(UiFixture, AnOverlayOpenedByAnEventTakesTheRestOfThatFramesEvents) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    GameObject& open = Box(canvas, "Open", {0.5f, 0.5f}, {100, 100}, {-300, 0});
+    GameObject& under = Box(canvas, "Under", {0.5f, 0.5f}, {100, 100}, {300, 0});
+    auto& underLog = under.AddComponent<Recorder>();
+    GameObject& overlay = UiFactory::CreateOverlay("Overlay");
+    auto& overlayLog = overlay.children()[0]->AddComponent<Recorder>();
+    open.AddComponent<Opener>().target = &overlay;
+    ui->Step();  // laid out once, then hidden
+    overlay.SetActive(false);
+    ui->Step();
+    // Two fingers land in one frame: the first opens the overlay, which covers the second.
+    ui->PostPointer(1, PointerPhase::Down, ui->ScreenPoint("Canvas/Open"));
+    ui->PostPointer(2, PointerPhase::Down, ui->ScreenPoint("Canvas/Under"));
+    ui->Step();
+    EXPECT_TRUE(underLog.log.empty());
+    EXPECT_EQ(overlayLog.log, (std::vector<std::string>{"enter", "down"}));
 }
 
 TEST_F(UiFixture, ButtonClicksTintsAndRespectsInteractableGroups) {
