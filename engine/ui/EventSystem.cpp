@@ -116,7 +116,6 @@ EventSystem* EventSystem::current() {
 }
 
 float EventSystem::dragThreshold() const {
-    if (dragThreshold_ >= 0) return dragThreshold_;
     return std::max(10.f, 10.f * Screen::height() / 720.f);
 }
 

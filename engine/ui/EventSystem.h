@@ -32,7 +32,6 @@ public:
     // Distance in pixels a press must move before it becomes a drag (10 at 720p, scaled with the
     // screen height).
     float dragThreshold() const;
-    void SetDragThreshold(float px) { dragThreshold_ = px; }
 
     static EventSystem* current();
 
@@ -45,7 +44,6 @@ private:
     void UpdateHover(PointerState& s, GameObject* hit);
     PointerState& StateFor(int id);
     std::unordered_map<int, PointerState> pointers_;
-    float dragThreshold_ = -1;
 };
 
 }  // namespace tw
