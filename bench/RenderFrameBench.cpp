@@ -1,6 +1,7 @@
-// Cost of building and submitting one frame: a UI frame (200 images, 100 texts) and a world frame
+// Cost of building and submitting one frame: a UI frame (200 images, 100 texts), a laid-out UI
+// frame (a scroll-list-like column of rows of labels sized by layout groups) and a world frame
 // (500 sprites, two particle systems) at 1280x720. "Null" runs the engine side only (collecting,
-// sorting, meshes, batching); "Offscreen" adds SDL's software rasteriser.
+// sorting, layout, meshes, batching); "Offscreen" adds SDL's software rasteriser.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,11 +13,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace tw;
 
@@ -47,6 +51,28 @@ void BuildUi() {
                                         "Label <color=red>" + std::to_string(i) + "</color>", 28);
         UiFactory::RectOf(t.gameObject())
             .Place({0, 1}, {200, 40}, {20.f + (i % 9) * 210, -30.f - (i / 9) * 90});
+    }
+}
+
+// 30 rows of 4 labels each; every row and the column size themselves from their labels.
+void BuildLayoutUi() {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1920, 1080});
+    GameObject& column = UiFactory::CreateNode(canvas, "Column");
+    UiFactory::RectOf(column).Place({0, 1}, {1800, 1000}, {920, -520});
+    auto& v = column.AddComponent<VerticalLayoutGroup>();
+    v.spacing = 4;
+    v.childControlWidth = v.childControlHeight = true;
+    column.AddComponent<ContentSizeFitter>();
+    for (int r = 0; r < 30; ++r) {
+        GameObject& row = UiFactory::CreateNode(column, "Row" + std::to_string(r));
+        auto& h = row.AddComponent<HorizontalLayoutGroup>();
+        h.spacing = 12;
+        h.childControlWidth = h.childControlHeight = true;
+        for (int k = 0; k < 4; ++k)
+            UiFactory::CreateText(row, "Label" + std::to_string(k),
+                                  "Item <color=yellow>" + std::to_string(r * 4 + k) +
+                                      "</color> costs " + std::to_string(100 + r * 7 + k),
+                                  30);
     }
 }
 
@@ -94,6 +120,9 @@ BENCHMARK(RenderFrame<BuildUi, PresentationMode::Null>)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderFrame<BuildUi, PresentationMode::Offscreen>)
     ->Name("UiFrame/Offscreen")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderFrame<BuildLayoutUi, PresentationMode::Null>)
+    ->Name("UiLayoutFrame/Null")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderFrame<BuildWorld, PresentationMode::Null>)
     ->Name("WorldFrame/Null")

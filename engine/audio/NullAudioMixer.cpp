@@ -29,7 +29,7 @@ VoiceId NullAudioMixer::Play(const ClipRef& clip, const VoiceSettings& settings)
 }
 
 void NullAudioMixer::Stop(VoiceId voice) {
-    if (voices_.erase(voice)) ++stops_;
+    voices_.erase(voice);
 }
 
 void NullAudioMixer::SetVolume(VoiceId voice, float volume) {

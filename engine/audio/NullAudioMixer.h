@@ -39,9 +39,7 @@ public:
     // Names of the clips sounding now (loops, and clips whose length has not yet elapsed).
     std::vector<std::string> SoundingClips() const;
     float VolumeOf(VoiceId voice) const;
-    int stopCount() const { return stops_; }
     bool paused() const { return paused_; }
-    void ClearRecords() { played_.clear(); }
 
 private:
     struct Voice {
@@ -58,7 +56,6 @@ private:
     std::vector<VoiceId> order_;  // start order, for readable listings
     std::vector<PlayRecord> played_;
     VoiceId next_ = 1;
-    int stops_ = 0;
     bool paused_ = false;
 };
 

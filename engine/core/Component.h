@@ -32,6 +32,8 @@ enum HookBits : uint32_t {
 enum ComponentTrait : uint8_t {
     kTraitDrawable = 1u << 0,
     kTraitCanvas = 1u << 1,
+    kTraitGraphic = 1u << 2,
+    kTraitCanvasGroup = 1u << 3,
 };
 
 class Component : public Object {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Affine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
@@ -23,7 +23,6 @@ public:
     Renderer& renderer() { return *renderer_; }
     Vec2 screenSize() const { return renderer_->outputSize(); }
     const FrameStats& lastFrame() const { return renderer_->stats(); }
-    int framesRendered() const { return frames_; }
 
     // Builds and submits one frame now (the frame loop calls this in phase 8).
     void Render() override;

@@ -28,7 +28,6 @@ public:
                                                     SpriteAtlas& atlas = SpriteAtlas::Shared());
 
     const AtlasPage* page() const { return page_.get(); }
-    const std::shared_ptr<AtlasPage>& pageRef() const { return page_; }
     const PixelRect& rect() const { return rect_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     Vec2 pivot() const { return pivot_; }

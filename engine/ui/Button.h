@@ -40,7 +40,6 @@ public:
     void SetPressScale(float s) { pressScale_ = s; }
 
     bool isPressed() const { return pressed_; }
-    bool isHovered() const { return hovered_; }
 
     void Awake() override;
     void OnEnable() override;

@@ -48,9 +48,16 @@ void DrawNode(DrawState& st, GameObject& g, const Affine& parent, float alpha,
               std::optional<Rect> clip) {
     if (!g.activeInHierarchy()) return;
     const Affine m = parent * Affine::Local(g.transform());
+    uint8_t traits = 0;
     for (auto& c : g.components())
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled())
-            alpha *= cg->alpha();
+        traits |= c->traits();
+    if (traits & kTraitCanvasGroup) {
+        for (auto& c : g.components()) {
+            if (!(c->traits() & kTraitCanvasGroup)) continue;
+            auto* cg = static_cast<CanvasGroup*>(c.get());
+            if (cg->enabled()) alpha *= cg->alpha();
+        }
+    }
     if (alpha <= 0.001f) return;
     const std::optional<Rect> outer = clip;
     if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -59,11 +66,15 @@ void DrawNode(DrawState& st, GameObject& g, const Affine& parent, float alpha,
             st.r.SetClip(clip);
         }
     }
-    for (auto& c : g.components()) {
-        if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
-            if (gr->enabled()) gr->DrawGraphic(st.r, m, alpha, st.scale);
-        } else if (auto* d = dynamic_cast<Drawable*>(c.get())) {
-            if (d->enabled()) d->Draw(st.r, m, alpha);
+    if (traits & (kTraitGraphic | kTraitDrawable)) {
+        for (auto& c : g.components()) {
+            if (c->traits() & kTraitGraphic) {
+                auto* gr = static_cast<Graphic*>(c.get());
+                if (gr->enabled()) gr->DrawGraphic(st.r, m, alpha, st.scale);
+            } else if (c->traits() & kTraitDrawable) {
+                auto* d = static_cast<Drawable*>(c.get());
+                if (d->enabled()) d->Draw(st.r, m, alpha);
+            }
         }
     }
     for (size_t i = 0; i < g.children().size(); ++i)

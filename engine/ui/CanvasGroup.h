@@ -6,8 +6,8 @@ namespace tw {
 // Opacity and input switches for a whole subtree; nested groups multiply.
 class CanvasGroup : public Behaviour {
 public:
-    CanvasGroup() = default;
-    explicit CanvasGroup(float alpha) : alpha_(alpha) {}
+    CanvasGroup() : Behaviour(kTraitCanvasGroup) {}
+    explicit CanvasGroup(float alpha) : Behaviour(kTraitCanvasGroup), alpha_(alpha) {}
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
     // Buttons and other controls under a non-interactable group ignore presses.

@@ -16,24 +16,36 @@
 namespace tw {
 
 namespace {
+// Handlers called so far; a batch of events looks the canvases up again only after one ran,
+// since only a handler can change them mid-batch.
+uint64_t gHandlerCalls = 0;
+
 template <class H>
 std::vector<H*> HandlersOn(GameObject& g) {
     std::vector<H*> out;
     if (!g.activeInHierarchy()) return out;
     for (auto& c : g.components()) {
+        // Handlers are interfaces beside the component class, so this one stays a cross-cast.
+        // Only behaviours can be switched off; other components read as enabled.
         H* h = dynamic_cast<H*>(c.get());
-        if (!h) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
-        out.push_back(h);
+        if (h && c->isEnabledState()) out.push_back(h);
     }
     return out;
+}
+
+template <class H>
+bool HasHandler(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    for (auto& c : g.components())
+        if (dynamic_cast<H*>(c.get()) && c->isEnabledState()) return true;
+    return false;
 }
 
 // The nearest object, from `g` up, with a handler of type H.
 template <class H>
 GameObject* HandlerObject(GameObject* g) {
     for (; g; g = g->parent())
-        if (!HandlersOn<H>(*g).empty()) return g;
+        if (HasHandler<H>(*g)) return g;
     return nullptr;
 }
 
@@ -41,8 +53,10 @@ template <class H, class Fn>
 GameObject* Execute(GameObject* g, Fn fn) {
     if (!g) return nullptr;
     auto hs = HandlersOn<H>(*g);
-    for (H* h : hs)
+    for (H* h : hs) {
+        ++gHandlerCalls;
         fn(*h);
+    }
     return hs.empty() ? nullptr : g;
 }
 
@@ -55,8 +69,18 @@ GameObject* ExecuteHierarchy(GameObject* g, Fn fn) {
 
 GameObject* HitIn(GameObject& g, Vec2 p) {
     if (!g.activeInHierarchy()) return nullptr;
-    if (auto* cg = g.GetComponent<CanvasGroup>(); cg && cg->enabled() && !cg->blocksRaycasts())
-        return nullptr;
+    uint8_t traits = 0;
+    for (auto& c : g.components())
+        traits |= c->traits();
+    if (traits & kTraitCanvasGroup) {
+        // The object's first group decides, as GetComponent would find it.
+        for (auto& c : g.components()) {
+            if (!(c->traits() & kTraitCanvasGroup)) continue;
+            auto* cg = static_cast<CanvasGroup*>(c.get());
+            if (cg->enabled() && !cg->blocksRaycasts()) return nullptr;
+            break;
+        }
+    }
     if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled())
         if (auto* rt = dynamic_cast<RectTransform*>(&g.transform());
             rt && !RectTransformUtility::RectangleContainsScreenPoint(*rt, p))
@@ -64,10 +88,18 @@ GameObject* HitIn(GameObject& g, Vec2 p) {
     auto& kids = g.children();
     for (size_t i = kids.size(); i-- > 0;)
         if (GameObject* hit = HitIn(*kids[i], p)) return hit;
-    for (auto& c : g.components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get());
-            gr && gr->enabled() && gr->raycastTarget() && gr->ContainsScreenPoint(p))
-            return &g;
+    if (!(traits & kTraitGraphic)) return nullptr;
+    for (auto& c : g.components()) {
+        if (!(c->traits() & kTraitGraphic)) continue;
+        auto* gr = static_cast<Graphic*>(c.get());
+        if (gr->enabled() && gr->raycastTarget() && gr->ContainsScreenPoint(p)) return &g;
+    }
+    return nullptr;
+}
+
+GameObject* RaycastIn(const std::vector<Canvas*>& canvases, Vec2 screen) {
+    for (size_t i = canvases.size(); i-- > 0;)
+        if (GameObject* hit = HitIn(canvases[i]->gameObject(), screen)) return hit;
     return nullptr;
 }
 
@@ -84,7 +116,6 @@ EventSystem* EventSystem::current() {
 }
 
 float EventSystem::dragThreshold() const {
-    if (dragThreshold_ >= 0) return dragThreshold_;
     return std::max(10.f, 10.f * Screen::height() / 720.f);
 }
 
@@ -95,17 +126,23 @@ void EventSystem::AfterInput() {
 void EventSystem::Process() {
     const auto& events = Input::PointerEvents();
     if (events.empty()) return;
-    Canvas::UpdateAllLayouts(Screen::size());
+    std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    const Vec2 screen = Screen::size();
+    for (Canvas* c : canvases)
+        c->UpdateLayout(screen);
+    uint64_t seen = gHandlerCalls;
     std::vector<PointerEvent> copy = events;
-    for (const PointerEvent& e : copy)
-        HandlePointer(e);
+    for (const PointerEvent& e : copy) {
+        if (gHandlerCalls != seen) {
+            canvases = Canvas::RootCanvases();
+            seen = gHandlerCalls;
+        }
+        HandlePointer(e, canvases);
+    }
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
-    auto canvases = Canvas::RootCanvases();
-    for (size_t i = canvases.size(); i-- > 0;)
-        if (GameObject* hit = HitIn(canvases[i]->gameObject(), screen)) return hit;
-    return nullptr;
+    return RaycastIn(Canvas::RootCanvases(), screen);
 }
 
 EventSystem::PointerState& EventSystem::StateFor(int id) {
@@ -140,13 +177,17 @@ void EventSystem::UpdateHover(PointerState& s, GameObject* hit) {
 }
 
 void EventSystem::HandlePointer(const PointerEvent& e) {
+    HandlePointer(e, Canvas::RootCanvases());
+}
+
+void EventSystem::HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases) {
     // The mouse hovering (-1) and pressing (0) is one pointer.
     const int id = e.id < 0 ? 0 : e.id;
     PointerState& s = StateFor(id);
     PointerEventData& d = s.data;
     d.delta = e.position - d.position;
     d.position = e.position;
-    GameObject* hit = Raycast(e.position);
+    GameObject* hit = RaycastIn(canvases, e.position);
     d.pointerCurrentRaycast = hit;
 
     switch (e.phase) {

@@ -8,6 +8,8 @@
 
 namespace tw {
 
+class Canvas;
+
 // Routes the frame's pointer events to the UI in phase 1, after input is settled and before any
 // Start or Update. Each pointer ray-casts the top-most raycast target under it (canvases by sort
 // order, later siblings first); events go to the nearest handler up from that target. The object
@@ -30,7 +32,6 @@ public:
     // Distance in pixels a press must move before it becomes a drag (10 at 720p, scaled with the
     // screen height).
     float dragThreshold() const;
-    void SetDragThreshold(float px) { dragThreshold_ = px; }
 
     static EventSystem* current();
 
@@ -39,10 +40,10 @@ private:
         PointerEventData data;
         bool down = false;
     };
+    void HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases);
     void UpdateHover(PointerState& s, GameObject* hit);
     PointerState& StateFor(int id);
     std::unordered_map<int, PointerState> pointers_;
-    float dragThreshold_ = -1;
 };
 
 }  // namespace tw

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Affine.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
@@ -27,6 +27,7 @@ struct UiMesh {
 // Something drawn on a canvas inside its rectangle. Drawing order is hierarchy order.
 class Graphic : public Behaviour {
 public:
+    Graphic() : Behaviour(kTraitGraphic) {}
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     // Takes pointer rays (a raycast target); the top-most target under a pointer gets its events.

@@ -171,12 +171,8 @@ void GridLayoutGroup::ApplyLayout() {
 void ContentSizeFitter::Apply() {
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     if (!rt) return;
-    Vec2 pref = rt->size();
-    if (auto* group = GetComponent<LayoutGroup>(); group && group->enabled())
-        pref = group->PreferredSize();
-    else if (auto* text = GetComponent<Text>(); text && text->enabled())
-        pref = {text->preferredWidth(), text->preferredHeight()};
-    Vec2 cur = rt->size();
+    const Vec2 pref = LayoutGroup::PreferredSizeOf(*rt);
+    const Vec2 cur = rt->size();
     rt->SetSize({fitWidth ? pref.x : cur.x, fitHeight ? pref.y : cur.y});
 }
 

@@ -37,7 +37,7 @@ protected:
     void PlaceChild(RectTransform& child, Vec2 topLeft, Vec2 size) const;
 };
 
-// Fits its rectangle to the preferred size of its layout group or text (scroll contents).
+// Fits its rectangle to its preferred size, as a layout group would size it (scroll contents).
 class ContentSizeFitter : public Behaviour {
 public:
     bool fitWidth = false;

@@ -27,7 +27,6 @@ public:
     void SetViewport(RectTransform* viewport);
     RectTransform* viewport() const;
     Vec2 velocity() const { return velocity_; }
-    bool isDragging() const { return dragging_; }
     // 0 = top (or left), 1 = bottom (or right).
     float verticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float v);

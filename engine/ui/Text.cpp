@@ -3,9 +3,17 @@
 #include <cmath>
 
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tw {
+
+namespace {
+// Quarter steps of raster scale: resizing the window re-rasterises, small animations do not.
+float RasterScale(float ppu) {
+    return std::max(0.25f, std::round(ppu * 4) / 4);
+}
+}  // namespace
 
 Text::Text(std::string text, float fontSize, Color color, TextAnchor alignment)
     : text_(std::move(text)) {
@@ -18,8 +26,7 @@ Text::Text(std::string text, float fontSize, Color color, TextAnchor alignment)
 const TextLayoutResult& Text::Layout(const Rect& rect, Color color, float ppu) {
     TextStyle s = style_;
     s.color = color;
-    // Quarter steps of raster scale: resizing the window re-rasterises, small animations do not.
-    ppu = std::max(0.25f, std::round(ppu * 4) / 4);
+    ppu = RasterScale(ppu);
     if (layoutPpu_ != ppu || layoutText_ != text_ || !(layoutStyle_ == s) ||
         !(layoutRect_ == rect)) {
         layout_ = LayoutText(text_, s, rect, ppu);
@@ -27,6 +34,7 @@ const TextLayoutResult& Text::Layout(const Rect& rect, Color color, float ppu) {
         layoutStyle_ = s;
         layoutRect_ = rect;
         layoutPpu_ = ppu;
+        ++layoutRuns_;
     }
     return layout_;
 }
@@ -45,19 +53,38 @@ bool Text::DrawDirect(Renderer& r, const Affine& m, const Rect& rect, Color c, f
     return true;
 }
 
+// The scale the label was last drawn at; before its first draw, its canvas's.
+float Text::MeasureScale() const {
+    if (layoutPpu_ > 0) return layoutPpu_;
+    const Canvas* canvas = Canvas::RootOf(gameObject());
+    return RasterScale(canvas ? canvas->scaleFactor() : 1.f);
+}
+
+Vec2 Text::Measured(Measure& m, const TextStyle& style, float width) {
+    const float ppu = MeasureScale();
+    if (m.ppu != ppu || m.width != width || m.text != text_ || !(m.style == style)) {
+        m.size = LayoutText(text_, style, {0, 0, width, 0}, ppu).size;
+        m.text = text_;
+        m.style = style;
+        m.width = width;
+        m.ppu = ppu;
+        ++layoutRuns_;
+    }
+    return m.size;
+}
+
 float Text::preferredWidth() {
     TextStyle s = style_;
     s.wrap = false;
     s.bestFit = false;
-    return LayoutText(text_, s, {0, 0, 0, 0}, 1).size.x;
+    return Measured(unwrapped_, s, 0).x;
 }
 
 float Text::preferredHeight() {
     RectTransform* rt = rectTransform();
     TextStyle s = style_;
     s.bestFit = false;
-    Rect r = rt ? rt->rect() : Rect{};
-    return LayoutText(text_, s, r, 1).size.y;
+    return Measured(wrapped_, s, rt ? rt->rect().width : 0).y;
 }
 
 }  // namespace tw

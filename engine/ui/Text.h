@@ -42,11 +42,15 @@ public:
         shadowOffset_ = offset;
     }
 
-    // Size the text takes without wrapping (width) and with wrapping at the current width.
+    // Size the text takes without wrapping (width) and with wrapping at the current width,
+    // measured at the raster scale the label is drawn at. Cached until text, style, width or
+    // scale change, so layout groups can ask every frame.
     float preferredWidth();
     float preferredHeight();
     // The laid-out result for the current rectangle (tests, layout groups).
     const TextLayoutResult& CurrentLayout(float canvasScale = 1);
+    // How many times this label has laid its text out (drawing and measuring together).
+    int layoutRuns() const { return layoutRuns_; }
 
 protected:
     void BuildMesh(UiMesh&, const Rect&, Color, float) override {}
@@ -54,7 +58,17 @@ protected:
                     float canvasScale) override;
 
 private:
+    // A measured size and the inputs it was measured with.
+    struct Measure {
+        std::string text;
+        TextStyle style;
+        float width = 0;
+        float ppu = -1;
+        Vec2 size;
+    };
     const TextLayoutResult& Layout(const Rect& rect, Color color, float ppu);
+    float MeasureScale() const;
+    Vec2 Measured(Measure& cache, const TextStyle& style, float width);
     std::string text_;
     TextStyle style_{32, Color::White(), TextAnchor::MiddleCenter, true};
     Color outlineColor_ = Color::Black();
@@ -67,6 +81,8 @@ private:
     TextStyle layoutStyle_;
     Rect layoutRect_;
     float layoutPpu_ = -1;
+    Measure unwrapped_, wrapped_;
+    int layoutRuns_ = 0;
 };
 
 }  // namespace tw

@@ -18,8 +18,6 @@ public:
     void RemoveListener(int id) {
         std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
     void Invoke(Args... args) const {
         auto copy = listeners_;
         for (auto& l : copy)

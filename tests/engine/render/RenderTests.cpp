@@ -20,6 +20,7 @@
 #include "engine/render/WindowSystem.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
@@ -105,6 +106,58 @@ TEST_F(RenderFixture, OffscreenScreenshotShowsSortedSpritesCameraAndCanvas) {
     EXPECT_EQ(png->h, 180);
     SDL_FreeSurface(png);
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST_F(RenderFixture, CanvasGroupsFadeTheirSubtreeAndOnlyEnabledPiecesDraw) {
+    Install(PresentationMode::Offscreen);
+    MakeCamera(Color::Black());
+    GameObject& canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    // Cell k is a 30x30 node at x = 40k along the top edge, with a white image filling it.
+    auto cell = [&](GameObject& parent, int k) -> GameObject& {
+        GameObject& node = UiFactory::CreateNode(parent, "Cell" + std::to_string(k));
+        UiFactory::RectOf(node).Place({0, 1}, {30, 30}, {40.f * k, 0});
+        return node;
+    };
+    auto fill = [](GameObject& node) -> Image& {
+        Image& img = UiFactory::CreateImage(node, "Fill", Color::White());
+        UiFactory::RectOf(img.gameObject()).Stretch();
+        return img;
+    };
+    GameObject& half = cell(canvas, 0);
+    half.AddComponent<CanvasGroup>(0.5f);
+    fill(half);
+    GameObject& nested = cell(canvas, 1);
+    nested.AddComponent<CanvasGroup>(0.5f);
+    GameObject& inner = UiFactory::CreateNode(nested, "Inner");
+    UiFactory::RectOf(inner).Stretch();
+    inner.AddComponent<CanvasGroup>(0.5f);
+    fill(inner);
+    GameObject& twoGroups = cell(canvas, 2);
+    twoGroups.AddComponent<CanvasGroup>(0.5f);
+    twoGroups.AddComponent<CanvasGroup>(0.8f);
+    twoGroups.AddComponent<Image>(Color::White());
+    GameObject& offGroup = cell(canvas, 3);
+    offGroup.AddComponent<CanvasGroup>(0.5f).SetEnabled(false);
+    fill(offGroup);
+    fill(cell(canvas, 4)).SetEnabled(false);
+    // A world drawable under a canvas is drawn by the canvas, faded like the UI around it.
+    GameObject& spriteCell = cell(canvas, 5);
+    spriteCell.AddComponent<CanvasGroup>(0.5f);
+    GameObject& sprite = UiFactory::CreateNode(spriteCell, "Sprite");
+    UiFactory::RectOf(sprite).Place({0.5f, 0.5f}, {30, 30});
+    sprite.transform().SetLocalScale({30, 30});
+    sprite.AddComponent<SpriteRenderer>(Solid(Color{1, 0, 0, 1}));
+    app.Step();
+
+    Renderer& r = render->renderer();
+    ExpectColor(r.ReadPixel(15, 15), Color{0.5f, 0.5f, 0.5f, 1}, "group at half");
+    ExpectColor(r.ReadPixel(55, 15), Color{0.25f, 0.25f, 0.25f, 1}, "nested groups multiply");
+    ExpectColor(r.ReadPixel(95, 15), Color{0.4f, 0.4f, 0.4f, 1}, "two groups on one object");
+    ExpectColor(r.ReadPixel(135, 15), Color::White(), "a disabled group does not fade");
+    ExpectColor(r.ReadPixel(175, 15), Color::Black(), "a disabled image does not draw");
+    ExpectColor(r.ReadPixel(215, 15), Color{0.5f, 0, 0, 1}, "sprite under a group");
+    ExpectColor(r.ReadPixel(255, 15), Color::Black(), "past the cells");
 }
 
 TEST_F(RenderFixture, SpritesAndUiFromOnePageAreOneDrawCall) {

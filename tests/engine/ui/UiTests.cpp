@@ -17,7 +17,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FillGeometry.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
@@ -45,6 +47,13 @@ public:
     void OnPointerClick(PointerEventData&) override { log.push_back("click"); }
     void OnPointerEnter(PointerEventData&) override { log.push_back("enter"); }
     void OnPointerExit(PointerEventData&) override { log.push_back("exit"); }
+};
+
+// Shows an object when pressed.
+class Opener : public Behaviour, public IPointerDownHandler {
+public:
+    GameObject* target = nullptr;
+    void OnPointerDown(PointerEventData&) override { target->SetActive(true); }
 };
 
 struct UiFixture : ::testing::Test {
@@ -201,6 +210,25 @@ TEST_F(UiFixture, EventsReachNearestHandlerAndPressKeepsItsPointer) {
     (void)icon;
 }
 
+TEST_F(UiFixture, AnOverlayOpenedByAnEventTakesTheRestOfThatFramesEvents) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    GameObject& open = Box(canvas, "Open", {0.5f, 0.5f}, {100, 100}, {-300, 0});
+    GameObject& under = Box(canvas, "Under", {0.5f, 0.5f}, {100, 100}, {300, 0});
+    auto& underLog = under.AddComponent<Recorder>();
+    GameObject& overlay = UiFactory::CreateOverlay("Overlay");
+    auto& overlayLog = overlay.children()[0]->AddComponent<Recorder>();
+    open.AddComponent<Opener>().target = &overlay;
+    ui->Step();  // laid out once, then hidden
+    overlay.SetActive(false);
+    ui->Step();
+    // Two fingers land in one frame: the first opens the overlay, which covers the second.
+    ui->PostPointer(1, PointerPhase::Down, ui->ScreenPoint("Canvas/Open"));
+    ui->PostPointer(2, PointerPhase::Down, ui->ScreenPoint("Canvas/Under"));
+    ui->Step();
+    EXPECT_TRUE(underLog.log.empty());
+    EXPECT_EQ(overlayLog.log, (std::vector<std::string>{"enter", "down"}));
+}
+
 TEST_F(UiFixture, ButtonClicksTintsAndRespectsInteractableGroups) {
     GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
     Button& b = UiFactory::CreateButton(canvas, "Play", "PLAY", Color::White());
@@ -268,6 +296,68 @@ TEST_F(UiFixture, ScrollViewTakesOverADragThatBeganOnAButton) {
     ui->Drag("Canvas/View/Content/Item5", {0, 900}, 10);
     ui->Step(120);
     EXPECT_NEAR(crt.anchoredPosition().y, 0, 0.6f);
+}
+
+TEST_F(UiFixture, LaidOutLabelsAreMeasuredAtTheirDrawingScaleAndOnlyWhenTheyChange) {
+    // 1280x720 under a 1920x1080 reference: labels are drawn at two thirds of their UI size.
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1920, 1080});
+    GameObject& row = UiFactory::CreateNode(canvas, "Row");
+    auto& h = row.AddComponent<HorizontalLayoutGroup>();
+    h.spacing = 8;
+    h.childControlWidth = h.childControlHeight = true;
+    row.AddComponent<ContentSizeFitter>().fitWidth = true;
+    const char* words[] = {"Wallet <color=yellow>1234</color> coins", "Tumbleweed Arena",
+                           "Level 17 of 40, WAVE"};
+    std::vector<Text*> labels;
+    for (int i = 0; i < 3; ++i)
+        labels.push_back(&UiFactory::CreateText(row, "Label" + std::to_string(i), words[i], 37));
+    // The first frame measures heights at the labels' old widths; the second settles them.
+    ui->Step(2);
+    const float scale = Canvas::RootOf(row)->scaleFactor();
+    ASSERT_NEAR(scale, 2.f / 3, 1e-3);
+    std::vector<int> runs;
+    for (Text* t : labels) {
+        // The label is sized to the width its drawn glyphs take: it fits on one line exactly.
+        const float width = t->rectTransform()->rect().width;
+        EXPECT_FLOAT_EQ(width, t->preferredWidth()) << t->text();
+        const TextLayoutResult& drawn = t->CurrentLayout(scale);
+        EXPECT_EQ(drawn.lineCount, 1) << t->text();
+        EXPECT_FLOAT_EQ(drawn.size.x, width) << t->text();
+        runs.push_back(t->layoutRuns());
+    }
+    // Steady frames, with pointer events laying the canvas out again, lay no text out.
+    ui->Step(5);
+    ui->PointerMove(0, {640, 360});
+    ui->PointerMove(0, {100, 100});
+    for (size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i]->layoutRuns(), runs[i]) << labels[i]->text();
+    // New text is measured again and the row follows it.
+    const float before = labels[1]->rectTransform()->rect().width;
+    labels[1]->SetText("Tumbleweed Arena Finals");
+    ui->Step();
+    EXPECT_GT(labels[1]->layoutRuns(), runs[1]);
+    EXPECT_GT(labels[1]->rectTransform()->rect().width, before + 20);
+    EXPECT_FLOAT_EQ(labels[1]->CurrentLayout(scale).size.x,
+                    labels[1]->rectTransform()->rect().width);
+    EXPECT_EQ(labels[0]->layoutRuns(), runs[0]);
+}
+
+TEST_F(UiFixture, ContentSizeFitterSizesLikeALayoutGroupWould) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    Text& label = UiFactory::CreateText(canvas, "Label", "Short", 30);
+    UiFactory::RectOf(label.gameObject()).Place({0.5f, 0.5f}, {400, 10});
+    auto& fit = label.gameObject().AddComponent<ContentSizeFitter>();
+    fit.fitWidth = true;
+    Canvas::UpdateAllLayouts(Screen::size());
+    const Vec2 natural = UiFactory::RectOf(label.gameObject()).size();
+    EXPECT_NEAR(natural.x, label.preferredWidth(), 1e-3);
+    EXPECT_GT(natural.y, 20);
+    // A layout element overrides the text's own size, for the fitter as for a layout group.
+    label.gameObject().AddComponent<LayoutElement>(-1.f, 90.f);
+    Canvas::UpdateAllLayouts(Screen::size());
+    const Vec2 fitted = UiFactory::RectOf(label.gameObject()).size();
+    EXPECT_NEAR(fitted.x, natural.x, 1e-3);
+    EXPECT_NEAR(fitted.y, 90, 1e-3);
 }
 
 TEST_F(UiFixture, TwoFingersDriveTwoJoysticksAtOnce) {
