@@ -4,6 +4,7 @@
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +27,10 @@ public:
         port_ = routes.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return false;
         thread_ = std::thread([this] { routes.listen_after_bind(); });
+        // stop() does nothing to a server that is not running yet, and the listen would then
+        // never end: a test that stops at once would hang on the join.
+        while (!routes.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
     void Stop() {
