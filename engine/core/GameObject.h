@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The trait bits of all its components together: walks that look for a kind of component
+    // skip an object at once when its bit is missing.
+    uint8_t componentTraits() const {
+        uint8_t traits = 0;
+        for (const auto& c : components_)
+            traits |= c->traits();
+        return traits;
+    }
 
     // Engine use: templates are built on a root that belongs to no scene, then attached.
     static GameObject& CreateDetached(std::string name);

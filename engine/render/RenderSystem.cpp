@@ -29,9 +29,7 @@ RenderSystem* RenderSystem::Find() {
 void RenderSystem::Collect(GameObject& g, const Affine& parent) {
     if (!g.activeInHierarchy()) return;
     Affine world = parent * Affine::Local(g.transform());
-    uint8_t traits = 0;
-    for (auto& c : g.components())
-        traits |= c->traits();
+    const uint8_t traits = g.componentTraits();
     if (traits & kTraitCanvas) {
         for (auto& c : g.components()) {
             if (!(c->traits() & kTraitCanvas)) continue;

@@ -48,9 +48,7 @@ void DrawNode(DrawState& st, GameObject& g, const Affine& parent, float alpha,
               std::optional<Rect> clip) {
     if (!g.activeInHierarchy()) return;
     const Affine m = parent * Affine::Local(g.transform());
-    uint8_t traits = 0;
-    for (auto& c : g.components())
-        traits |= c->traits();
+    const uint8_t traits = g.componentTraits();
     if (traits & kTraitCanvasGroup) {
         for (auto& c : g.components()) {
             if (!(c->traits() & kTraitCanvasGroup)) continue;

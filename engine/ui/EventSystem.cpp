@@ -69,9 +69,7 @@ GameObject* ExecuteHierarchy(GameObject* g, Fn fn) {
 
 GameObject* HitIn(GameObject& g, Vec2 p) {
     if (!g.activeInHierarchy()) return nullptr;
-    uint8_t traits = 0;
-    for (auto& c : g.components())
-        traits |= c->traits();
+    const uint8_t traits = g.componentTraits();
     if (traits & kTraitCanvasGroup) {
         // The object's first group decides, as GetComponent would find it.
         for (auto& c : g.components()) {
