@@ -9,7 +9,8 @@ namespace tw {
 // A disk that fails on demand, under every SQLite database of the process: while it lives it is
 // SQLite's default file system, passing each call to the real one unless a fault is set. The
 // fault applies at once, also to files already open. Unlike a read-only folder it also stops
-// writes of a test that runs as root.
+// writes of a test that runs as root. Every database opened while it lives must be closed before
+// it goes.
 class FaultyDisk {
 public:
     enum class Fault {
