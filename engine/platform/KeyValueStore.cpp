@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -17,19 +20,11 @@ namespace {
 // SQLite's name for a database that lives only in memory (tools, bare engines in tests).
 constexpr const char* kInMemoryPath = ":memory:";
 
-// Errors that say nothing about the file itself (another process holds it, no memory, disk
-// full): the file is left where it is and the session runs from memory.
-bool IsTransient(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+// Only these say the file itself is bad. Everything else (full disk, read-only folder, I/O
+// error, locked, no memory) says nothing about the file, which must then be kept as it is.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // Two values are the same write when type and bits agree (so NaN equals itself and
@@ -79,36 +74,172 @@ bool StepDone(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE;
 }
 
+// A path as an SQLite URI: everything but plain characters percent-encoded.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+std::uintmax_t SizeOrZero(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) &&
+           std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
+// A WAL file that holds committed frames (its header alone is 32 bytes).
+bool HasLogFrames(const std::string& path) {
+    return SizeOrZero(path + "-wal") > 32;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     std::string error;
-    OpenResult result = OpenChecked(error);
-    if (result == OpenResult::Ok) return;
-    Close();
-    values_.clear();
-
-    std::error_code ec;
-    if (result == OpenResult::Unusable && std::filesystem::is_regular_file(path_, ec)) {
-        if (!SetAside(error)) return;
-        result = OpenChecked(error);
-        if (result == OpenResult::Ok) return;
-        Close();
-        values_.clear();
+    std::optional<ValueMap> contents;
+    const OpenResult result = OpenOrSetAside(error, contents);
+    if (result == OpenResult::Ok) {
+        values_ = std::move(*contents);
+        return;
     }
-    Log::Error("Key-value store " + path_ + " cannot be opened (" + error +
-               "); settings are kept in memory only for this session");
+    if (result == OpenResult::Damaged) return;  // could not be set aside; reported there
+
+    // The file stays as it is. Its values are still worth reading: the session then shows the
+    // player's own progress and its changes can be saved on top once the file can be written.
+    if (!contents && !unreadFile_) contents = ReadWithoutWriting();
+    retrying_ = true;
+    if (contents && !unreadFile_) values_ = std::move(*contents);
+    if (!unreadFile_ && SizeOrZero(path_) == 0) {
+        Log::Error("Key-value store " + path_ + " cannot be opened (" + error +
+                   "); settings are kept in memory only for this session and saving is retried");
+    } else if (contents && !unreadFile_) {
+        Log::Error("Key-value store " + path_ + " cannot be written (" + error +
+                   "); its values were read and the file is left as it is; changes are kept in "
+                   "memory only for this session and saving is retried");
+    } else {
+        unreadFile_ = true;
+        Log::Error("Key-value store " + path_ + " cannot be read (" + error +
+                   "); the file is left as it is and is not written over; settings start empty "
+                   "and are kept in memory only for this session");
+    }
 }
 
 KeyValueStore::~KeyValueStore() {
     Flush();
+    if (!pending_.empty() && path_ != kInMemoryPath) {
+        Log::Error("Key-value store " + path_ + ": " + std::to_string(pending_.size()) +
+                   " changed values of this session could not be saved");
+    }
     Close();
 }
 
-KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
+int KeyValueStore::ReadStore(sqlite3* db, ValueMap& values, bool& fresh, std::string& error) {
     auto fail = [&](int rc, const std::string& what) {
         error = what;
-        return IsTransient(rc) ? OpenResult::Unavailable : OpenResult::Unusable;
+        return rc;
+    };
+    std::string check;
+    int rc = QueryText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
+
+    std::string versionText;
+    rc = QueryText(db, "PRAGMA user_version", versionText);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    const int version = std::atoi(versionText.c_str());
+    fresh = version == 0;
+    if (fresh) {
+        std::string tables;
+        rc = QueryText(db, "SELECT count(*) FROM sqlite_master", tables);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+        if (tables != "0") return fail(SQLITE_CORRUPT, "a database of some other program");
+        return SQLITE_OK;
+    }
+    if (version != SchemaVersion) {
+        return fail(SQLITE_CORRUPT, "schema version " + std::to_string(version) +
+                                        " is not the supported " + std::to_string(SchemaVersion));
+    }
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        switch (sqlite3_column_type(select, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(select, 1);
+                if (v < INT_MIN || v > INT_MAX) {
+                    Log::Warning("Key-value store: integer out of range ignored under " + key);
+                } else {
+                    values.emplace(std::move(key), Value(static_cast<int>(v)));
+                }
+                break;
+            }
+            case SQLITE_FLOAT:
+                values.emplace(std::move(key),
+                               Value(static_cast<float>(sqlite3_column_double(select, 1))));
+                break;
+            case SQLITE_TEXT: {
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                values.emplace(
+                    std::move(key),
+                    Value(std::string(t ? t : "",
+                                      static_cast<size_t>(sqlite3_column_bytes(select, 1)))));
+                break;
+            }
+            case SQLITE_BLOB:
+                if (sqlite3_column_bytes(select, 1) == sizeof(float)) {
+                    float f;
+                    std::memcpy(&f, sqlite3_column_blob(select, 1), sizeof f);
+                    values.emplace(std::move(key), Value(f));
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                Log::Warning("Key-value store: value of unknown type ignored under " + key);
+                break;
+        }
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+    return SQLITE_OK;
+}
+
+int KeyValueStore::ReadOnly(const std::string& uri, int flags, ValueMap& values,
+                            std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | flags,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        bool fresh = false;
+        rc = ReadStore(db, values, fresh, error);
+    } else {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    sqlite3_close_v2(db);
+    return rc;
+}
+
+KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
+                                                  std::optional<ValueMap>& contents) {
+    auto fail = [&](int rc, const std::string& what) {
+        error = what;
+        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_,
@@ -123,28 +254,14 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
     rc = sqlite3_exec(db_, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
-    std::string check;
-    rc = QueryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    if (check != "ok") return fail(SQLITE_CORRUPT, "quick_check: " + check);
-
-    std::string versionText;
-    rc = QueryText(db_, "PRAGMA user_version", versionText);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    const int version = std::atoi(versionText.c_str());
-    const bool fresh = version == 0;
-    if (fresh) {
-        std::string tables;
-        rc = QueryText(db_, "SELECT count(*) FROM sqlite_master", tables);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-        if (tables != "0") return fail(SQLITE_CORRUPT, "a database of some other program");
-    } else if (version != SchemaVersion) {
-        return fail(SQLITE_CORRUPT, "schema version " + std::to_string(version) +
-                                        " is not the supported " + std::to_string(SchemaVersion));
-    } else {
-        rc = LoadValues();
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-    }
+    ValueMap values;
+    bool fresh = false;
+    rc = ReadStore(db_, values, fresh, error);
+    if (rc != SQLITE_OK) return fail(rc, error);
+    // Read in full: whatever fails from here on, the session has the file's values.
+    contents = std::move(values);
+    // SQLite opens a file it may not write for reading only; such a connection cannot save.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "read-only file");
 
     // Only now that the file is known to be good may it be written to: switching the journal
     // mode rewrites the header, and a file that is set aside must stay as it was found.
@@ -166,7 +283,6 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     }
-
     const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",
                                 "DELETE FROM kv WHERE key = ?1", "BEGIN", "COMMIT"};
     sqlite3_stmt** targets[] = {&upsert_, &erase_, &begin_, &commit_};
@@ -179,50 +295,142 @@ KeyValueStore::OpenResult KeyValueStore::OpenChecked(std::string& error) {
     return OpenResult::Ok;
 }
 
-int KeyValueStore::LoadValues() {
-    sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(select, 1);
-                if (v < INT_MIN || v > INT_MAX) {
-                    Log::Warning("Key-value store: integer out of range ignored under " + key);
-                } else {
-                    values_.emplace(std::move(key), Value(static_cast<int>(v)));
-                }
-                break;
-            }
-            case SQLITE_FLOAT:
-                values_.emplace(std::move(key),
-                                Value(static_cast<float>(sqlite3_column_double(select, 1))));
-                break;
-            case SQLITE_TEXT: {
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                values_.emplace(
-                    std::move(key),
-                    Value(std::string(t ? t : "",
-                                      static_cast<size_t>(sqlite3_column_bytes(select, 1)))));
-                break;
-            }
-            case SQLITE_BLOB:
-                if (sqlite3_column_bytes(select, 1) == sizeof(float)) {
-                    float f;
-                    std::memcpy(&f, sqlite3_column_blob(select, 1), sizeof f);
-                    values_.emplace(std::move(key), Value(f));
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                Log::Warning("Key-value store: value of unknown type ignored under " + key);
-                break;
-        }
+KeyValueStore::OpenResult KeyValueStore::OpenOrSetAside(std::string& error,
+                                                        std::optional<ValueMap>& contents) {
+    if (!RestoreKeptAsideIfEmpty(error)) {
+        unreadFile_ = true;
+        return OpenResult::Unavailable;
     }
-    sqlite3_finalize(select);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    OpenResult result = OpenFile(error, contents);
+    if (result == OpenResult::Damaged) {
+        Close();
+        contents.reset();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path_, ec)) {
+            Log::Error("Key-value store " + path_ + " is unusable (" + error +
+                       "); settings are kept in memory only for this session");
+            return OpenResult::Damaged;
+        }
+        if (!SetAside(error)) return OpenResult::Damaged;
+        result = OpenFile(error, contents);
+        if (result == OpenResult::Damaged) result = OpenResult::Unavailable;
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        RemoveIfEmpty();
+    }
+    return result;
+}
+
+bool KeyValueStore::RestoreKeptAsideIfEmpty(std::string& error) {
+    namespace fs = std::filesystem;
+    if (path_ == kInMemoryPath || !IsEmptyFile(path_)) return true;
+    const fs::path path(path_);
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    std::vector<fs::path> kept;
+    std::error_code ec;
+    for (const auto& entry :
+         fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+        if (name.ends_with("-wal") || name.ends_with("-shm")) continue;
+        kept.push_back(entry.path());
+    }
+    if (kept.empty()) return true;
+    // The most recently written first: it holds the latest progress.
+    std::sort(kept.begin(), kept.end(), [](const fs::path& a, const fs::path& b) {
+        std::error_code e;
+        return fs::last_write_time(a, e) > fs::last_write_time(b, e);
+    });
+    for (const fs::path& candidate : kept) {
+        ValueMap values;
+        std::string why;
+        if (ReadOnly(candidate.string(), 0, values, why) != SQLITE_OK || values.empty()) {
+            continue;
+        }
+        // The empty file and its leftovers hold nothing; the kept store takes their place.
+        for (const char* suffix : {"-wal", "-shm"})
+            fs::remove(path_ + suffix, ec);
+        fs::rename(candidate, path_, ec);
+        if (ec) {
+            error = "the store kept aside as " + candidate.string() +
+                    " cannot be moved back: " + ec.message();
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string from = candidate.string() + suffix;
+            if (fs::exists(from, ec)) fs::rename(from, path_ + suffix, ec);
+        }
+        Log::Warning("Key-value store " + path_ + " was empty beside " + candidate.string() +
+                     ", a readable store kept aside earlier; moved it back");
+        return true;
+    }
+    if (!reportedEmptyFile_) {
+        reportedEmptyFile_ = true;
+        Log::Error("Key-value store " + path_ + " is empty and no store kept aside beside it (" +
+                   kept.front().string() + (kept.size() > 1 ? ", ..." : "") +
+                   ") can be read; starting a fresh store");
+    }
+    return true;
+}
+
+std::optional<KeyValueStore::ValueMap> KeyValueStore::ReadWithoutWriting() const {
+    ValueMap values;
+    std::string error;
+    const int rc = ReadOnly(path_, 0, values, error);
+    if (rc == SQLITE_OK) return values;
+    // A read-only folder may not even allow the WAL index beside the file. Without committed
+    // frames in the log the file alone holds every value and can be read as it stands; but not
+    // while another connection holds the lock, as it may be writing.
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || IsDamage(rc)) return std::nullopt;
+    if (SizeOrZero(path_) == 0 || HasLogFrames(path_)) return std::nullopt;
+    values.clear();
+    if (ReadOnly(FileUri(path_) + "?immutable=1", SQLITE_OPEN_URI, values, error) == SQLITE_OK) {
+        return values;
+    }
+    return std::nullopt;
+}
+
+void KeyValueStore::RemoveIfEmpty() const {
+    // A file that a failed first open left behind would look like a fresh store next time.
+    if (path_ == kInMemoryPath || !IsEmptyFile(path_)) return;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path_ + suffix, ec);
+}
+
+bool KeyValueStore::Reopen() {
+    std::string error;
+    std::optional<ValueMap> onDisk;
+    const OpenResult result = OpenOrSetAside(error, onDisk);
+    if (result == OpenResult::Unavailable) return false;
+    if (result == OpenResult::Damaged) {
+        retrying_ = false;
+        pending_.clear();
+        return false;
+    }
+    if (unreadFile_ && !onDisk->empty()) {
+        Log::Error("Key-value store " + path_ +
+                   " can be read again, but this session started without its values; it is "
+                   "left as it is and this session's changes are not saved");
+        Close();
+        retrying_ = false;
+        unreadFile_ = false;
+        pending_.clear();
+        return false;
+    }
+    if (onDisk->empty()) {
+        // A new file: it gets everything this session holds.
+        pending_.clear();
+        for (const auto& [key, value] : values_)
+            pending_.emplace(key, value);
+    }
+    retrying_ = false;
+    unreadFile_ = false;
+    Log::Info("Key-value store " + path_ +
+              " can be written again; saving the values kept in memory");
+    return true;
 }
 
 void KeyValueStore::Close() {
@@ -252,6 +460,7 @@ bool KeyValueStore::SetAside(const std::string& reason) {
     for (const char* suffix : {"-wal", "-shm"}) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
     }
+    keptAside_ = aside;
     Log::Error("Key-value store " + path_ + " is unreadable (" + reason + "); kept aside as " +
                aside + " and starting a fresh store");
     return true;
@@ -327,6 +536,8 @@ void KeyValueStore::Delete(std::string_view key) {
 
 void KeyValueStore::CommitFrame() {
     if (pending_.empty()) return;
+    // Reopening a file that cannot be written is costly: not every frame.
+    if (!db_ && retrying_ && --framesUntilReopen_ > 0) return;
     Commit();
 }
 
@@ -337,8 +548,12 @@ void KeyValueStore::Flush() {
 
 bool KeyValueStore::Commit() {
     if (!db_) {
-        pending_.clear();
-        return true;
+        if (!retrying_) {
+            pending_.clear();
+            return true;
+        }
+        framesUntilReopen_ = kReopenEveryFrames;
+        if (!Reopen()) return false;
     }
     bool ok = StepDone(begin_);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {

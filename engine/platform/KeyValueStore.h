@@ -21,9 +21,15 @@ namespace tw {
 // commits immediately (pause, quit). The database runs in WAL mode with synchronous=NORMAL: a
 // crash of the app loses at most the writes of the frame it was in, never the file.
 //
-// A file that cannot be read as this store (not a database, failed check, unknown schema) is
-// renamed to "<path>.corrupt-<UTC timestamp>", reported as an error, and a fresh store is made.
-// When not even a fresh file can be made the store keeps working in memory for the session.
+// Only a file that SQLite reports as damaged (malformed, not a database) or that is not this store
+// (another program's database, an unknown schema) is renamed to "<path>.corrupt-<UTC timestamp>",
+// reported as an error, and replaced by a fresh store. A file that merely cannot be opened or
+// written now (disk full, read-only folder, I/O error, locked) is left as it is: its values are
+// read if at all possible, the session runs from memory, and saving is retried on Flush() and
+// every few hundred frames with changes, so the changes reach the file once it can be written
+// again. A file this session could not read at all is never written over with the session's
+// values. An empty store file beside a file set aside earlier is not taken silently: the newest
+// readable set-aside store is moved back, and when none is readable the fresh start is reported.
 // The path ":memory:" gives a store that lives only in memory, without any warning.
 //
 // A value has one type; a getter of another type sees the default, as if the key were absent.
@@ -56,17 +62,38 @@ public:
     int64_t CommitCount() const { return commitCount_; }
     // Changes waiting for the next commit.
     bool HasPendingChanges() const { return !pending_.empty(); }
-    // False for ":memory:" and when the store fell back to memory only.
+    // False for ":memory:" and while the store runs from memory (saving may still be retried).
     bool IsPersistent() const;
+    // True while the file cannot be written and saving is retried.
+    bool IsRetryingToSave() const { return retrying_; }
+    // True when the file exists but this session could not read it: the values it holds are not
+    // in memory, and the session's values will not be written over it.
+    bool LeftFileUnread() const { return unreadFile_; }
+    // Where a damaged file was set aside when the store opened; empty when none was.
+    const std::string& KeptAsidePath() const { return keptAside_; }
     const std::string& Path() const { return path_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
+    using ValueMap = std::map<std::string, Value, std::less<>>;
 
-    enum class OpenResult { Ok, Unusable, Unavailable };
+    // Damaged: the file is not a store this code may use and may be set aside. Unavailable: the
+    // file (or its folder) cannot be used now; it is not touched.
+    enum class OpenResult { Ok, Damaged, Unavailable };
 
-    OpenResult OpenChecked(std::string& error);
-    int LoadValues();
+    // Frames with changes between two attempts to reopen a file that could not be written.
+    static constexpr int kReopenEveryFrames = 300;
+
+    // Checks an open database as this store and reads its values; `fresh` when it holds nothing.
+    // SQLite's result code; SQLITE_CORRUPT for a database that is not this store.
+    static int ReadStore(sqlite3* db, ValueMap& values, bool& fresh, std::string& error);
+    static int ReadOnly(const std::string& uri, int flags, ValueMap& values, std::string& error);
+    OpenResult OpenFile(std::string& error, std::optional<ValueMap>& contents);
+    OpenResult OpenOrSetAside(std::string& error, std::optional<ValueMap>& contents);
+    bool RestoreKeptAsideIfEmpty(std::string& error);
+    std::optional<ValueMap> ReadWithoutWriting() const;
+    void RemoveIfEmpty() const;
+    bool Reopen();
     void Close();
     bool SetAside(const std::string& reason);
     void Set(std::string_view key, Value value);
@@ -78,11 +105,16 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
-    std::map<std::string, Value, std::less<>> values_;
+    ValueMap values_;
     // Keys changed since the last commit; no value means deleted.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     int64_t commitCount_ = 0;
     bool commitFailing_ = false;
+    bool retrying_ = false;
+    bool unreadFile_ = false;
+    bool reportedEmptyFile_ = false;
+    int framesUntilReopen_ = kReopenEveryFrames;
+    std::string keptAside_;
 };
 
 }  // namespace tw

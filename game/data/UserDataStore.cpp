@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace {
@@ -31,14 +32,34 @@ UserDataSave UserDataStore::FirstStartRecord(const std::vector<HeroesDataSave>& 
 }
 
 UserDataSave UserDataStore::Load(const std::vector<HeroesDataSave>& heroLevelTable) {
+    // One line says what this start found, so a player's report shows whether progress was lost.
+    const tw::KeyValueStore& store = tw::PlayerPrefs::Store();
+    if (!store.KeptAsidePath().empty()) {
+        tw::Log::Warning("Player data: the damaged store was kept aside as " +
+                         store.KeptAsidePath() + "; its progress is not loaded");
+    }
     const std::string text = tw::PlayerPrefs::GetString(kUserDataKey);
-    if (text.empty()) return FirstStartRecord(heroLevelTable);
+    if (text.empty()) {
+        if (store.LeftFileUnread()) {
+            tw::Log::Warning("Player data: new player for this run, " + store.Path() +
+                             " could not be read and is left as it is");
+        } else {
+            tw::Log::Info("Player data: new player");
+        }
+        return FirstStartRecord(heroLevelTable);
+    }
     UserDataParseResult parsed = UserDataSave::FromJson(text);
-    if (parsed.record) return std::move(*parsed.record);
+    if (parsed.record) {
+        tw::Log::Info("Player data: level " + std::to_string(parsed.record->Level) + ", gold " +
+                      std::to_string(parsed.record->Gold) + ", gems " +
+                      std::to_string(parsed.record->Gem));
+        return std::move(*parsed.record);
+    }
     const std::string backup = BackupKeyFor(text);
     tw::PlayerPrefs::SetString(backup, text);
-    tw::Log::Error("USER_DATA unreadable (" + parsed.error + "), kept under " + backup +
-                   "; starting from a new record");
+    tw::Log::Error("Player data: USER_DATA unreadable (" + parsed.error + "), kept under " +
+                   backup + " in " + store.Path() + "; starting from a new record");
+    tw::Log::Info("Player data: new player");
     return FirstStartRecord(heroLevelTable);
 }
 

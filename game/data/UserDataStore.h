@@ -18,7 +18,8 @@ public:
     // The stored record; the first-start record when nothing is stored. A stored text that is no
     // record is copied under a backup key (so the progress in it is not lost), reported as an
     // error, and the game starts from the first-start record. Nothing is written under
-    // "USER_DATA" until the first save.
+    // "USER_DATA" until the first save. Logs one "Player data:" line naming what was found, and
+    // one naming where a damaged record or store was kept.
     static UserDataSave Load(const std::vector<HeroesDataSave>& heroLevelTable);
 
     // Level 1, 200 gold, 50 gems, one booster of each kind, every special slot open, and the first

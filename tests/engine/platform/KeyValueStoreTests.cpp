@@ -13,10 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/testing/FaultyDisk.h"
 
 namespace tw {
 namespace {
@@ -396,6 +398,254 @@ TEST_F(KeyValueStoreTest, UnwritableFolderFallsBackToMemory) {
     store.CommitFrame();
     EXPECT_EQ(store.GetInt("ST_MUSIC", 1), 0);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// --- a disk that fails at start-up ---
+
+using Fault = FaultyDisk::Fault;
+
+// The player's progress and a paid purchase the game has not yet consumed.
+constexpr const char* kRecord = R"({"Level":4,"Gold":1200,"Gem":35})";
+constexpr const char* kPurchaseKey = "tw.services.store.pending";
+constexpr const char* kPurchase = R"([{"transactionId":"LOCAL-1","productId":"gem3"}])";
+
+void WritePlayersStore(const std::string& path) {
+    KeyValueStore store(path);
+    store.SetString("USER_DATA", kRecord);
+    store.SetString(kPurchaseKey, kPurchase);
+    store.SetInt("ST_MUSIC", 0);
+}
+
+struct DiskFault {
+    const char* name;
+    Fault fault;
+};
+
+// Faults that still let the file be read: the session has the player's values.
+const DiskFault kWriteFaults[] = {{"DiskFull", Fault::Full}, {"ReadOnlyFolder", Fault::ReadOnly}};
+
+class StoreThatCannotBeWritten : public KeyValueStoreTest,
+                                 public ::testing::WithParamInterface<DiskFault> {};
+
+INSTANTIATE_TEST_SUITE_P(AtStartUp, StoreThatCannotBeWritten, ::testing::ValuesIn(kWriteFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreThatCannotBeWritten, IsKeptRunsFromMemoryAndSavesOnceTheDiskRecovers) {
+    WritePlayersStore(path_);
+    const std::string before = ReadFile(path_);
+    {
+        FaultyDisk disk;  // outlives every store opened on it
+        disk.Set(GetParam().fault);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        auto store = std::make_unique<KeyValueStore>(path_);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(store->IsRetryingToSave());
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring("Key-value store " + path_ + " cannot be written ("))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(log.ContainsSubstring("saving is retried"));
+        EXPECT_TRUE(KeptAside().empty());
+        EXPECT_EQ(store->GetString("USER_DATA"), kRecord);
+        EXPECT_EQ(store->GetString(kPurchaseKey), kPurchase);
+
+        // The player plays on; nothing reaches the disk yet and the file stays as it was.
+        store->SetString("USER_DATA", R"({"Level":5,"Gold":1300,"Gem":35})");
+        store->SetInt("ST_MUSIC", 1);
+        store->Delete("ST_MUSIC");
+        for (int frame = 0; frame < 3; ++frame)
+            store->CommitFrame();
+        store->Flush();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(ReadFile(path_) == before) << "the kept file was written to";
+
+        disk.Set(Fault::None);
+        store->Flush();
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->IsRetryingToSave());
+        EXPECT_TRUE(log.ContainsSubstring("can be written again"));
+        EXPECT_FALSE(store->HasPendingChanges());
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_GT(disk.Hits(), 0) << "the fault was never hit";
+        store.reset();
+        Log::SetStderrEnabled(true);
+    }
+    EXPECT_EQ(QueryRaw("PRAGMA integrity_check"), "ok");
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetString("USER_DATA"), R"({"Level":5,"Gold":1300,"Gem":35})");
+    EXPECT_EQ(store.GetString(kPurchaseKey), kPurchase);
+    EXPECT_FALSE(store.Has("ST_MUSIC"));
+    EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty());
+}
+
+TEST_F(KeyValueStoreTest, SavingIsRetriedWhileFramesHaveChangesWithoutAFlush) {
+    WritePlayersStore(path_);
+    FaultyDisk disk;
+    disk.Set(Fault::Full);
+    Log::SetStderrEnabled(false);
+    auto store = std::make_unique<KeyValueStore>(path_);
+    Log::SetStderrEnabled(true);
+    ASSERT_FALSE(store->IsPersistent());
+    store->SetInt("TR_TOTAL_MINUTES", 1);
+    store->CommitFrame();
+    disk.Set(Fault::None);
+    int frames = 0;
+    while (!store->IsPersistent() && frames < 1000) {
+        store->SetInt("TR_TOTAL_MINUTES", ++frames);
+        store->CommitFrame();
+    }
+    EXPECT_LT(frames, 1000) << "never reopened";
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'TR_TOTAL_MINUTES'"),
+              std::to_string(frames));
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'USER_DATA'"), kRecord);
+    store.reset();
+}
+
+TEST_F(KeyValueStoreTest, QuittingBeforeTheDiskRecoversKeepsTheFileAndSaysWhatWasLost) {
+    WritePlayersStore(path_);
+    {
+        FaultyDisk disk;
+        disk.Set(Fault::Full);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        {
+            KeyValueStore store(path_);
+            store.SetString(kPurchaseKey, "");
+        }
+        Log::SetStderrEnabled(true);
+        EXPECT_TRUE(log.ContainsSubstring("1 changed values of this session could not be saved"));
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetString(kPurchaseKey), kPurchase);
+    EXPECT_EQ(store.GetString("USER_DATA"), kRecord);
+}
+
+// Faults that stop even reading: the session starts without the file's values.
+const DiskFault kReadFaults[] = {{"IoError", Fault::IoError}, {"Locked", Fault::Busy}};
+
+class StoreThatCannotBeRead : public KeyValueStoreTest,
+                              public ::testing::WithParamInterface<DiskFault> {};
+
+INSTANTIATE_TEST_SUITE_P(AtStartUp, StoreThatCannotBeRead, ::testing::ValuesIn(kReadFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreThatCannotBeRead, IsNeverWrittenOverWithTheBlankSession) {
+    WritePlayersStore(path_);
+    {
+        FaultyDisk disk;
+        disk.Set(GetParam().fault);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        auto store = std::make_unique<KeyValueStore>(path_);
+        EXPECT_TRUE(store->LeftFileUnread());
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.ContainsSubstring("Key-value store " + path_ + " cannot be read ("))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(log.ContainsSubstring("left as it is"));
+        EXPECT_FALSE(store->Has("USER_DATA"));
+        EXPECT_TRUE(KeptAside().empty());
+
+        // What a new player's session writes.
+        store->SetString("USER_DATA", R"({"Level":1,"Gold":200,"Gem":50})");
+        store->Flush();
+        disk.Set(Fault::None);
+        store->Flush();
+        EXPECT_TRUE(log.ContainsSubstring("this session's changes are not saved"));
+        EXPECT_FALSE(store->IsRetryingToSave());
+        store.reset();
+        Log::SetStderrEnabled(true);
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetString("USER_DATA"), kRecord);
+    EXPECT_EQ(store.GetString(kPurchaseKey), kPurchase);
+    EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty());
+}
+
+TEST_F(KeyValueStoreTest, ANewStoreOnAFullDiskIsMadeOnceThereIsRoom) {
+    FaultyDisk disk;
+    disk.Set(Fault::Full);
+    LogCapture log;
+    Log::SetStderrEnabled(false);
+    auto store = std::make_unique<KeyValueStore>(path_);
+    Log::SetStderrEnabled(true);
+    EXPECT_TRUE(log.ContainsSubstring("cannot be opened"));
+    EXPECT_FALSE(store->LeftFileUnread());
+    EXPECT_FALSE(fs::exists(path_)) << "an empty file was left for the next start to adopt";
+    store->SetInt("FIRST_PLAY_GAME", 1);
+    store->Flush();
+    disk.Set(Fault::None);
+    store->Flush();
+    EXPECT_TRUE(store->IsPersistent());
+    store.reset();
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'FIRST_PLAY_GAME'"), "1");
+}
+
+TEST_F(KeyValueStoreTest, ADamagedStoreOnAFullDiskIsKeptAsideWithoutLeavingAnEmptyStore) {
+    WriteFile(path_, Garbage(8192));
+    {
+        FaultyDisk disk;
+        disk.Set(Fault::Full);
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        auto store = std::make_unique<KeyValueStore>(path_);
+        EXPECT_TRUE(log.ContainsSubstring("kept aside as " + path_ + ".corrupt-"));
+        EXPECT_EQ(store->KeptAsidePath().rfind(path_ + ".corrupt-", 0), 0u);
+        EXPECT_FALSE(fs::exists(path_)) << "an empty file was left for the next start to adopt";
+        store->SetInt("FIRST_PLAY_GAME", 1);
+        disk.Set(Fault::None);
+        store->Flush();
+        EXPECT_TRUE(store->IsPersistent());
+        store.reset();
+        Log::SetStderrEnabled(true);
+    }
+    const std::vector<std::string> kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadFile((dir_ / kept[0]).string()) == Garbage(8192));
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("FIRST_PLAY_GAME"), 1);
+}
+
+// What an earlier start on a full disk left: the store kept aside and an empty file in its place.
+TEST_F(KeyValueStoreTest, AnEmptyStoreBesideAReadableKeptStoreGivesWayToIt) {
+    WritePlayersStore(path_);
+    const std::string kept = path_ + ".corrupt-20260101T000000Z";
+    fs::rename(path_, kept);
+    WriteFile(path_, "");
+    {
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        KeyValueStore store(path_);
+        Log::SetStderrEnabled(true);
+        EXPECT_TRUE(log.ContainsSubstring("moved it back"));
+        EXPECT_TRUE(log.ContainsSubstring(kept));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetString("USER_DATA"), kRecord);
+        EXPECT_EQ(store.GetString(kPurchaseKey), kPurchase);
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'USER_DATA'"), kRecord);
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyStoreBesideADamagedKeptStoreIsNotTakenSilently) {
+    const std::string kept = path_ + ".corrupt-20260101T000000Z";
+    WriteFile(kept, Garbage(4096));
+    WriteFile(path_, "");
+    {
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        KeyValueStore store(path_);
+        Log::SetStderrEnabled(true);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(log.ContainsSubstring("is empty and no store kept aside beside it (" + kept))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("FIRST_PLAY_GAME", 1);
+    }
+    EXPECT_TRUE(ReadFile(kept) == Garbage(4096));
+    LogCapture log;
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("FIRST_PLAY_GAME"), 1);
+    EXPECT_TRUE(log.Lines().empty()) << "the store is no longer empty";
 }
 
 TEST(KeyValueStoreInMemory, WorksQuietlyWithoutAFile) {
