@@ -1,9 +1,7 @@
 #include "game/data/DataGameManager.h"
 
-#include <algorithm>
 #include <cassert>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/TextFile.h"
@@ -149,6 +147,8 @@ void DataGameManager::LoadLocal() {
 // --- server load ---
 
 void DataGameManager::LoadServer() {
+    // Once per run: the downloads of a first load may still be running.
+    if (serverLoad_) return;
     ServerTableLoad::Settings settings;
     settings.baseUrl = serverBaseUrl;
     settings.timeoutSeconds = serverTimeoutSeconds;

@@ -69,7 +69,7 @@ private:
     enum class State { Waiting, Arrived, Failed };
     static constexpr size_t kTableCount = kTableNames.size();
 
-    // Waits for the download of `url`; false (with the failure logged) when none usable came.
+    // True when `request` brought a usable answer; else the failure is logged.
     bool Arrived(size_t tableIndex, const std::string& url, const tw::HttpRequest& request);
     void Failed(size_t tableIndex, const std::string& url, const std::string& reason);
     void Counted();
