@@ -1,7 +1,10 @@
 #include "app/AppOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+
+#include "engine/platform/UrlForLog.h"
 
 namespace {
 bool ParseInt(const std::string& text, int64_t& out) {
@@ -58,9 +61,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     o.dataDir = DefaultDataDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused too: left as it is, it would quietly switch the option off.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 r.error = "option " + a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                r.error = "option " + a + " needs a value, not an empty one";
                 return false;
             }
             out = args[++i];
@@ -86,8 +94,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return r;
-            if (!ParseDouble(v, s) || s < 0) {
-                r.error = "--seconds needs a number of seconds, got '" + v + "'";
+            // nan would never be reached and inf never end the run.
+            if (!ParseDouble(v, s) || !std::isfinite(s) || s < 0) {
+                r.error = "--seconds needs a finite number of seconds, got '" + v + "'";
                 return r;
             }
             o.seconds = s;
@@ -107,6 +116,11 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(o.checkTables)) return r;
         } else if (a == "--data-server") {
             if (!value(o.dataServer)) return r;
+            if (o.dataServer.rfind("https://", 0) != 0 && o.dataServer.rfind("http://", 0) != 0) {
+                r.error = "--data-server needs an http:// or https:// address, got '" +
+                          tw::UrlForLog(o.dataServer) + "'";
+                return r;
+            }
         } else if (a == "--ads-config") {
             if (!value(o.adsConfig)) return r;
         } else if (a == "--remote-config") {

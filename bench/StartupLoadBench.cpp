@@ -61,7 +61,7 @@ void RunLocalLoad(benchmark::State& state, bool returningPlayer) {
 
         go.SetActive(true);  // wakes: registers and runs the local load
 
-        if (!data.loadFinished() || data.levelDataSaves().empty() || !data.hasUserData()) {
+        if (!data.loadFinished() || data.Tables().levelDataSaves.empty() || !data.hasUserData()) {
             state.SkipWithError("the load did not complete");
             return;
         }

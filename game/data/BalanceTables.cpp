@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/TableNames.h"
 #include "game/data/TableParser.h"
 
 namespace {
@@ -73,6 +74,20 @@ std::optional<std::string> BalanceTables::LoadEnemyChapters(
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> BalanceTables::LoadTable(size_t tableIndex, std::string_view text) {
+    const std::string_view name = tableIndex < kTableNames.size() ? kTableNames[tableIndex] : "";
+    if (name == "hero") return LoadHeroShopData(text);
+    if (name == "hero_detail") return LoadHeroesData(text);
+    if (name == "spin") return LoadSpinData(text);
+    if (name == "daily_rewad") return LoadDailyRewardData(text);
+    if (name == "shop") return LoadShopData(text);
+    if (name == "weapons") return LoadWeaponData(text);
+    if (name == "exp") return LoadLevelData(text);
+    for (size_t c = 0; c < kEnemyChapterNames.size(); ++c)
+        if (name == kEnemyChapterNames[c]) return LoadEnemyChapter(text, static_cast<int>(c));
+    return "no table " + std::to_string(tableIndex);
 }
 
 std::optional<HeroShopDataSave> BalanceTables::GetHeroShopDataWithID(int id) const {

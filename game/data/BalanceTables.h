@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct BalanceTables {
     // Chapters in order. An empty text (a chapter whose download failed) adds no rows; the first
     // malformed chapter stops the load with its error.
     std::optional<std::string> LoadEnemyChapters(const std::vector<std::string>& chapters);
+    // The table at `tableIndex` in kTableNames, by the loader above that reads it.
+    std::optional<std::string> LoadTable(size_t tableIndex, std::string_view text);
 
     std::optional<HeroShopDataSave> GetHeroShopDataWithID(int id) const;
     std::optional<HeroesDataSave> GetHeroDataWithID(int id, int level) const;

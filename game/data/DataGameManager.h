@@ -1,7 +1,5 @@
 #pragma once
-#include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,18 +7,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 #include "game/core/Singleton.h"
 #include "game/data/BalanceTables.h"
 #include "game/data/HeroesHolder.h"
 #include "game/data/RuntimeDataGame.h"
-#include "game/data/TableNames.h"
+#include "game/data/TableCheck.h"
 #include "game/data/UserDataSave.h"
 #include "game/data/Wallet.h"
 
-namespace tw {
-class HttpClient;
-}
+class ServerTableLoad;
 
 // Where the data server lives unless the app is told otherwise, and whether the tables come from
 // it by default (they do not: the shipped copies are the normal source).
@@ -31,11 +26,11 @@ inline constexpr float kDefaultDataServerTimeoutSeconds = 15.f;
 // Owns the balance tables, the player's record and the run's runtime record, for the whole run.
 //
 // Its creation handler loads everything: from the shipped copies at once (local mode), or from
-// the data server over several frames (server mode), counting each server success in
-// successCount. When a server table fails to download or parse, or the server has not answered
-// everything within serverTimeoutSeconds, the tables that did not arrive are read from the
-// shipped copies instead (replacing any rows a bad text left), the player's record is loaded if
-// it was not, and loadFinished() turns true, so the start bar never waits for ever.
+// the data server over several frames (server mode, ServerTableLoad), counting each server
+// success in successCount. A server table that fails to download, to parse or to pass the table
+// check, or that has not arrived within serverTimeoutSeconds, is read from its shipped copy
+// instead; then the player's record is loaded and loadFinished() turns true, so the start bar
+// never waits for ever.
 class DataGameManager : public Singleton<DataGameManager> {
 public:
     // --- settings (set by the scene before the component wakes) ---
@@ -66,25 +61,13 @@ public:
     // --- loading ---
     void LoadLocal();
     void LoadServer();
-    // Downloads table `url` (a bare table name) and hands its text to `callback`, which returns
-    // the parse error, if any.
-    using TableCallback = std::function<std::optional<std::string>(const std::string& text)>;
-    tw::Routine LoadDataServer(std::string url, TableCallback callback);
-    // Downloads the tables `url` one after another and hands all texts (empty for a failed one)
-    // to `callback` at the end.
-    using TablesCallback =
-        std::function<std::optional<std::string>(const std::vector<std::string>&)>;
-    tw::Routine LoadDataServer(TablesCallback callback, std::vector<std::string> url);
 
-    // The full address of a table on the data server.
-    std::string TableUrl(std::string_view tableName) const;
-
-    int successCount() const { return successCount_; }
-    void SetSuccessCount(int value) { successCount_ = value; }
+    // Server downloads that completed; 0 in local mode.
+    int successCount() const;
     // Every table and the player's record are in place (from the server or the shipped copies).
     bool loadFinished() const { return loadFinished_; }
     // The tables that were read from the shipped copies after the server failed them.
-    const std::vector<std::string>& fallbackTables() const { return fallbackTables_; }
+    const std::vector<std::string>& fallbackTables() const;
 
     // Each appends the rows of one table; with loadServer off the argument is ignored and the
     // shipped copy is read. Returns the data error, if any.
@@ -99,17 +82,8 @@ public:
     std::optional<std::string> LoadEnemyChapter(const std::string& textAsset, int chapterIdx);
 
     // --- the tables ---
+    // The lists themselves (heroShopDatas ... levelDataSaves).
     const BalanceTables& Tables() const { return tables_; }
-    const std::vector<HeroShopDataSave>& heroShopDatas() const { return tables_.heroShopDatas; }
-    const std::vector<HeroesDataSave>& heroesDatas() const { return tables_.heroesDatas; }
-    const std::vector<SpinDataSave>& spinDatas() const { return tables_.spinDatas; }
-    const std::vector<DailyRewardSave>& dailyRewardDatas() const {
-        return tables_.dailyRewardDatas;
-    }
-    const std::vector<ShopDataSave>& shopDatas() const { return tables_.shopDatas; }
-    const std::vector<WeaponDataSave>& weaponDatas() const { return tables_.weaponDatas; }
-    const std::vector<EnemySpawnChapter>& enemySpawns() const { return tables_.enemySpawns; }
-    const std::vector<LevelDataSave>& levelDataSaves() const { return tables_.levelDataSaves; }
 
     std::optional<HeroShopDataSave> GetHeroShopDataWithID(int id) const;
     std::optional<HeroesDataSave> GetHeroDataWithID(int id, int level) const;
@@ -172,19 +146,11 @@ public:
     int CheckGameLevel();
 
 private:
-    // How far each table got with the server.
-    enum class ServerTable { Waiting, Arrived, Failed };
-    static constexpr size_t kTableCount = kTableNames.size();
-
     bool HasShippedAssets() const;
-    std::optional<std::string> LoadLocalTable(size_t tableIndex);
-
-    tw::Routine WatchServerLoad();
-    bool ServerTimedOut() const;
-    void FinishServerLoad(bool timedOut);
-    // The chapters in order, each from the server's text when it reads cleanly, else from the
-    // shipped copy; returns the chapters that took the shipped copy.
-    std::vector<size_t> RebuildChaptersFromBest();
+    // The shipped text settings, in kTableNames order.
+    TableTexts ShippedTexts() const;
+    // What the tables are checked against: the registry's heroes, enemies and weapons.
+    TableCheckLimits CheckLimits() const;
 
     BalanceTables tables_;
     UserDataSave userData_;
@@ -193,14 +159,5 @@ private:
     bool userDataLoaded_ = false;
     bool loadStarted_ = false;
     bool loadFinished_ = false;
-
-    int successCount_ = 0;
-    std::unique_ptr<tw::HttpClient> http_;
-    std::array<ServerTable, kTableCount> serverState_{};
-    std::vector<std::string> serverChapterTexts_;
-    bool chaptersParsed_ = false;  // the chapter texts from the server all parsed
-    int runningDownloads_ = 0;
-    double watchStart_ = 0;
-    std::vector<tw::RoutineHandle> downloads_;
-    std::vector<std::string> fallbackTables_;
+    std::unique_ptr<ServerTableLoad> serverLoad_;
 };

@@ -1,13 +1,15 @@
 #include "game/data/TableCheck.h"
 
+#include <array>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
 
 #include "engine/platform/TextFile.h"
-#include "game/data/TableNames.h"
+#include "game/data/TableJson.h"
 #include "game/data/TableSchema.h"
 #include "game/data/TableValue.h"
 
@@ -27,7 +29,14 @@ constexpr int32_t kStorePacks = 5;  // shop ids 1 to 5 are the store's gem produ
 constexpr int32_t kFreeGemOffer = 9;
 constexpr int32_t kMaxFreeGemMinutes = 59;  // the shop's countdown shows minutes and seconds
 
-using Problems = std::vector<std::string>;
+using Problems = std::vector<TableProblem>;
+
+// CheckSources reads the tables by their place in kTableNames.
+static_assert(kTableNames[0] == "hero" && kTableNames[1] == "hero_detail" &&
+              kTableNames[2] == "spin" && kTableNames[3] == "daily_rewad" &&
+              kTableNames[4] == "shop" && kTableNames[5] == "weapons" &&
+              kTableNames[6] == kEnemyChapterNames[0] && kTableNames[7] == kEnemyChapterNames[1] &&
+              kTableNames[8] == "exp");
 
 std::string Str(int64_t v) {
     return std::to_string(v);
@@ -39,9 +48,7 @@ std::string Key(std::string_view key) {
 
 // A value as the designer typed it, cut short so a stray array does not flood the report.
 std::string Shown(const json& value) {
-    std::string text = TableValueText(value);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return "\"" + text + "\"";
+    return "\"" + CutText(TableValueText(value), 40) + "\"";
 }
 
 template <typename Record>
@@ -53,52 +60,52 @@ struct Row {
 
 template <typename Record>
 struct Table {
+    size_t index = 0;  // in kTableNames
     std::string file;
     bool read = false;  // false when the file could not be read as an array
     std::vector<Row<Record>> rows;
     Problems* problems = nullptr;
 
-    void Add(const std::string& text) { problems->push_back(file + ": " + text); }
+    void Add(const std::string& text) { problems->push_back({index, file + ": " + text}); }
 
     void AddKey(std::string_view key, const std::string& text) {
-        problems->push_back(file + ": " + Key(key) + ": " + text);
+        problems->push_back({index, file + ": " + Key(key) + ": " + text});
     }
 
     // `text` follows the key: "is missing", "names weapon 12, which ...".
     void AddCell(Row<Record>& row, std::string_view key, const std::string& text) {
         if (!row.badKeys.insert(key).second) return;
-        problems->push_back(file + ": row " + Str(row.number) + ": " + Key(key) + " " + text);
+        problems->push_back(
+            {index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text});
     }
 
     void AddRow(const Row<Record>& row, const std::string& text) {
-        problems->push_back(file + ": row " + Str(row.number) + ": " + text);
+        problems->push_back({index, file + ": row " + Str(row.number) + ": " + text});
     }
+};
+
+// One table's text, or why there is none ("is missing", "cannot be read").
+struct Source {
+    const std::string* text = nullptr;
+    std::string absent;
 };
 
 // Reads a table the way the loader does, but goes on past bad rows so that one run names every
 // problem. Bad cells keep the value the loader would give them.
 template <typename Record>
-Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& problems) {
+Table<Record> ReadTable(size_t index, const Source& source, Problems& problems) {
     Table<Record> table;
-    table.file = std::string(name) + ".json";
+    table.index = index;
+    table.file = std::string(kTableNames[index]) + ".json";
     table.problems = &problems;
 
-    const fs::path path = dir / table.file;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        table.Add("is missing");
-        return table;
-    }
-    std::string text;
-    if (!tw::ReadTextFile(path, text)) {
-        table.Add("cannot be read");
+    if (!source.text) {
+        table.Add(source.absent);
         return table;
     }
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {
-        table.Add(std::string("invalid JSON: ") + e.what());
+    if (std::optional<std::string> error = ReadTableJson(*source.text, root)) {
+        table.Add(*error);
         return table;
     }
     if (!root.is_array()) {
@@ -106,6 +113,7 @@ Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& pr
         return table;
     }
     table.read = true;
+    if (root.empty()) table.Add("has no rows");
 
     int number = 0;
     for (const json& value : root) {
@@ -122,8 +130,8 @@ Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& pr
                 continue;
             }
             int32_t& field = row.record.*key.field;
-            // An empty cell is the sheet's way of writing "no hero" or "no weapon".
-            const bool emptyNone = key.rule != TableKeyRule::Number && *it == "";
+            // An empty cell is the sheet's way of writing none: no hero, no weapon, or 0.
+            const bool emptyNone = *it == "";
             if (!ReadTableField(*it, key.rule, field) && !emptyNone) {
                 table.AddCell(row, key.key,
                               "holds " + Shown(*it) +
@@ -132,6 +140,10 @@ Table<Record> ReadTable(const fs::path& dir, std::string_view name, Problems& pr
                 table.AddCell(row, key.key, "is " + Str(field) + "; it must not be negative");
             } else if (key.rule != TableKeyRule::Number && field < -1) {
                 table.AddCell(row, key.key, "is " + Str(field) + "; -1 is none, ids start at 0");
+            } else if (field > kMaxTableValue) {
+                table.AddCell(row, key.key,
+                              "is " + Str(field) + ", far above any balance value (at most " +
+                                  Str(kMaxTableValue) + ")");
             }
         }
         table.rows.push_back(std::move(row));
@@ -169,15 +181,20 @@ void CheckRepeats(Table<Record>& table, std::string_view key, KeyOf keyOf,
     }
 }
 
-// Ids that are positions in the asset lists must count 0, 1, 2, ... in table order.
+// Ids that are positions in the asset lists must count 0, 1, 2, ... in table order, and stop
+// where the assets do.
 template <typename Record>
-void CheckIdsArePositions(Table<Record>& table, const std::string& what) {
+void CheckIdsArePositions(Table<Record>& table, const std::string& what, int32_t assetCount) {
     int32_t position = 0;
     for (Row<Record>& row : table.rows) {
         if (Has(row, "id") && row.record.id != position) {
             table.AddCell(row, "id",
                           "is " + Str(row.record.id) + " but should be " + Str(position) + " (a " +
                               what + "'s id is its place in the list)");
+        } else if (Has(row, "id") && position >= assetCount) {
+            table.AddCell(row, "id",
+                          "is " + Str(row.record.id) + ", but the game has art for " + what +
+                              " ids 0 to " + Str(assetCount - 1) + " only");
         }
         ++position;
     }
@@ -194,8 +211,8 @@ struct Tables {
     Table<LevelDataSave> exp;
 };
 
-void CheckHeroes(Tables& t) {
-    CheckIdsArePositions(t.hero, "hero");
+void CheckHeroes(Tables& t, const TableCheckLimits& limits) {
+    CheckIdsArePositions(t.hero, "hero", limits.heroCount);
     const std::set<int32_t> weaponIds = Ids(t.weapons, &WeaponDataSave::id);
     std::set<int32_t> prizeHeroes;
     for (const auto& row : t.spin.rows)
@@ -245,6 +262,9 @@ void CheckHeroDetail(Tables& t) {
         }
         if (Has(row, "level") && (h.level < 1 || h.level > kMaxHeroLevel)) {
             detail.AddCell(row, "level", "is " + Str(h.level) + ", outside the hero levels 1 to 5");
+        }
+        if (Has(row, "hp") && h.health == 0) {
+            detail.AddCell(row, "hp", "is 0; a hero without health falls at the first hit");
         }
         byHeroLevel.emplace(std::make_pair(h.id, h.level), &row);
     }
@@ -500,8 +520,8 @@ void CheckShop(Tables& t) {
     }
 }
 
-void CheckWeapons(Tables& t) {
-    CheckIdsArePositions(t.weapons, "weapon");
+void CheckWeapons(Tables& t, const TableCheckLimits& limits) {
+    CheckIdsArePositions(t.weapons, "weapon", limits.weaponCount);
 }
 
 void CheckExp(Tables& t) {
@@ -533,28 +553,22 @@ void CheckExp(Tables& t) {
     }
 }
 
-}  // namespace
-
-std::vector<std::string> CheckTables(const std::filesystem::path& dir) {
-    return CheckTables(dir, TableCheckLimits{});
-}
-
-std::vector<std::string> CheckTables(const std::filesystem::path& dir,
-                                     const TableCheckLimits& limits) {
+Problems CheckSources(const std::array<Source, kTableNames.size()>& sources,
+                      const TableCheckLimits& limits) {
     Problems problems;
     Tables t{
-        ReadTable<HeroShopDataSave>(dir, "hero", problems),
-        ReadTable<HeroesDataSave>(dir, "hero_detail", problems),
-        ReadTable<SpinDataSave>(dir, "spin", problems),
-        ReadTable<DailyRewardSave>(dir, "daily_rewad", problems),
-        ReadTable<ShopDataSave>(dir, "shop", problems),
-        ReadTable<WeaponDataSave>(dir, "weapons", problems),
-        {ReadTable<EnemySpawnChapter>(dir, kEnemyChapterNames[0], problems),
-         ReadTable<EnemySpawnChapter>(dir, kEnemyChapterNames[1], problems)},
-        ReadTable<LevelDataSave>(dir, "exp", problems),
+        ReadTable<HeroShopDataSave>(0, sources[0], problems),
+        ReadTable<HeroesDataSave>(1, sources[1], problems),
+        ReadTable<SpinDataSave>(2, sources[2], problems),
+        ReadTable<DailyRewardSave>(3, sources[3], problems),
+        ReadTable<ShopDataSave>(4, sources[4], problems),
+        ReadTable<WeaponDataSave>(5, sources[5], problems),
+        {ReadTable<EnemySpawnChapter>(6, sources[6], problems),
+         ReadTable<EnemySpawnChapter>(7, sources[7], problems)},
+        ReadTable<LevelDataSave>(8, sources[8], problems),
     };
-    CheckWeapons(t);
-    CheckHeroes(t);
+    CheckWeapons(t, limits);
+    CheckHeroes(t, limits);
     CheckHeroDetail(t);
     CheckChapters(t, limits);
     CheckSpin(t);
@@ -564,7 +578,54 @@ std::vector<std::string> CheckTables(const std::filesystem::path& dir,
     return problems;
 }
 
+std::vector<std::string> Lines(const Problems& problems) {
+    std::vector<std::string> lines;
+    lines.reserve(problems.size());
+    for (const TableProblem& p : problems)
+        lines.push_back(p.text);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<TableProblem> CheckTableTexts(const TableTexts& texts, const TableCheckLimits& limits) {
+    std::array<Source, kTableNames.size()> sources;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i])
+            sources[i].text = &*texts[i];
+        else
+            sources[i].absent = "is missing";
+    }
+    return CheckSources(sources, limits);
+}
+
+std::vector<std::string> CheckTables(const std::filesystem::path& dir) {
+    return CheckTables(dir, TableCheckLimits{});
+}
+
+std::vector<std::string> CheckTables(const std::filesystem::path& dir,
+                                     const TableCheckLimits& limits) {
+    std::array<std::string, kTableNames.size()> texts;
+    std::array<Source, kTableNames.size()> sources;
+    for (size_t i = 0; i < kTableNames.size(); ++i) {
+        const fs::path path = dir / (std::string(kTableNames[i]) + ".json");
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            sources[i].absent = "is missing";
+        else if (!tw::ReadTextFile(path, texts[i]))
+            sources[i].absent = "cannot be read";
+        else
+            sources[i].text = &texts[i];
+    }
+    return Lines(CheckSources(sources, limits));
+}
+
 int RunTableCheckCommand(const std::filesystem::path& dir, std::ostream& out) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        out << "tumbleweld: no folder of tables at " << dir.string() << '\n';
+        return 1;
+    }
     const std::vector<std::string> problems = CheckTables(dir);
     if (problems.empty()) {
         out << "tables OK\n";

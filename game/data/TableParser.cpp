@@ -1,7 +1,9 @@
 #include "game/data/TableParser.h"
 
 #include <limits>
+#include <utility>
 
+#include "game/data/TableJson.h"
 #include "game/data/TableValue.h"
 
 namespace {
@@ -50,10 +52,8 @@ template <typename Record>
 TableParseResult<Record> ParseTable(std::string_view text) {
     TableParseResult<Record> result;
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        result.error = std::string("invalid JSON: ") + e.what();
+    if (std::optional<std::string> error = ReadTableJson(text, root)) {
+        result.error = std::move(*error);
         return result;
     }
     if (!root.is_array()) {

@@ -22,7 +22,7 @@ struct TableParseResult {
 std::optional<int32_t> ParseTableInt(std::string_view text);
 
 // Reads one table text. Values that are no integer are not errors; they follow TableKeyRule.
-// Never throws for any input text.
+// Text nested deeper than kMaxTableNesting is a data error. Never throws for any input text.
 template <typename Record>
 TableParseResult<Record> ParseTable(std::string_view text);
 

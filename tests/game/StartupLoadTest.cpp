@@ -31,16 +31,16 @@ TEST(StartupLoad, LocalModeFillsEveryTableAndTheRecordBeforeTheFirstFrame) {
     ASSERT_TRUE(data.hasUserData());
     // A first start: the first hero-level row is the one owned hero.
     ASSERT_EQ(data.UserData().UnlockedHeroes.size(), 1u);
-    EXPECT_EQ(data.UserData().UnlockedHeroes[0].id, data.heroesDatas()[0].id);
-    EXPECT_EQ(data.UserData().UnlockedHeroes[0].health, data.heroesDatas()[0].health);
+    EXPECT_EQ(data.UserData().UnlockedHeroes[0].id, data.Tables().heroesDatas[0].id);
+    EXPECT_EQ(data.UserData().UnlockedHeroes[0].health, data.Tables().heroesDatas[0].health);
     EXPECT_TRUE(LinesStartingWith(app.log(), "http").empty());
     EXPECT_EQ(app.log().CountLevel(tw::LogLevel::Error), 0);
 
     // The registry covers every id the tables name.
     ASSERT_NE(data.heroesHolder, nullptr);
-    EXPECT_EQ(data.heroesHolder->ListHeroes.size(), data.heroShopDatas().size());
-    EXPECT_EQ(data.heroesHolder->ListWeapons.size(), data.weaponDatas().size());
-    for (const EnemySpawnChapter& e : data.enemySpawns())
+    EXPECT_EQ(data.heroesHolder->ListHeroes.size(), data.Tables().heroShopDatas.size());
+    EXPECT_EQ(data.heroesHolder->ListWeapons.size(), data.Tables().weaponDatas.size());
+    for (const EnemySpawnChapter& e : data.Tables().enemySpawns)
         EXPECT_NE(data.GetEnemyAssetWithId(e.id_enemy), nullptr) << e.id_enemy;
 }
 
@@ -159,7 +159,7 @@ TEST(StartupLoad, AnUnreachableChapterIsFetchedNoFurtherButTheOtherChapterStillC
     // chapter1 from the shipped copy first, then chapter2 as the server sent it.
     BalanceTables want;
     want.LoadEnemyChapters({Shipped("chapter1"), chapter2});
-    EXPECT_TRUE(SameRows(data.enemySpawns(), want.enemySpawns));
+    EXPECT_TRUE(SameRows(data.Tables().enemySpawns, want.enemySpawns));
     BalanceTables shipped;
     shipped.LoadEnemyChapter(Shipped("chapter2"), 1);
     const int firstLevelOfChapter2 = shipped.enemySpawns.front().level;
@@ -237,15 +237,19 @@ TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
     // Now time passes: half a second later the load gives up on "exp".
     EXPECT_TRUE(app.RunUntil([&] { return data.loadFinished(); }, 40));
     EXPECT_EQ(data.fallbackTables(), std::vector<std::string>{"exp"});
-    EXPECT_TRUE(app.log().ContainsSubstring("did not answer within"));
-    EXPECT_TRUE(SameRows(data.levelDataSaves(), ShippedTables().levelDataSaves));
+    EXPECT_TRUE(app.log().Contains("Data server did not answer within 0.5 s"));
+    // The table still waiting is named with its address.
+    EXPECT_EQ(LinesStartingWith(app.log(), "Data server table "),
+              std::vector<std::string>{"Data server table exp (" + server.BaseUrl() +
+                                       "Tumbleweld/exp.json): no answer within 0.5 s"});
+    EXPECT_TRUE(SameRows(data.Tables().levelDataSaves, ShippedTables().levelDataSaves));
     EXPECT_EQ(data.successCount(), 8);
 
     // The late answer changes nothing.
     release = true;
     std::this_thread::sleep_for(20ms);
     app.Step(5);
-    EXPECT_TRUE(SameRows(data.levelDataSaves(), ShippedTables().levelDataSaves));
+    EXPECT_TRUE(SameRows(data.Tables().levelDataSaves, ShippedTables().levelDataSaves));
     EXPECT_EQ(data.successCount(), 8);
 }
 

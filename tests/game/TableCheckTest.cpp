@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -22,7 +23,9 @@ using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Lt;
 using ::testing::Matcher;
+using ::testing::SizeIs;
 using ::testing::StartsWith;
 
 const fs::path kShipped = "assets/tables";
@@ -227,6 +230,38 @@ TEST(TableCheck, EachBrokenCopyNamesItsFault) {
         {"malformed JSON", [](TableFolder& f) { f.Write("daily_rewad", "[{\"day\": 1,"); },
          StartsWith("daily_rewad.json: invalid JSON: [json.exception.parse_error")},
         {"table missing", [](TableFolder& f) { f.Remove("exp"); }, "exp.json: is missing"},
+        {"negative hero stat",
+         [](TableFolder& f) { f.Edit("hero_detail", [](json& t) { t[0]["hp"] = -100; }); },
+         R"(hero_detail.json: row 1: key "hp" is -100; it must not be negative)"},
+        {"hero without health",
+         [](TableFolder& f) { f.Edit("hero_detail", [](json& t) { t[0]["hp"] = 0; }); },
+         R"(hero_detail.json: row 1: key "hp" is 0; a hero without health falls at the first hit)"},
+        {"negative gems of a pack",
+         [](TableFolder& f) { f.Edit("shop", [](json& t) { t[1]["gem"] = "-500"; }); },
+         R"(shop.json: row 2: key "gem" is -500; it must not be negative)"},
+        {"absurd number",
+         [](TableFolder& f) { f.Edit("spin", [](json& t) { t[0]["gold"] = 2000000000; }); },
+         R"(spin.json: row 1: key "gold" is 2000000000, far above any balance value (at most 1000000))"},
+        {"absurd id",
+         [](TableFolder& f) { f.Edit("daily_rewad", [](json& t) { t[6]["id_hero"] = 1000001; }); },
+         R"(daily_rewad.json: row 7: key "id_hero" is 1000001, far above any balance value (at most 1000000))"},
+        {"a long value is shown cut short",
+         [](TableFolder& f) {
+             f.Edit("hero", [](json& t) { t[1]["buy_gold"] = std::string(100000, '9') + "x"; });
+         },
+         AllOf(StartsWith(R"(hero.json: row 2: key "buy_gold" holds "999)"),
+               HasSubstr(R"(...", which is not a whole number (it loads as 0))"),
+               SizeIs(Lt(200u)))},
+        {"a value nested 60 000 levels deep",
+         [](TableFolder& f) {
+             std::ifstream in(f.Dir() / "hero.json");
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             // The later of two equal keys wins: the first row's price becomes the deep value.
+             text.insert(text.find('}'),
+                         ", \"buy_gold\": " + std::string(60000, '[') + std::string(60000, ']'));
+             f.Write("hero", text);
+         },
+         AllOf(StartsWith("hero.json: nested deeper than 64 levels (at byte "), SizeIs(Lt(200u)))},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +270,65 @@ TEST(TableCheck, EachBrokenCopyNamesItsFault) {
         const auto problems = CheckTables(folder.Dir());
         EXPECT_THAT(problems, ElementsAre(c.problem)) << Joined(problems);
     }
+}
+
+// The sheet's empty cell means none (0, or -1 for a hero or weapon), as the loader reads it.
+TEST(TableCheck, AnEmptyCellReadsAsNone) {
+    TableFolder folder;
+    folder.Edit("shop", [](json& t) { t[0]["price_video"] = ""; });
+    folder.Edit("hero", [](json& t) {
+        t[1]["buy_video"] = "";
+        t[3]["id_weapons"] = "";
+    });
+    folder.Edit("spin", [](json& t) { t[0]["hero"] = ""; });
+    const auto problems = CheckTables(folder.Dir());
+    EXPECT_THAT(problems, IsEmpty()) << Joined(problems);
+}
+
+// An empty table is named first, whatever the other tables then miss.
+TEST(TableCheck, ATableWithoutRowsIsNamed) {
+    for (std::string_view name : kTableNames) {
+        SCOPED_TRACE(name);
+        TableFolder folder;
+        folder.Write(std::string(name), "[]");
+        const auto problems = CheckTables(folder.Dir());
+        const std::string file = std::string(name) + ".json: ";
+        std::vector<std::string> own;
+        for (const std::string& p : problems)
+            if (p.rfind(file, 0) == 0) own.push_back(p);
+        ASSERT_THAT(own, Not(IsEmpty())) << Joined(problems);
+        EXPECT_EQ(own.front(), file + "has no rows");
+    }
+}
+
+TEST(TableCheck, HeroAndWeaponIdsStopWhereTheArtDoes) {
+    const auto problems = CheckTables(kShipped, TableCheckLimits{.heroCount = 9, .weaponCount = 9});
+    EXPECT_THAT(
+        problems,
+        ElementsAre(
+            R"(weapons.json: row 10: key "id" is 9, but the game has art for weapon ids 0 to 8 only)",
+            R"(hero.json: row 10: key "id" is 9, but the game has art for hero ids 0 to 8 only)"));
+}
+
+// The same check on texts in memory, each problem with the table it is reported on.
+TEST(TableCheck, TextsInMemoryAreCheckedAlikeAndProblemsNameTheirTable) {
+    TableTexts texts;
+    for (size_t i = 0; i < kTableNames.size(); ++i) {
+        std::ifstream in(kShipped / (std::string(kTableNames[i]) + ".json"));
+        texts[i] = std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    EXPECT_THAT(CheckTableTexts(texts), IsEmpty());
+
+    json shop = json::parse(*texts[4]);
+    shop[1]["gem"] = -500;
+    texts[4] = shop.dump();
+    texts[8].reset();
+    const auto problems = CheckTableTexts(texts);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].table, 4u);
+    EXPECT_EQ(problems[0].text, R"(shop.json: row 2: key "gem" is -500; it must not be negative)");
+    EXPECT_EQ(problems[1].table, 8u);
+    EXPECT_EQ(problems[1].text, "exp.json: is missing");
 }
 
 TEST(TableCheck, EveryProblemIsReportedNotOnlyTheFirst) {
@@ -280,6 +374,13 @@ TEST(TableCheck, UnreadableFolderNamesEveryTable) {
     for (size_t i = 0; i < kTableNames.size(); ++i) {
         EXPECT_EQ(problems[i], std::string(kTableNames[i]) + ".json: is missing");
     }
+}
+
+TEST(TableCheckCommand, AMissingFolderIsOneLine) {
+    const fs::path missing = fs::path(::testing::TempDir()) / "tw_no_such_folder";
+    std::ostringstream out;
+    EXPECT_EQ(RunTableCheckCommand(missing, out), 1);
+    EXPECT_EQ(out.str(), "tumbleweld: no folder of tables at " + missing.string() + "\n");
 }
 
 TEST(TableCheckCommand, PrintsTablesOkOrTheProblemsWithExitCode) {

@@ -239,16 +239,38 @@ TEST(TableParser, MalformedTextGivesAnErrorWithTheReadersMessage) {
     }
 }
 
-TEST(TableParser, DeeplyNestedTextDoesNotCrash) {
-    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const auto result = ParseTable<LevelDataSave>(deep);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(result.error, "row 1: not an object");
-    const std::string deepValue =
-        R"([{"level":1,"exp":)" + std::string(100000, '[') + std::string(100000, ']') + "}]";
-    const auto value = ParseTable<LevelDataSave>(deepValue);
-    ASSERT_TRUE(value.Ok()) << value.error;
-    EXPECT_EQ(value.rows[0].exp, 0);
+// Nesting is capped before the JSON reader runs, for the top level and for a value alike, and
+// brackets inside strings do not count.
+TEST(TableParser, NestingDeeperThanTheCapIsRefusedWithItsPlace) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        std::string text;
+        std::string error;  // empty: reads
+    };
+    const std::string row = R"([{"level":1,"exp":)";
+    const Case cases[] = {
+        {nested(60000), "nested deeper than 64 levels (at byte 65)"},
+        {row + nested(60000) + "}]", "nested deeper than 64 levels (at byte 81)"},
+        {row + "1, \"note\":" + nested(62) + "}]", ""},  // 64 levels in all
+        {row + "1, \"note\":" + nested(63) + "}]", "nested deeper than 64 levels (at byte 91)"},
+        {row + "1, \"note\": \"" + std::string(60000, '[') + "\"}]", ""},
+        {row + "1, \"note\": \"\\\"" + std::string(100, '{') + "\"}]", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 100));
+        const auto result = ParseTable<LevelDataSave>(c.text);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.rows.size(), c.error.empty() ? 1u : 0u);
+    }
+}
+
+TEST(TableParser, TheReadersMessageIsCutShort) {
+    // The reader quotes the token it failed on: here a string of a million characters.
+    const std::string text = "[\"" + std::string(1000000, 'x');
+    const auto result = ParseTable<LevelDataSave>(text);
+    EXPECT_THAT(result.error, HasSubstr("invalid JSON: "));
+    EXPECT_LE(result.error.size(), 200u);
+    EXPECT_THAT(result.error, ::testing::EndsWith("..."));
 }
 
 }  // namespace

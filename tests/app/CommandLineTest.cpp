@@ -1,0 +1,119 @@
+// Command lines the app must refuse with a clear message: exit status 2 for bad usage, 1 for a
+// folder of tables that is not there or not fine.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string Binary() {
+    const char* dir = std::getenv("TW_BIN_DIR");
+    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
+}
+
+RunResult RunTumbleweld(const std::string& args) {
+    RunResult r;
+    const std::string cmd = Binary() + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct BadOption {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+const BadOption kBadOptions[] = {
+    {{"--seconds", "nan"}, "--seconds needs a finite number of seconds, got 'nan'"},
+    {{"--seconds", "inf"}, "--seconds needs a finite number of seconds, got 'inf'"},
+    {{"--seconds", "-inf"}, "--seconds needs a finite number of seconds, got '-inf'"},
+    {{"--seconds", "1e999"}, "--seconds needs a finite number of seconds, got '1e999'"},
+    {{"--check-tables", ""}, "option --check-tables needs a value, not an empty one"},
+    {{"--data-server", ""}, "option --data-server needs a value, not an empty one"},
+    {{"--data-dir", ""}, "option --data-dir needs a value, not an empty one"},
+    {{"--data-server", "ftp://x/"}, "--data-server needs an http:// or https:// address"},
+    {{"--data-server", "ftp://u:secret@x/"}, "got 'ftp://x/'"},
+};
+
+TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
+    for (const BadOption& c : kBadOptions) {
+        SCOPED_TRACE(c.message);
+        const ParseResult r = ParseAppOptions(c.args);
+        EXPECT_THAT(r.error, HasSubstr(c.message));
+    }
+    const ParseResult good = ParseAppOptions({"--seconds", "0", "--data-server", "https://d.x/"});
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.options.seconds, 0.0);
+}
+
+TEST(CommandLine, TheAppExitsWithTwoForBadUsage) {
+    for (const BadOption& c : kBadOptions) {
+        std::string args;
+        for (const std::string& a : c.args)
+            args += " '" + a + "'";
+        SCOPED_TRACE(args);
+        const RunResult r = RunTumbleweld("--headless" + args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.message));
+        EXPECT_THAT(r.output, HasSubstr("Usage: tumbleweld"));
+        EXPECT_THAT(r.output, Not(HasSubstr("secret")));
+    }
+}
+
+TEST(CommandLine, AMissingTableFolderIsOneMessageAndExitsWithOne) {
+    const std::string missing = ::testing::TempDir() + "/tw-no-tables-" + std::to_string(getpid());
+    const RunResult r = RunTumbleweld("--check-tables " + missing);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "tumbleweld: no folder of tables at " + missing + "\n");
+}
+
+// A cell nested 60 000 levels deep used to overflow the stack when the check printed it.
+TEST(CommandLine, CheckTablesSurvivesADeeplyNestedCellAndPrintsItShort) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("tw-deep-tables-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy("assets/tables", dir);
+    std::string text;
+    {
+        std::ifstream in(dir / "exp.json");
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.insert(text.find('}'), ", \"exp\": " + std::string(60000, '[') + std::string(60000, ']'));
+    std::ofstream(dir / "exp.json", std::ios::trunc) << text;
+
+    const RunResult r = RunTumbleweld("--check-tables " + dir.string());
+    EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
+    EXPECT_THAT(r.output, HasSubstr("exp.json: nested deeper than 64 levels (at byte "));
+    EXPECT_LT(r.output.size(), 1000u);
+    fs::remove_all(dir);
+}
+
+}  // namespace
