@@ -12,7 +12,6 @@
 namespace tw {
 
 class Scene;
-class Engine;
 
 class GameObject : public Object {
 public:
@@ -102,7 +101,9 @@ public:
     void SendTriggerEnter(Collider2D& other);
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
+    friend class DestroyQueue;
+    friend class SceneSet;
     friend class Transform;
     friend class Scene;
     friend class Behaviour;
