@@ -36,7 +36,8 @@ bool Unregister(std::string_view path) {
 }
 }  // namespace Resources
 
-GameObject& Instantiate(const Template& t, Vec2 position, float rotation, Transform* parent) {
+GameObject& TemplateRegistry::Instantiate(const Template& t, Vec2 position, float rotation,
+                                          Transform* parent) {
     // Built detached (no scene) so nothing wakes while the builder sets settings; attached and
     // woken afterwards. A copy: the builder may register templates and invalidate `t`.
     Template copy = t;
@@ -56,13 +57,20 @@ GameObject& Instantiate(const Template& t, Vec2 position, float rotation, Transf
     return root;
 }
 
-GameObject& Instantiate(const Template& t, Transform* parent) {
-    // Under `parent`, keeping the template's local pose.
+GameObject& TemplateRegistry::Instantiate(const Template& t, Transform* parent) {
     Template copy = t;
     GameObject& root = GameObject::CreateDetached(copy.name);
     if (copy.build) copy.build(root);
     GameObject::AttachDetached(root, parent);
     return root;
+}
+
+GameObject& Instantiate(const Template& t, Vec2 position, float rotation, Transform* parent) {
+    return EngineParts::templates().Instantiate(t, position, rotation, parent);
+}
+
+GameObject& Instantiate(const Template& t, Transform* parent) {
+    return EngineParts::templates().Instantiate(t, parent);
 }
 
 }  // namespace tw

@@ -10,6 +10,7 @@
 namespace tw {
 
 class GameObject;
+class Transform;
 
 // Templates by path, and the roots of instances still being built (they belong to no scene until
 // their builder is done, so nothing in them wakes early).
@@ -23,6 +24,10 @@ public:
     void Register(const std::string& path, TemplateBuilder builder);
     const Template* Find(std::string_view path) const;
     bool Unregister(std::string_view path);
+
+    // See the free Instantiate functions.
+    GameObject& Instantiate(const Template& t, Vec2 position, float rotation, Transform* parent);
+    GameObject& Instantiate(const Template& t, Transform* parent);
 
     std::vector<std::unique_ptr<GameObject>>& detachedRoots() { return detached_; }
 
