@@ -1,8 +1,13 @@
-// Per-item cost of the frame loop's busiest paths: behaviour updates, routine resumes, tween steps.
+// Per-item cost of the frame loop's busiest paths: behaviour updates, routine resumes, tween steps,
+// and finding a system by its type.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
@@ -31,7 +36,25 @@ struct Waiter : Behaviour {
     }
 };
 
+template <int N>
+struct NumberedSystem : EngineSystem {};
+
+template <int... N>
+void InstallNumbered(Engine& engine, std::integer_sequence<int, N...>) {
+    (engine.AddSystem(std::make_unique<NumberedSystem<N>>()), ...);
+}
+
 }  // namespace
+
+// The lookup behind RenderSystem::Find, AudioSystem::Current and the rest, with as many systems
+// installed as a running game has, asking for the one installed last.
+static void BM_GetSystem(benchmark::State& state) {
+    BareApp app;
+    InstallNumbered(app.engine, std::make_integer_sequence<int, 12>{});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app.engine.GetSystem<NumberedSystem<11>>());
+}
+BENCHMARK(BM_GetSystem);
 
 static void BM_BehaviourUpdate(benchmark::State& state) {
     BareApp app;

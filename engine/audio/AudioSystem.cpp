@@ -26,6 +26,8 @@ AudioSystem& InstallAudio(Engine& engine, bool headless) {
     }
     if (!mixer) mixer = std::make_unique<NullAudioMixer>();
     Log::Info(std::string("Audio: ") + mixer->backendName());
+    // One mixer at a time: a new one replaces what was installed before.
+    engine.RemoveSystem<AudioSystem>();
     return engine.AddSystem(std::make_unique<AudioSystem>(std::move(mixer)));
 }
 

@@ -83,6 +83,9 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Behaviour;
+    friend class Lifecycle;
+    friend class RoutineScheduler;
+    friend class DestroyQueue;
     GameObject* gameObject_ = nullptr;
     uint32_t hooks_ = 0;
     bool awoken_ = false;

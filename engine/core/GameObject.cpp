@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineParts.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/SceneSet.h"
+#include "engine/core/TemplateRegistry.h"
 
 namespace tw {
 
@@ -31,12 +34,11 @@ GameObject& GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
         g->activeInHierarchy_ = p.activeInHierarchy_;
         p.children_.push_back(std::move(g));
         // Born under an object being destroyed: it goes with it and never wakes.
-        if (p.IsTearingDown()) Engine::Get().MarkTearingDown(ref);
+        if (p.IsTearingDown()) EngineParts::lifecycle().MarkTearingDown(ref);
     } else {
-        Engine& e = Engine::Get();
-        Scene* s = e.TargetSceneForCreate();
-        g->scene_ = s;
-        s->roots_.push_back(std::move(g));
+        Scene& s = EngineParts::scenes().TargetForCreate();
+        g->scene_ = &s;
+        s.roots_.push_back(std::move(g));
     }
     return ref;
 }
@@ -44,14 +46,14 @@ GameObject& GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
 GameObject& GameObject::CreateDetached(std::string name) {
     std::unique_ptr<GameObject> g(new GameObject(std::move(name), std::make_unique<Transform>()));
     GameObject& ref = *g;
-    Engine::Get().detached_.push_back(std::move(g));
+    EngineParts::templates().detachedRoots().push_back(std::move(g));
     return ref;
 }
 
 std::vector<std::unique_ptr<GameObject>>* GameObject::OwnerList() const {
     if (parent_) return &parent_->children_;
     if (scene_) return &scene_->roots_;
-    return &Engine::Get().detached_;
+    return &EngineParts::templates().detachedRoots();
 }
 
 std::unique_ptr<GameObject> GameObject::TakeFromOwner() {
@@ -67,20 +69,20 @@ void GameObject::AttachDetached(GameObject& root, Transform* parent, bool wake) 
     if (root.parent_ || root.scene_) return;  // only a detached root
     std::unique_ptr<GameObject> owned = root.TakeFromOwner();
     if (!owned) return;
-    Engine& e = Engine::Get();
     if (parent) {
         GameObject& p = parent->gameObject();
         owned->parent_ = &p;
         owned->SetSceneRecursive(p.scene_);
         p.children_.push_back(std::move(owned));
     } else {
-        Scene* s = e.TargetSceneForCreate();
-        owned->SetSceneRecursive(s);
-        s->roots_.push_back(std::move(owned));
+        Scene& s = EngineParts::scenes().TargetForCreate();
+        owned->SetSceneRecursive(&s);
+        s.roots_.push_back(std::move(owned));
     }
     root.RefreshActiveInHierarchy();
-    if (parent && parent->gameObject().IsTearingDown()) e.MarkTearingDown(root);
-    if (wake) e.Wake(root);
+    Lifecycle& life = EngineParts::lifecycle();
+    if (parent && parent->gameObject().IsTearingDown()) life.MarkTearingDown(root);
+    if (wake) life.Wake(root);
 }
 
 bool GameObject::IsLive() const {
@@ -112,11 +114,11 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     RefreshActiveInHierarchy();
     if (!IsLive() || was == activeInHierarchy_) return;
-    Engine& e = Engine::Get();
+    Lifecycle& life = EngineParts::lifecycle();
     if (was)
-        e.DisableSubtree(*this);
+        life.DisableSubtree(*this);
     else
-        e.Wake(*this);
+        life.Wake(*this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks) {
@@ -125,14 +127,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t hooks) {
     c->hooks_ = hooks;
     components_.push_back(std::move(c));
     if (IsTearingDown()) {
-        Engine::Get().MarkTearingDown(*this);  // added during its object's teardown: never wakes
+        EngineParts::lifecycle().MarkTearingDown(*this);  // added during its teardown: never wakes
         return;
     }
     if (!IsLive() || !activeInHierarchy_) return;
-    Engine& e = Engine::Get();
+    Lifecycle& life = EngineParts::lifecycle();
     Ref<Component> keep(ref);
-    e.ComponentAwake(ref);
-    if (keep) e.ComponentEnable(ref);
+    life.ComponentAwake(ref);
+    if (keep) life.ComponentEnable(ref);
 }
 
 void GameObject::SendCollisionEnter(const Collision2D& collision) {

@@ -12,7 +12,6 @@
 namespace tw {
 
 class Scene;
-class Engine;
 
 class GameObject : public Object {
 public:
@@ -93,20 +92,23 @@ public:
         return traits;
     }
 
-    // Engine use: templates are built on a root that belongs to no scene, then attached.
-    static GameObject& CreateDetached(std::string name);
-    static void AttachDetached(GameObject& root, Transform* parent, bool wake = true);
-
     // Delivered by the physics layer after a step.
     void SendCollisionEnter(const Collision2D& collision);
     void SendTriggerEnter(Collider2D& other);
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
+    friend class DestroyQueue;
+    friend class SceneSet;
     friend class Transform;
     friend class Scene;
     friend class Behaviour;
+    friend class TemplateRegistry;
     GameObject(std::string name, std::unique_ptr<Transform> transform);
+
+    // Templates are built on a root that belongs to no scene, then attached.
+    static GameObject& CreateDetached(std::string name);
+    static void AttachDetached(GameObject& root, Transform* parent, bool wake = true);
 
     void AttachComponent(std::unique_ptr<Component> c, uint32_t hooks);
     // The list that owns this object: its parent's children, else its scene's roots, else the

@@ -53,7 +53,8 @@ public:
     bool IsTearingDown() const { return tearingDown_; }
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
+    friend class DestroyQueue;
     ObjectId id_;
     bool destroyPending_ = false;
     bool tearingDown_ = false;

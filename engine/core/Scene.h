@@ -17,7 +17,7 @@ public:
     int rootCount() const { return static_cast<int>(roots_.size()); }
 
 private:
-    friend class Engine;
+    friend class SceneSet;
     friend class GameObject;
     friend class Transform;
     std::string name_;

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Affine.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneSet.h"
 
 namespace tw {
 
@@ -79,7 +81,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     float wr = rotation();
     std::unique_ptr<GameObject> owned = g.TakeFromOwner();
     if (!owned) return;
-    Engine& e = Engine::Get();
     const bool wasActive = g.activeInHierarchy_;
     const bool wasLive = g.IsLive();
     if (np) {
@@ -88,7 +89,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         np->children_.push_back(std::move(owned));
     } else {
         g.parent_ = nullptr;
-        Scene* s = g.scene_ ? g.scene_ : e.TargetSceneForCreate();
+        Scene* s = g.scene_ ? g.scene_ : &EngineParts::scenes().TargetForCreate();
         g.SetSceneRecursive(s);
         s->roots_.push_back(std::move(owned));
     }
@@ -108,9 +109,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     notify(g);
     if (g.IsLive()) {
         if (wasLive && wasActive && !g.activeInHierarchy_)
-            e.DisableSubtree(g);
+            EngineParts::lifecycle().DisableSubtree(g);
         else if ((!wasLive || !wasActive) && g.activeInHierarchy_)
-            e.Wake(g);
+            EngineParts::lifecycle().Wake(g);
     }
 }
 

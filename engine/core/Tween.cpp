@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineParts.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TweenList.h"
 #include "engine/core/TweenState.h"
 
 namespace tw {
@@ -118,7 +119,14 @@ void Step(TweenState& s, float dt) {
 }
 }  // namespace
 
-void Engine::AdvanceTweens() {
+TweenList::TweenList() = default;
+TweenList::~TweenList() = default;
+
+void TweenList::Add(std::shared_ptr<TweenState> tween) {
+    tweens_.push_back(std::move(tween));
+}
+
+void TweenList::Advance(float deltaTime, float unscaledDeltaTime) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenState> s = tweens_[i];
@@ -127,10 +135,32 @@ void Engine::AdvanceTweens() {
             s->alive = false;  // killed with its target
             continue;
         }
-        Step(*s, s->realTime ? time_.unscaledDeltaTime : time_.deltaTime);
+        Step(*s, s->realTime ? unscaledDeltaTime : deltaTime);
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& s) { return !s->alive; }),
                   tweens_.end());
+}
+
+int TweenList::Kill(const Object& target, bool complete) {
+    int n = 0;
+    auto tweens = tweens_;  // a completion callback may start new tweens
+    for (auto& s : tweens) {
+        if (!s->alive || s->target.Id() != target.GetObjectId()) continue;
+        Tween(s).Kill(complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenList::activeCount() const {
+    int n = 0;
+    for (auto& s : tweens_)
+        if (s->alive) ++n;
+    return n;
+}
+
+void TweenList::Clear() {
+    tweens_.clear();
 }
 
 namespace Tweens {
@@ -143,7 +173,7 @@ Tween ToValues(Ref<Object> target, int dims, std::function<TweenValue()> getter,
     s->setter = std::move(setter);
     s->endSetting = end;
     s->duration = duration;
-    Engine::Get().tweens_.push_back(s);
+    EngineParts::tweens().Add(s);
     return Tween(s);
 }
 
@@ -253,20 +283,10 @@ Tween RotateBy(Transform& t, float byZ, float duration) {
 }
 
 int Kill(const Object& target, bool complete) {
-    int n = 0;
-    auto tweens = Engine::Get().tweens_;  // a completion callback may start new tweens
-    for (auto& s : tweens) {
-        if (!s->alive || s->target.Id() != target.GetObjectId()) continue;
-        Tween(s).Kill(complete);
-        ++n;
-    }
-    return n;
+    return EngineParts::tweens().Kill(target, complete);
 }
 int ActiveCount() {
-    int n = 0;
-    for (auto& s : Engine::Get().tweens_)
-        if (s->alive) ++n;
-    return n;
+    return EngineParts::tweens().activeCount();
 }
 }  // namespace Tweens
 

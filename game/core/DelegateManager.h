@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/TimeSpan.h"
+#include "engine/time/TimeSpan.h"
 #include "game/core/MulticastDelegate.h"
 
 // The game's global notifications. Services raise them after each change; widgets add their

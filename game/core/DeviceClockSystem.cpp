@@ -1,7 +1,7 @@
 #include "game/core/DeviceClockSystem.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/SystemDeviceClock.h"
+#include "engine/time/SystemDeviceClock.h"
 
 const tw::DeviceClock& DeviceClockSystem::Current() {
     tw::Engine& engine = tw::Engine::Get();

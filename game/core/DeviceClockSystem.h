@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/platform/DeviceClock.h"
+#include "engine/time/DeviceClock.h"
 
 // The device clock of the running engine, for the game's clocks (TimeCore and the reward timers).
 // The app runs on the real clock; a test installs a TestDeviceClock it can move.

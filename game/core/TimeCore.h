@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DateTime.h"
+#include "engine/time/DateTime.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/core/TypeName.h"

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/TestDeviceClock.h"
 #include "engine/testing/TestApp.h"
+#include "engine/time/TestDeviceClock.h"
 #include "game/core/DeviceClockSystem.h"
 
 namespace {

@@ -100,6 +100,9 @@ TEST(SdlAudioInstall, SourcesPlayThroughTheDevice) {
     AudioSystem& audio = InstallAudio(app.engine(), /*headless=*/false);
     ASSERT_STREQ(audio.mixer().backendName(), "sdl_mixer");
     EXPECT_EQ(audio.nullMixer(), nullptr);
+    // It replaced the headless one the test app installed: sources play through it.
+    ASSERT_NE(AudioSystem::Current(), nullptr);
+    EXPECT_EQ(AudioSystem::Current()->nullMixer(), nullptr);
     GameObject& go = GameObject::Create("Speaker");
     AudioSource& source = go.AddComponent<AudioSource>(MakeClip("tone", 0.3));
     source.SetLoop(true);

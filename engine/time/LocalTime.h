@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/platform/DateTime.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 

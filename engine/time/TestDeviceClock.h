@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/DeviceClock.h"
+#include "engine/time/DeviceClock.h"
 
 namespace tw {
 

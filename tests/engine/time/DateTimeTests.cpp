@@ -1,5 +1,5 @@
-#include "engine/platform/DateTime.h"
-#include "tests/engine/platform/DateTimeTestUtil.h"
+#include "engine/time/DateTime.h"
+#include "tests/engine/time/DateTimeTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/platform/DateTime.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/LocalTime.h"
+#include "engine/time/LocalTime.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,8 +1,8 @@
-#include "engine/platform/SystemDeviceClock.h"
+#include "engine/time/SystemDeviceClock.h"
 
 #include <ctime>
 
-#include "engine/platform/LocalTime.h"
+#include "engine/time/LocalTime.h"
 
 namespace tw {
 

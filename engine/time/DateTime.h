@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/TimeSpan.h"
+#include "engine/time/TimeSpan.h"
 
 namespace tw {
 

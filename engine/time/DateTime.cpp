@@ -1,4 +1,4 @@
-#include "engine/platform/DateTime.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 namespace {

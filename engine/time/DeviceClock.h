@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/DateTime.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 

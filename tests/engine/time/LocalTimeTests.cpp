@@ -1,4 +1,4 @@
-#include "engine/platform/LocalTime.h"
+#include "engine/time/LocalTime.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/SystemDeviceClock.h"
-#include "engine/platform/TestDeviceClock.h"
-#include "tests/engine/platform/DateTimeTestUtil.h"
+#include "engine/time/SystemDeviceClock.h"
+#include "engine/time/TestDeviceClock.h"
+#include "tests/engine/time/DateTimeTestUtil.h"
 
 namespace tw {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/platform/TestDeviceClock.h"
+#include "engine/time/TestDeviceClock.h"
 
-#include "engine/platform/LocalTime.h"
+#include "engine/time/LocalTime.h"
 
 namespace tw {
 

@@ -1,0 +1,47 @@
+#include "engine/core/InputState.h"
+
+#include "engine/core/EngineParts.h"
+
+namespace tw {
+
+void InputState::Settle() {
+    down.fill(false);
+    up.fill(false);
+    for (auto [key, isDown] : pendingKeys) {
+        auto k = static_cast<size_t>(key);
+        if (isDown && !held[k]) down[k] = true;
+        if (!isDown && held[k]) up[k] = true;
+        held[k] = isDown;
+    }
+    pendingKeys.clear();
+    pointers.swap(pendingPointers);
+    pendingPointers.clear();
+    for (auto& p : pointers)
+        mouse = p.position;
+}
+
+namespace Input {
+bool GetKey(KeyCode key) {
+    return EngineParts::input().held[static_cast<size_t>(key)];
+}
+bool GetKeyDown(KeyCode key) {
+    return EngineParts::input().down[static_cast<size_t>(key)];
+}
+bool GetKeyUp(KeyCode key) {
+    return EngineParts::input().up[static_cast<size_t>(key)];
+}
+const std::vector<PointerEvent>& PointerEvents() {
+    return EngineParts::input().pointers;
+}
+Vec2 mousePosition() {
+    return EngineParts::input().mouse;
+}
+void PostKey(KeyCode key, bool down) {
+    EngineParts::input().pendingKeys.emplace_back(key, down);
+}
+void PostPointer(PointerEvent e) {
+    EngineParts::input().pendingPointers.push_back(e);
+}
+}  // namespace Input
+
+}  // namespace tw

@@ -1,0 +1,68 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of a folder that must stay free of a library reaches that library's headers
+# through the project's own includes: engine/core and engine/time include no SDL, Box2D, SQLite or
+# curl header, and no game header includes SDL or Box2D.
+#   cmake -DROOT=<source dir> -P IncludeBoundaries.cmake
+
+set(_sdl_box2d "^(SDL|SDL2/|box2d/)")
+set(_all_libs "^(SDL|SDL2/|box2d/|sqlite3|curl/)")
+
+# Direct includes of one file, cached: project ones (relative to ROOT) in _project, others in _system.
+macro(read_includes file)
+  if(NOT DEFINED _read_${file})
+    set(_read_${file} TRUE)
+    set(_project_${file} "")
+    set(_system_${file} "")
+    file(STRINGS "${ROOT}/${file}" _lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(_l IN LISTS _lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" _inc "${_l}")
+      if(EXISTS "${ROOT}/${_inc}" AND NOT IS_DIRECTORY "${ROOT}/${_inc}")
+        list(APPEND _project_${file} "${_inc}")
+      else()
+        list(APPEND _system_${file} "${_inc}")
+      endif()
+    endforeach()
+  endif()
+endmacro()
+
+set(_faults "")
+# Walks everything `start` reaches; records the first forbidden header and the file that includes it.
+macro(check start pattern)
+  set(_queue "${start}")
+  set(_seen "${start}")
+  while(_queue)
+    list(POP_FRONT _queue _cur)
+    read_includes("${_cur}")
+    foreach(_s IN LISTS _system_${_cur})
+      if(_s MATCHES "${pattern}")
+        list(APPEND _faults "${start} reaches <${_s}> (included by ${_cur})")
+        set(_queue "")
+        break()
+      endif()
+    endforeach()
+    foreach(_p IN LISTS _project_${_cur})
+      if(NOT _p IN_LIST _seen)
+        list(APPEND _seen "${_p}")
+        list(APPEND _queue "${_p}")
+      endif()
+    endforeach()
+  endwhile()
+endmacro()
+
+file(GLOB_RECURSE _core RELATIVE "${ROOT}" "${ROOT}/engine/core/*.h" "${ROOT}/engine/core/*.cpp"
+     "${ROOT}/engine/time/*.h" "${ROOT}/engine/time/*.cpp")
+foreach(_f IN LISTS _core)
+  check("${_f}" "${_all_libs}")
+endforeach()
+file(GLOB_RECURSE _game RELATIVE "${ROOT}" "${ROOT}/game/*.h")
+foreach(_f IN LISTS _game)
+  check("${_f}" "${_sdl_box2d}")
+endforeach()
+
+list(LENGTH _core _nc)
+list(LENGTH _game _ng)
+if(_faults)
+  list(JOIN _faults "\n  " _text)
+  message(FATAL_ERROR "Library headers where they must not be:\n  ${_text}")
+endif()
+message(STATUS "${_nc} engine core and time files, ${_ng} game headers: no library headers")
