@@ -28,8 +28,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/art/GameIcons.h"
 #include "game/data/EnemyRoster.h"
-#include "game/data/GameIcons.h"
 #include "game/data/HeroRoster.h"
 
 using namespace tw;

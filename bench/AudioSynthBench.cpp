@@ -6,7 +6,7 @@
 #include "engine/audio/SdlAudioMixer.h"
 #include "engine/audio/Sequence.h"
 #include "engine/audio/Synth.h"
-#include "game/services/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 static void BM_GameEffects(benchmark::State& state) {
     for (auto _ : state)

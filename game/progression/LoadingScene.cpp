@@ -1,10 +1,10 @@
 #include "game/progression/LoadingScene.h"
 
 #include "engine/core/GameObject.h"
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
+#include "game/art/TitleArt.h"
 #include "game/data/HeroRoster.h"
 #include "game/progression/LoadingBar.h"
-#include "game/progression/TitleArt.h"
 
 void BuildLoadingScene() {
     tw::GameObject& root = TitleArt::MakeCanvas("LoadingScreen");
@@ -14,5 +14,5 @@ void BuildLoadingScene() {
                     GameIcons::FromHex(GameIcons::Palette::kGold))
         .SetOutline(GameIcons::FromHex(GameIcons::Palette::kInk), 5);
     LoadingBar& bar = root.AddComponent<LoadingBar>();
-    bar.view = TitleArt::ProgressBar(root, {0, 150}, {1040, 60});
+    bar.view = ProgressBarView::Build(root, {0, 150}, {1040, 60});
 }

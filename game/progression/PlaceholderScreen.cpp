@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
+#include "game/art/TitleArt.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
-#include "game/progression/TitleArt.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 

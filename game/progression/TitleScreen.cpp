@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
+#include "game/art/TitleArt.h"
 #include "game/data/HeroRoster.h"
 #include "game/progression/StartGameBar.h"
-#include "game/progression/TitleArt.h"
 
 StartGameBar& BuildTitleScreen() {
     tw::GameObject& root = TitleArt::MakeCanvas("StartScreen");
@@ -18,6 +18,6 @@ StartGameBar& BuildTitleScreen() {
     tagline.SetOutline(GameIcons::FromHex(GameIcons::Palette::kInk), 4);
 
     StartGameBar& bar = root.AddComponent<StartGameBar>();
-    bar.view = TitleArt::ProgressBar(root, {0, 215}, {1040, 60});  // clear of a bottom banner
+    bar.view = ProgressBarView::Build(root, {0, 215}, {1040, 60});  // clear of a bottom banner
     return bar;
 }

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "game/services/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 #include <string>
 
