@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/RectTransform.h"
-#include "game/art/GameIcons.h"
+#include "game/art/Palette.h"
 
 std::string ProgressBarView::Caption(float value) {
     return std::to_string(static_cast<int>(std::lround(value * 100.f))) + "%";
@@ -24,14 +24,14 @@ ProgressBarView ProgressBarView::Build(tw::GameObject& parent, tw::Vec2 position
     tw::GameObject& track = parent.CreateChild<tw::RectTransform>("LoadingBar");
     static_cast<tw::RectTransform&>(track.transform())
         .Place({0.5f, 0}, size + tw::Vec2{16, 16}, position, {0.5f, 0.5f});
-    track.AddComponent<tw::Image>(GameIcons::FromHex(GameIcons::Palette::kInk),
+    track.AddComponent<tw::Image>(Palette::FromHex(Palette::kInk),
                                   tw::Shapes::RoundedBox(64, 64, 30), tw::Image::Type::Sliced);
 
     tw::GameObject& fillObj = track.CreateChild<tw::RectTransform>("Fill");
     static_cast<tw::RectTransform&>(fillObj.transform()).Stretch(8, 8, 8, 8);
     tw::Image& fill = fillObj.AddComponent<tw::Image>(
         tw::Color::White(),
-        tw::Shapes::Gradient(4, 64, GameIcons::FromHex(0x8CF6FF), GameIcons::FromHex(0x2F8BFF)),
+        tw::Shapes::Gradient(4, 64, Palette::FromHex(0x8CF6FF), Palette::FromHex(0x2F8BFF)),
         tw::Image::Type::Filled);
     fill.MakeHorizontalFill();
     fill.SetFillAmount(0);
@@ -41,7 +41,7 @@ ProgressBarView ProgressBarView::Build(tw::GameObject& parent, tw::Vec2 position
     tw::Text& percent =
         percentObj.AddComponent<tw::Text>(Caption(0), size.y * 0.7f, tw::Color::White());
     percent.SetBold(true);
-    percent.SetOutline(GameIcons::FromHex(GameIcons::Palette::kInk), 4);
+    percent.SetOutline(Palette::FromHex(Palette::kInk), 4);
     percent.SetRaycastTarget(false);
 
     ProgressBarView view;
