@@ -6,11 +6,13 @@
 namespace tw {
 
 namespace {
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+// Squared, so that the nearest of many segments takes one square root (the same value: the root
+// is monotonic).
+float SegmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a, ap = p - a;
     float len2 = ab.LengthSquared();
     float t = len2 > 0 ? Mathf::Clamp01(Vec2::Dot(ap, ab) / len2) : 0.f;
-    return (ap - ab * t).Length();
+    return (ap - ab * t).LengthSquared();
 }
 
 float RoundedRectSdf(Vec2 p, Rect r, float radius) {
@@ -23,14 +25,15 @@ float RoundedRectSdf(Vec2 p, Rect r, float radius) {
 }
 
 float PolygonSdf(Vec2 p, const std::vector<Vec2>& v) {
-    float d = 1e30f;
+    float d2 = 1e30f;
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d = std::min(d, SegmentDistance(p, v[j], v[i]));
+        d2 = std::min(d2, SegmentDistanceSquared(p, v[j], v[i]));
         if (((v[i].y > p.y) != (v[j].y > p.y)) &&
             (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
             inside = !inside;
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 }  // namespace
@@ -176,11 +179,11 @@ void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Pa
     }
     // One pass over the union so overlapping joints are not painted twice.
     Cover(x0, y0, x1, y1, paint, [&](Vec2 p) {
-        float d = 1e30f;
+        float d2 = 1e30f;
         size_t n = closed ? pts.size() : pts.size() - 1;
         for (size_t i = 0; i < n; ++i)
-            d = std::min(d, SegmentDistance(p, pts[i], pts[(i + 1) % pts.size()]));
-        return d - w * 0.5f;
+            d2 = std::min(d2, SegmentDistanceSquared(p, pts[i], pts[(i + 1) % pts.size()]));
+        return std::sqrt(d2) - w * 0.5f;
     });
 }
 
@@ -206,20 +209,19 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
         return static_cast<uint8_t>(
             static_cast<int>(static_cast<double>(Mathf::Clamp01(v) * 255.f) + 0.5));
     };
-    // Straight alpha once per pixel: the neighbour pass below reads each pixel up to nine times.
-    std::vector<Color> straight(px_.size());
-    for (size_t i = 0; i < px_.size(); ++i) {
+    auto visible = [this](size_t i) { return px_[i].a > 0; };
+    auto straight = [this](size_t i) {
         const Color c = px_[i];
-        straight[i] = c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color::Clear();
-    }
+        return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color::Clear();
+    };
     // Whether any pixel of the 3 x 3 block around each pixel is visible, in two passes: most
     // transparent pixels have no visible neighbour and take plain transparent white.
     std::vector<uint8_t> rowVisible(px_.size()), nearVisible(px_.size());
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const size_t i = static_cast<size_t>(y) * width_ + x;
-            rowVisible[i] = (straight[i].a > 0) || (x > 0 && straight[i - 1].a > 0) ||
-                            (x + 1 < width_ && straight[i + 1].a > 0);
+            rowVisible[i] =
+                visible(i) || (x > 0 && visible(i - 1)) || (x + 1 < width_ && visible(i + 1));
         }
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
@@ -231,17 +233,17 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
     std::vector<uint32_t> out(px_.size());
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            Color c = straight[static_cast<size_t>(y) * width_ + x];
             if (!nearVisible[static_cast<size_t>(y) * width_ + x]) {
                 out[static_cast<size_t>(y) * width_ + x] = clearWhite;
                 continue;
             }
+            Color c = straight(static_cast<size_t>(y) * width_ + x);
             if (c.a <= 0) {
                 // Borrow the colour of the visible neighbours (alpha stays 0).
                 float r = 0, g = 0, b = 0, n = 0;
                 for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny)
                     for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
-                        const Color& o = straight[static_cast<size_t>(ny) * width_ + nx];
+                        const Color o = straight(static_cast<size_t>(ny) * width_ + nx);
                         if (o.a > 0) {
                             r += o.r;
                             g += o.g;
