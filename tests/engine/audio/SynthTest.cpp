@@ -247,23 +247,30 @@ TEST(SynthClip, ToClipKeepsSamplesNameAndLength) {
 
 TEST(SynthClip, ADeferredClipKnowsItsLengthAndRendersOnceOnFirstRead) {
     int renders = 0;
-    ClipRef clip = AudioClip::Deferred("later", 4, 8000, 2, [&renders] {
+    auto render = [&renders] {
         ++renders;
-        return std::vector<float>{0.5f, -0.5f, 1.f, -1.f, 0.25f};  // one sample too many
-    });
-    EXPECT_EQ(clip->frameCount(), 4u);
-    EXPECT_NEAR(clip->length(), 4.0 / 8000, 1e-12);
+        return std::vector<float>{0.5f, -0.5f, 1.f, -1.f, 0.25f};
+    };
+    ClipRef clip = AudioClip::Deferred("later", 3, 8000, 2, render);
+    EXPECT_EQ(clip->frameCount(), 3u);
+    EXPECT_NEAR(clip->length(), 3.0 / 8000, 1e-12);
     EXPECT_FALSE(clip->rendered());
     EXPECT_EQ(renders, 0);
 
     EXPECT_FLOAT_EQ(clip->Sample(1, 1), -1.f);
     EXPECT_TRUE(clip->rendered());
-    // Held to the promised length: the extra sample is dropped, the missing ones are silence.
-    EXPECT_EQ(clip->floatSamples().size(), 8u);
-    EXPECT_FLOAT_EQ(clip->Sample(2, 0), 0.f);
+    // Held to the promised length: the missing sample is silence.
+    EXPECT_EQ(clip->floatSamples().size(), 6u);
+    EXPECT_FLOAT_EQ(clip->Sample(2, 0), 0.25f);
+    EXPECT_FLOAT_EQ(clip->Sample(2, 1), 0.f);
     EXPECT_FLOAT_EQ(clip->Peak(), 1.f);
     EXPECT_GT(clip->Rms(), 0.3);
     EXPECT_EQ(renders, 1);
+
+    // Samples beyond the promised length are dropped.
+    ClipRef shorter = AudioClip::Deferred("shorter", 1, 8000, 2, render);
+    EXPECT_EQ(shorter->floatSamples(), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(renders, 2);
 }
 
 TEST(SynthClip, ASongClipIsTheRenderedSongMadeOnFirstPlay) {
