@@ -28,8 +28,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/art/GameIcons.h"
 #include "game/data/EnemyRoster.h"
-#include "game/data/GameIcons.h"
 #include "game/data/HeroRoster.h"
 
 using namespace tw;
@@ -37,15 +37,15 @@ using namespace tw;
 namespace {
 
 // The game's palette, plus the gallery's own panel shades and orange.
-const Color kBackground = GameIcons::FromHex(GameIcons::Palette::kNight);
+const Color kBackground = Palette::FromHex(Palette::kNight);
 const Color kPanel = Color::RGBA(48, 36, 96, 235);
 const Color kPanelLight = Color::RGBA(72, 56, 140);
-const Color kGreen = GameIcons::FromHex(GameIcons::Palette::kGreen);
+const Color kGreen = Palette::FromHex(Palette::kGreen);
 const Color kOrange = Color::RGBA(255, 150, 40);
-const Color kRed = GameIcons::FromHex(GameIcons::Palette::kEnemyRing);
-const Color kCyan = GameIcons::FromHex(GameIcons::Palette::kHeroRing);
-const Color kGold = GameIcons::FromHex(GameIcons::Palette::kGold);
-const Color kOutline = GameIcons::FromHex(GameIcons::Palette::kInk);
+const Color kRed = Palette::FromHex(Palette::kEnemyRing);
+const Color kCyan = Palette::FromHex(Palette::kHeroRing);
+const Color kGold = Palette::FromHex(Palette::kGold);
+const Color kOutline = Palette::FromHex(Palette::kInk);
 
 // Drives the gallery's animations and read-outs every frame.
 class GalleryAnimator : public Behaviour {

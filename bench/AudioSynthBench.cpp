@@ -1,4 +1,5 @@
-// Start-up cost of the game's synthesized sounds (target: everything well under 100 ms).
+// Cost of the game's synthesized sounds: at start-up the effects and the deferred music clips
+// (target: well under 100 ms), and the first play of a music loop, which renders it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -6,7 +7,7 @@
 #include "engine/audio/SdlAudioMixer.h"
 #include "engine/audio/Sequence.h"
 #include "engine/audio/Synth.h"
-#include "game/services/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 static void BM_GameEffects(benchmark::State& state) {
     for (auto _ : state)
@@ -49,5 +50,27 @@ static void BM_SdlFirstPlayOfMenuSong(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SdlFirstPlayOfMenuSong)->Unit(benchmark::kMillisecond);
+
+// The same first play when the loop is the deferred clip the game holds: render and convert.
+static void BM_SdlFirstPlayOfDeferredMenuSong(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto mixer = tw::SdlAudioMixer::Open();
+    if (!mixer) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        tw::ClipRef clip =
+            tw::Synth::SongClip(GameSounds::MenuSong(), GameSounds::kSampleRate, 0.7f, "BgMenu");
+        state.ResumeTiming();
+        mixer->Stop(mixer->Play(clip, {}));
+        state.PauseTiming();
+        clip.reset();
+        mixer->Update();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SdlFirstPlayOfDeferredMenuSong)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,23 @@
-// The data manager's whole local start-up load, as the start-up scene runs it before its first
-// frame: all nine shipped tables parsed and the player's record read from the store (a
-// returning player's, or a first start's). Goal: under 2 ms.
+// Start-up. The whole program from process start to its first drawn frame (headless, one frame,
+// then exit): goal under 100 ms of wall time. And the data manager's whole local start-up load,
+// as the start-up scene runs it before its first frame: all nine shipped tables parsed and the
+// player's record read from the store (a returning player's, or a first start's): goal under
+// 2 ms.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,7 +30,57 @@
 #include "game/data/TableNames.h"
 #include "game/data/UserDataStore.h"
 
+extern char** environ;
+
 namespace {
+
+// Wall time per run is the benchmark's time; "cpu_ms" is the child's user + system time. The
+// first run makes the player's store, the rest are returning starts.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    std::error_code ec;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("tw-startup-bench-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::remove_all(dataDir, ec);
+    std::vector<std::string> args = {TW_APP_PATH, "--headless", "--frames",
+                                     "1",         "--data-dir", dataDir.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start " TW_APP_PATH);
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto end = std::chrono::steady_clock::now();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs / std::max<int64_t>(1, state.iterations()));
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void RunLocalLoad(benchmark::State& state, bool returningPlayer) {
     tw::TestApp app;

@@ -42,7 +42,36 @@ std::shared_ptr<const AudioClip> AudioClip::FromPcm16(std::string name,
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, size_t frames,
+                                                     int sampleRate, int channels,
+                                                     std::function<std::vector<float>()> render) {
+    auto clip =
+        std::make_shared<AudioClip>(std::move(name), sampleRate, channels, SampleFormat::Float32);
+    clip->frames_ = frames;
+    clip->render_ = std::move(render);
+    clip->pending_.store(true, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::Render() const {
+    if (!pending_.load(std::memory_order_acquire)) return;
+    // Once, even if two threads read at the same moment; the length promised stays the length.
+    std::call_once(renderOnce_, [this] {
+        std::vector<float> samples = render_();
+        samples.resize(frames_ * channels_, 0.f);
+        floats_ = std::move(samples);
+        render_ = nullptr;
+        pending_.store(false, std::memory_order_release);
+    });
+}
+
+const std::vector<float>& AudioClip::floatSamples() const {
+    Render();
+    return floats_;
+}
+
 float AudioClip::Sample(size_t frame, int channel) const {
+    Render();
     if (frame >= frames_ || channel < 0 || channel >= channels_) return 0.f;
     const size_t i = frame * channels_ + channel;
     if (format_ == SampleFormat::Int16) return pcm16_[i] / 32768.f;
@@ -50,6 +79,7 @@ float AudioClip::Sample(size_t frame, int channel) const {
 }
 
 double AudioClip::Rms() const {
+    Render();
     const size_t n = frames_ * channels_;
     if (n == 0) return 0.0;
     double sum = 0;
@@ -61,6 +91,7 @@ double AudioClip::Rms() const {
 }
 
 float AudioClip::Peak() const {
+    Render();
     float peak = 0;
     for (float s : floats_)
         peak = std::max(peak, std::fabs(s));

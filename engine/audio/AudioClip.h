@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +13,9 @@ namespace tw {
 enum class SampleFormat { Float32, Int16 };
 
 // Interleaved PCM with its rate and channel count. Clips are shared by the sources that play them
-// (std::shared_ptr<const AudioClip>), so a clip never changes once made.
+// (std::shared_ptr<const AudioClip>), so a clip never changes once made. A deferred clip knows
+// its length from the start and makes its samples the first time anything reads them (a mixer
+// playing it, a test measuring it): long synthesized music costs nothing until it is heard.
 class AudioClip {
 public:
     static std::shared_ptr<const AudioClip> FromFloat(std::string name, std::vector<float> samples,
@@ -18,6 +23,10 @@ public:
     static std::shared_ptr<const AudioClip> FromPcm16(std::string name,
                                                       std::vector<int16_t> samples, int sampleRate,
                                                       int channels = 1);
+    // `render` returns `frames` x `channels` float samples; it runs at most once, on first read.
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, size_t frames,
+                                                     int sampleRate, int channels,
+                                                     std::function<std::vector<float>()> render);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -34,8 +43,11 @@ public:
     double Rms() const;
     float Peak() const;
 
-    const std::vector<float>& floatSamples() const { return floats_; }
+    const std::vector<float>& floatSamples() const;
     const std::vector<int16_t>& pcm16Samples() const { return pcm16_; }
+
+    // False only for a deferred clip whose samples have not been read yet.
+    bool rendered() const { return !pending_.load(std::memory_order_acquire); }
 
     // Unique for the run: backends key their converted copies by it.
     uint64_t id() const { return id_; }
@@ -43,13 +55,19 @@ public:
     AudioClip(std::string name, int sampleRate, int channels, SampleFormat format);
 
 private:
+    // Makes a deferred clip's samples; a no-op for every other clip.
+    void Render() const;
+
     std::string name_;
     int sampleRate_ = 0;
     int channels_ = 1;
     SampleFormat format_ = SampleFormat::Float32;
     size_t frames_ = 0;
-    std::vector<float> floats_;
+    mutable std::vector<float> floats_;  // filled on first read when deferred
     std::vector<int16_t> pcm16_;
+    mutable std::function<std::vector<float>()> render_;
+    mutable std::once_flag renderOnce_;
+    mutable std::atomic<bool> pending_{false};
     uint64_t id_ = 0;
 };
 

@@ -53,19 +53,20 @@ std::vector<int16_t> Convert(const AudioClip& clip, int frequency, int channels)
 }
 }  // namespace
 
-std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(const SdlAudioSpec& spec, std::string* error) {
+std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open(const SdlAudioFormat& format,
+                                                   std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(spec.frequency, AUDIO_S16SYS, spec.channels, spec.chunkSize) != 0) {
+    if (Mix_OpenAudio(format.frequency, AUDIO_S16SYS, format.channels, format.chunkSize) != 0) {
         if (error) *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
-    Uint16 format = 0;
-    Mix_QuerySpec(&mixer->frequency_, &format, &mixer->outputChannels_);
+    Uint16 granted = 0;
+    Mix_QuerySpec(&mixer->frequency_, &granted, &mixer->outputChannels_);
     mixer->mixerChannels_ = Mix_AllocateChannels(kInitialChannels);
     mixer->channelVoice_.assign(mixer->mixerChannels_, 0);
     return mixer;

@@ -10,7 +10,8 @@ struct Mix_Chunk;
 
 namespace tw {
 
-struct SdlAudioSpec {
+// The device format asked for when opening; the device may grant another (see frequency()).
+struct SdlAudioFormat {
     int frequency = 44100;
     int channels = 2;
     int chunkSize = 1024;  // device buffer in frames: ~23 ms at 44.1 kHz
@@ -22,7 +23,7 @@ class SdlAudioMixer final : public AudioMixer {
 public:
     // Opens the audio device (SDL_AUDIODRIVER picks the driver; "dummy" works without hardware).
     // Null, with the reason in `error`, when the device cannot be opened.
-    static std::unique_ptr<SdlAudioMixer> Open(const SdlAudioSpec& spec = {},
+    static std::unique_ptr<SdlAudioMixer> Open(const SdlAudioFormat& format = {},
                                                std::string* error = nullptr);
     ~SdlAudioMixer() override;
     SdlAudioMixer(const SdlAudioMixer&) = delete;

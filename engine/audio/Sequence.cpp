@@ -1,5 +1,6 @@
 #include "engine/audio/Sequence.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -191,6 +192,17 @@ Buffer RenderSong(const Song& song, int sampleRate, float peak) {
     }
     Normalize(mix, peak);
     return mix;
+}
+
+ClipRef SongClip(Song song, int sampleRate, float peak, std::string name) {
+    const size_t frames = SampleCount(song.length(), sampleRate);
+    return AudioClip::Deferred(std::move(name), frames, sampleRate, 1,
+                               [song = std::move(song), sampleRate, peak] {
+                                   Buffer mix = RenderSong(song, sampleRate, peak);
+                                   for (float& s : mix.samples)
+                                       s = std::clamp(s, -1.f, 1.f);  // as ToClip does
+                                   return std::move(mix.samples);
+                               });
 }
 
 }  // namespace tw::Synth

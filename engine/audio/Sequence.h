@@ -71,5 +71,8 @@ Buffer RenderDrum(Drum drum, int sampleRate, float gain = 1.f);
 // Renders the song to exactly its length; sound ringing past the end wraps to the start so the
 // result loops without a seam. Normalised to `peak`.
 Buffer RenderSong(const Song& song, int sampleRate, float peak = 0.8f);
+// The same song as a deferred clip: its length is known at once, its samples are rendered the
+// first time it is played or read.
+ClipRef SongClip(Song song, int sampleRate, float peak, std::string name);
 
 }  // namespace tw::Synth

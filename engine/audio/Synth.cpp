@@ -82,6 +82,10 @@ Spans EnvelopeSpans(const Envelope& e, size_t n, int rate) {
 }
 }  // namespace
 
+size_t SampleCount(double seconds, int sampleRate) {
+    return Samples(seconds, sampleRate);
+}
+
 Buffer Silence(double seconds, int sampleRate) {
     return Buffer(sampleRate, Samples(seconds, sampleRate));
 }

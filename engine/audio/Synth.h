@@ -56,6 +56,8 @@ struct Noise {
     uint32_t seed = 1;  // same seed, same burst
 };
 
+// Samples in `seconds` at `sampleRate`, rounded to the nearest: every buffer's length.
+size_t SampleCount(double seconds, int sampleRate);
 Buffer Silence(double seconds, int sampleRate);
 Buffer Render(const Tone& tone, int sampleRate);
 Buffer Render(const Noise& noise, int sampleRate);

@@ -6,11 +6,13 @@
 namespace tw {
 
 namespace {
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+// Squared, so that the nearest of many segments takes one square root (the same value: the root
+// is monotonic).
+float SegmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a, ap = p - a;
     float len2 = ab.LengthSquared();
     float t = len2 > 0 ? Mathf::Clamp01(Vec2::Dot(ap, ab) / len2) : 0.f;
-    return (ap - ab * t).Length();
+    return (ap - ab * t).LengthSquared();
 }
 
 float RoundedRectSdf(Vec2 p, Rect r, float radius) {
@@ -23,14 +25,15 @@ float RoundedRectSdf(Vec2 p, Rect r, float radius) {
 }
 
 float PolygonSdf(Vec2 p, const std::vector<Vec2>& v) {
-    float d = 1e30f;
+    float d2 = 1e30f;
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d = std::min(d, SegmentDistance(p, v[j], v[i]));
+        d2 = std::min(d2, SegmentDistanceSquared(p, v[j], v[i]));
         if (((v[i].y > p.y) != (v[j].y > p.y)) &&
             (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
             inside = !inside;
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 }  // namespace
@@ -58,18 +61,50 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
     int ix1 = std::min(width_, static_cast<int>(std::ceil(x1 + 1)));
     int iy1 = std::min(height_, static_cast<int>(std::ceil(y1 + 1)));
-    for (int y = iy0; y < iy1; ++y)
-        for (int x = ix0; x < ix1; ++x) {
-            Vec2 p{x + 0.5f, y + 0.5f};
-            float coverage = Mathf::Clamp01(0.5f - sdf(p));
-            if (coverage <= 0) continue;
-            Color c = paint.At(p);
-            float a = c.a * coverage;
-            Color& d = px_[static_cast<size_t>(y) * width_ + x];
-            d.r = c.r * a + d.r * (1 - a);
-            d.g = c.g * a + d.g * (1 - a);
-            d.b = c.b * a + d.b * (1 - a);
-            d.a = a + d.a * (1 - a);
+    auto blend = [&](int x, int y, float coverage) {
+        Vec2 p{x + 0.5f, y + 0.5f};
+        Color c = paint.At(p);
+        float a = c.a * coverage;
+        Color& d = px_[static_cast<size_t>(y) * width_ + x];
+        d.r = c.r * a + d.r * (1 - a);
+        d.g = c.g * a + d.g * (1 - a);
+        d.b = c.b * a + d.b * (1 - a);
+        d.a = a + d.a * (1 - a);
+    };
+    // Every shape's distance changes by at most the distance moved, so one sample at a block's
+    // centre settles the whole block when the edge is further than the block's half diagonal (and
+    // a pixel of margin for rounding): far outside nothing is painted, far inside all of it.
+    // Large blocks first, then small ones along the edge; only pixels near the edge pay a
+    // distance each, which is what makes large shapes cheap.
+    auto settled = [](int block) { return block * 0.5f * 1.41422f + 1.5f; };
+    auto paintBlock = [&](int bx, int by, int ex, int ey, bool inside) {
+        for (int y = by; y < ey; ++y)
+            for (int x = bx; x < ex; ++x) {
+                if (inside) {
+                    blend(x, y, 1.f);
+                    continue;
+                }
+                float coverage = Mathf::Clamp01(0.5f - sdf(Vec2{x + 0.5f, y + 0.5f}));
+                if (coverage > 0) blend(x, y, coverage);
+            }
+    };
+    constexpr int kTile = 16, kSub = 4;
+    for (int ty = iy0; ty < iy1; ty += kTile)
+        for (int tx = ix0; tx < ix1; tx += kTile) {
+            const int ex = std::min(tx + kTile, ix1), ey = std::min(ty + kTile, iy1);
+            const float d = sdf(Vec2{tx + kTile * 0.5f, ty + kTile * 0.5f});
+            if (d >= settled(kTile)) continue;
+            if (d <= -settled(kTile)) {
+                paintBlock(tx, ty, ex, ey, true);
+                continue;
+            }
+            for (int sy = ty; sy < ey; sy += kSub)
+                for (int sx = tx; sx < ex; sx += kSub) {
+                    const float ds = sdf(Vec2{sx + kSub * 0.5f, sy + kSub * 0.5f});
+                    if (ds >= settled(kSub)) continue;
+                    paintBlock(sx, sy, std::min(sx + kSub, ex), std::min(sy + kSub, ey),
+                               ds <= -settled(kSub));
+                }
         }
 }
 
@@ -144,11 +179,11 @@ void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Pa
     }
     // One pass over the union so overlapping joints are not painted twice.
     Cover(x0, y0, x1, y1, paint, [&](Vec2 p) {
-        float d = 1e30f;
+        float d2 = 1e30f;
         size_t n = closed ? pts.size() : pts.size() - 1;
         for (size_t i = 0; i < n; ++i)
-            d = std::min(d, SegmentDistance(p, pts[i], pts[(i + 1) % pts.size()]));
-        return d - w * 0.5f;
+            d2 = std::min(d2, SegmentDistanceSquared(p, pts[i], pts[(i + 1) % pts.size()]));
+        return std::sqrt(d2) - w * 0.5f;
     });
 }
 
@@ -168,19 +203,47 @@ Color IconPainter::GetPixel(int x, int y) const {
 }
 
 std::vector<uint32_t> IconPainter::ToRGBA() const {
-    std::vector<uint32_t> out(px_.size());
+    // Rounds half away from zero like std::lround; the sum is exact in double, and this runs for
+    // every channel of every pixel.
     auto byte = [](float v) {
-        return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
+        return static_cast<uint8_t>(
+            static_cast<int>(static_cast<double>(Mathf::Clamp01(v) * 255.f) + 0.5));
     };
+    auto visible = [this](size_t i) { return px_[i].a > 0; };
+    auto straight = [this](size_t i) {
+        const Color c = px_[i];
+        return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color::Clear();
+    };
+    // Whether any pixel of the 3 x 3 block around each pixel is visible, in two passes: most
+    // transparent pixels have no visible neighbour and take plain transparent white.
+    std::vector<uint8_t> rowVisible(px_.size()), nearVisible(px_.size());
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
-            Color c = GetPixel(x, y);
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            rowVisible[i] =
+                visible(i) || (x > 0 && visible(i - 1)) || (x + 1 < width_ && visible(i + 1));
+        }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            nearVisible[i] = rowVisible[i] || (y > 0 && rowVisible[i - width_]) ||
+                             (y + 1 < height_ && rowVisible[i + width_]);
+        }
+    const uint32_t clearWhite = PackPixel(255, 255, 255, 0);
+    std::vector<uint32_t> out(px_.size());
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            if (!nearVisible[static_cast<size_t>(y) * width_ + x]) {
+                out[static_cast<size_t>(y) * width_ + x] = clearWhite;
+                continue;
+            }
+            Color c = straight(static_cast<size_t>(y) * width_ + x);
             if (c.a <= 0) {
                 // Borrow the colour of the visible neighbours (alpha stays 0).
                 float r = 0, g = 0, b = 0, n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        Color o = GetPixel(x + dx, y + dy);
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny)
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
+                        const Color o = straight(static_cast<size_t>(ny) * width_ + nx);
                         if (o.a > 0) {
                             r += o.r;
                             g += o.g;

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "engine/render/Sprite.h"
 
 namespace tw {
 
+void AtlasPage::FreePixels::operator()(uint32_t* p) const {
+    std::free(p);
+}
+
 AtlasPage::AtlasPage(int id, int width, int height)
-    : id_(id), width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {
+    : id_(id),
+      width_(width),
+      height_(height),
+      pixels_(static_cast<uint32_t*>(
+          std::calloc(static_cast<size_t>(width) * height, sizeof(uint32_t)))) {
+    if (!pixels_) throw std::bad_alloc();
     static std::atomic<uint64_t> nextUid{1};
     uid_ = nextUid++;
     // A white block at the top-left corner for solid shapes.

@@ -35,7 +35,7 @@ public:
     uint64_t uid() const { return uid_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const uint32_t* pixels() const { return pixels_.data(); }
+    const uint32_t* pixels() const { return pixels_.get(); }
     uint32_t version() const { return version_; }
     // The area changed since the last call (w == 0 when nothing changed).
     PixelRect TakeDirty() const;
@@ -54,7 +54,12 @@ private:
     void MarkDirty(const PixelRect& r);
     int id_;
     int width_, height_;
-    std::vector<uint32_t> pixels_;
+    struct FreePixels {
+        void operator()(uint32_t* p) const;
+    };
+    // From calloc: a 16 MB page comes zeroed from the system and costs memory only where it is
+    // written, instead of being cleared by hand at start-up.
+    std::unique_ptr<uint32_t[], FreePixels> pixels_;
     uint32_t version_ = 1;
     mutable PixelRect dirty_;
     uint64_t uid_;

@@ -1,7 +1,7 @@
 #include "game/data/HeroesHolder.h"
 
+#include "game/art/GameIcons.h"
 #include "game/data/EnemyRoster.h"
-#include "game/data/GameIcons.h"
 #include "game/data/HeroRoster.h"
 #include "game/data/WeaponRoster.h"
 

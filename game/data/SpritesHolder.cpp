@@ -1,6 +1,6 @@
 #include "game/data/SpritesHolder.h"
 
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
 
 SpritesHolder SpritesHolder::Create() {
     SpritesHolder s;

@@ -1,18 +1,18 @@
 #include "game/progression/LoadingScene.h"
 
 #include "engine/core/GameObject.h"
-#include "game/data/GameIcons.h"
+#include "game/art/Palette.h"
+#include "game/art/TitleArt.h"
 #include "game/data/HeroRoster.h"
 #include "game/progression/LoadingBar.h"
-#include "game/progression/TitleArt.h"
 
 void BuildLoadingScene() {
     tw::GameObject& root = TitleArt::MakeCanvas("LoadingScreen");
     TitleArt::Backdrop(root);
     TitleArt::Ragdoll(root, {0, 60}, 360, kHeroRoster[0].tint, /*spin=*/true);
     TitleArt::Label(root, "Caption", "LOADING", {0.5f, 0}, {0, 260}, {900, 90}, 64,
-                    GameIcons::FromHex(GameIcons::Palette::kGold))
-        .SetOutline(GameIcons::FromHex(GameIcons::Palette::kInk), 5);
+                    Palette::FromHex(Palette::kGold))
+        .SetOutline(Palette::FromHex(Palette::kInk), 5);
     LoadingBar& bar = root.AddComponent<LoadingBar>();
-    bar.view = TitleArt::ProgressBar(root, {0, 150}, {1040, 60});
+    bar.view = ProgressBarView::Build(root, {0, 150}, {1040, 60});
 }

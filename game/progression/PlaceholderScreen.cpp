@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "game/data/GameIcons.h"
+#include "game/art/Palette.h"
+#include "game/art/TitleArt.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
-#include "game/progression/TitleArt.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 
@@ -40,9 +40,9 @@ void Dress(tw::GameObject& root, const std::string& title, const std::string& bu
     TitleArt::Backdrop(root);
     TitleArt::Title(root, title, {0, -200}, 120);
     TitleArt::Label(root, "Note", "coming soon", {0.5f, 0.5f}, {0, 40}, {900, 80}, 44,
-                    GameIcons::FromHex(GameIcons::Palette::kHeroRing));
-    tw::Button& go = tw::UiFactory::CreateButton(
-        root, "GoButton", buttonLabel, GameIcons::FromHex(GameIcons::Palette::kGreen), {420, 130});
+                    Palette::FromHex(Palette::kHeroRing));
+    tw::Button& go = tw::UiFactory::CreateButton(root, "GoButton", buttonLabel,
+                                                 Palette::FromHex(Palette::kGreen), {420, 130});
     auto& rt = *go.gameObject().GetComponent<tw::RectTransform>();
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetAnchoredPosition({0, -120});

@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ObjectPool.h"
-#include "game/services/GameSounds.h"
 #include "game/services/SoundItem.h"
+#include "game/sound/GameSounds.h"
 
 namespace {
 template <class T>

@@ -14,8 +14,8 @@
 #include "engine/testing/TestApp.h"
 #include "game/core/ObjectPool.h"
 #include "game/services/AudioManager.h"
-#include "game/services/GameSounds.h"
 #include "game/services/SoundItem.h"
+#include "game/sound/GameSounds.h"
 
 using namespace tw;
 

@@ -9,16 +9,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/data/GameIcons.h"
+#include "game/art/Palette.h"
 
 namespace UI {
 
 namespace {
 
 // The game's palette: ink outlines on a night-blue screen, cyan and pink accents.
-const tw::Color kInk = GameIcons::FromHex(GameIcons::Palette::kInk);
-const tw::Color kAccent = GameIcons::FromHex(GameIcons::Palette::kHeroRing);
-const tw::Color kHot = GameIcons::FromHex(GameIcons::Palette::kHot);
+const tw::Color kInk = Palette::FromHex(Palette::kInk);
+const tw::Color kAccent = Palette::FromHex(Palette::kHeroRing);
+const tw::Color kHot = Palette::FromHex(Palette::kHot);
 
 tw::Color WithAlpha(tw::Color c, float a) {
     c.a = a;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioMixer.h"
+#include "engine/audio/Sequence.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestApp.h"
@@ -45,6 +46,20 @@ TEST_F(SdlAudioMixerTest, OpensWithTheDummyDriverAndPlaysAChunk) {
     mixer->Stop(v);
     EXPECT_FALSE(mixer->IsSounding(v));
     mixer->Stop(v);  // twice is harmless
+}
+
+TEST_F(SdlAudioMixerTest, PlayingADeferredClipRendersIt) {
+    Synth::Song song;
+    song.bars = 1;
+    song.tracks.push_back({Synth::Instrument{}, "C4 E4 G4 C5"});
+    ClipRef clip = Synth::SongClip(song, 22050, 0.7f, "music");
+    ASSERT_FALSE(clip->rendered());
+    const VoiceId v = mixer->Play(clip, {.loop = true});
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(clip->rendered());
+    EXPECT_TRUE(mixer->IsSounding(v));
+    EXPECT_GT(clip->Rms(), 0.05);
+    mixer->Stop(v);
 }
 
 TEST_F(SdlAudioMixerTest, PlaysSixteenBitStereoAndEmptyClipsAreRefused) {

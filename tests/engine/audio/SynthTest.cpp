@@ -244,3 +244,47 @@ TEST(SynthClip, ToClipKeepsSamplesNameAndLength) {
     EXPECT_NEAR(pcm->length(), 2.0 / 8000, 1e-12);
     EXPECT_NE(pcm->id(), clip->id());
 }
+
+TEST(SynthClip, ADeferredClipKnowsItsLengthAndRendersOnceOnFirstRead) {
+    int renders = 0;
+    auto render = [&renders] {
+        ++renders;
+        return std::vector<float>{0.5f, -0.5f, 1.f, -1.f, 0.25f};
+    };
+    ClipRef clip = AudioClip::Deferred("later", 3, 8000, 2, render);
+    EXPECT_EQ(clip->frameCount(), 3u);
+    EXPECT_NEAR(clip->length(), 3.0 / 8000, 1e-12);
+    EXPECT_FALSE(clip->rendered());
+    EXPECT_EQ(renders, 0);
+
+    EXPECT_FLOAT_EQ(clip->Sample(1, 1), -1.f);
+    EXPECT_TRUE(clip->rendered());
+    // Held to the promised length: the missing sample is silence.
+    EXPECT_EQ(clip->floatSamples().size(), 6u);
+    EXPECT_FLOAT_EQ(clip->Sample(2, 0), 0.25f);
+    EXPECT_FLOAT_EQ(clip->Sample(2, 1), 0.f);
+    EXPECT_FLOAT_EQ(clip->Peak(), 1.f);
+    EXPECT_GT(clip->Rms(), 0.3);
+    EXPECT_EQ(renders, 1);
+
+    // Samples beyond the promised length are dropped.
+    ClipRef shorter = AudioClip::Deferred("shorter", 1, 8000, 2, render);
+    EXPECT_EQ(shorter->floatSamples(), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(renders, 2);
+}
+
+TEST(SynthClip, ASongClipIsTheRenderedSongMadeOnFirstPlay) {
+    Song song;
+    song.bpm = 140;
+    song.bars = 2;
+    song.tracks.push_back({Instrument{}, "C3 E3 G3 C4 G3 E3 C3 ."});
+    song.drums.push_back({Drum::Snare, "..x...x.", 0.7f});
+    ClipRef clip = SongClip(song, kRate, 0.7f, "loop");
+    EXPECT_FALSE(clip->rendered());
+    EXPECT_EQ(clip->name(), "loop");
+    EXPECT_NEAR(clip->length(), song.length(), 1.0 / kRate);
+
+    ClipRef now = ToClip(RenderSong(song, kRate, 0.7f), "now");
+    ASSERT_EQ(clip->frameCount(), now->frameCount());
+    EXPECT_EQ(clip->floatSamples(), now->floatSamples());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -330,6 +332,59 @@ TEST(IconPainterTest, AntiAliasedCircleHasSoftEdgeAndBleedsColour) {
     // Sprites made from the same parameters are cached.
     EXPECT_EQ(Shapes::Circle(40).get(), Shapes::Circle(40).get());
     EXPECT_NE(Shapes::Circle(40).get(), Shapes::Circle(41).get());
+}
+
+// Large shapes are settled a block at a time; every pixel must still get exactly the coverage
+// its own distance gives, 0.5 - d clamped, on block borders and inside alike.
+TEST(IconPainterTest, LargeShapesCoverEveryPixelByItsOwnDistance) {
+    struct Case {
+        const char* name;
+        std::function<void(IconPainter&)> paint;
+        std::function<float(Vec2)> distance;
+    };
+    const Vec2 c{150.3f, 141.7f};
+    const Rect box{37.5f, 61.25f, 201, 150};
+    auto boxDistance = [box](Vec2 p) {
+        const float r = 24;
+        Vec2 q{std::fabs(p.x - box.Center().x) - (box.width * 0.5f - r),
+               std::fabs(p.y - box.Center().y) - (box.height * 0.5f - r)};
+        return Vec2{std::max(q.x, 0.f), std::max(q.y, 0.f)}.Length() +
+               std::min(std::max(q.x, q.y), 0.f) - r;
+    };
+    const std::vector<Case> cases = {
+        {"disc", [&](IconPainter& p) { p.FillCircle(c, 117.4f, Color::White()); },
+         [&](Vec2 p) { return Vec2::Distance(p, c) - 117.4f; }},
+        {"ring", [&](IconPainter& p) { p.StrokeCircle(c, 90, 13, Color::White()); },
+         [&](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - 90) - 6.5f; }},
+        {"rounded box", [&](IconPainter& p) { p.FillRoundedRect(box, 24, Color::White()); },
+         boxDistance},
+        {"square as polygon",
+         [&](IconPainter& p) {
+             p.FillPolygon({{40.2f, 40.2f}, {260.6f, 40.2f}, {260.6f, 250.9f}, {40.2f, 250.9f}},
+                           Color::White());
+         },
+         [](Vec2 p) {
+             Vec2 q{std::fabs(p.x - 150.4f) - 110.2f, std::fabs(p.y - 145.55f) - 105.35f};
+             return Vec2{std::max(q.x, 0.f), std::max(q.y, 0.f)}.Length() +
+                    std::min(std::max(q.x, q.y), 0.f);
+         }},
+    };
+    for (const Case& k : cases) {
+        IconPainter p(300, 290);
+        k.paint(p);
+        int wrong = 0, partial = 0, full = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const float want = Mathf::Clamp01(0.5f - k.distance({x + 0.5f, y + 0.5f}));
+                const float got = p.GetPixel(x, y).a;
+                if (std::fabs(got - want) > 1e-4f) ++wrong;
+                if (want > 0 && want < 1) ++partial;
+                if (want == 1) ++full;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+        EXPECT_GT(partial, 100) << k.name;  // the cases do have long soft edges
+        EXPECT_GT(full, 1000) << k.name;
+    }
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/progression/TitleArt.h"
+#include "game/art/TitleArt.h"
 
 #include <cmath>
 #include <vector>
@@ -11,10 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
 
-using GameIcons::FromHex;
-namespace P = GameIcons::Palette;
+using Palette::FromHex;
 
 namespace TitleArt {
 
@@ -56,23 +55,24 @@ tw::GameObject& MakeCanvas(const std::string& name) {
 void Backdrop(tw::GameObject& canvas) {
     tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
     Rt(bg).Stretch();
-    bg.AddComponent<tw::Image>(tw::Color::White(),
-                               tw::Shapes::Gradient(4, 256, FromHex(P::kDusk), FromHex(P::kNight)));
-    Glow(canvas, "GlowPink", {0, 1}, {260, -220}, 1100, FromHex(P::kHot, 0.32f));
-    Glow(canvas, "GlowCyan", {1, 0}, {-220, 200}, 1000, FromHex(P::kHeroRing, 0.22f));
+    bg.AddComponent<tw::Image>(
+        tw::Color::White(),
+        tw::Shapes::Gradient(4, 256, FromHex(Palette::kDusk), FromHex(Palette::kNight)));
+    Glow(canvas, "GlowPink", {0, 1}, {260, -220}, 1100, FromHex(Palette::kHot, 0.32f));
+    Glow(canvas, "GlowCyan", {1, 0}, {-220, 200}, 1000, FromHex(Palette::kHeroRing, 0.22f));
 
     tw::GameObject& burst = canvas.CreateChild<tw::RectTransform>("Burst");
     Rt(burst).Place({0.5f, 0.5f}, {700, 700}, {0, 0}, {0.5f, 0.5f});
-    tw::Image& image = burst.AddComponent<tw::Image>(FromHex(P::kHot, 0.2f), Burst());
+    tw::Image& image = burst.AddComponent<tw::Image>(FromHex(Palette::kHot, 0.2f), Burst());
     image.SetRaycastTarget(false);
     tw::Tweens::RotateBy(burst.transform(), 360, 40).SetEase(tw::Ease::Linear).SetLoops(-1);
 }
 
 tw::Text& Title(tw::GameObject& parent, const std::string& text, tw::Vec2 offset, float fontSize) {
     tw::Text& title = Label(parent, "Title", text, {0.5f, 1}, offset, {1800, fontSize * 1.5f},
-                            fontSize, FromHex(P::kGold));
-    title.SetOutline(FromHex(P::kInk), fontSize / 16);
-    title.SetShadow(FromHex(P::kHot), {fontSize / 22, -fontSize / 16});
+                            fontSize, FromHex(Palette::kGold));
+    title.SetOutline(FromHex(Palette::kInk), fontSize / 16);
+    title.SetShadow(FromHex(Palette::kHot), {fontSize / 22, -fontSize / 16});
     return title;
 }
 
@@ -97,33 +97,4 @@ void Ragdoll(tw::GameObject& parent, tw::Vec2 offset, float size, uint32_t tint,
     if (spin)
         tw::Tweens::RotateBy(g.transform(), -360, 3.2f).SetEase(tw::Ease::Linear).SetLoops(-1);
 }
-
-ProgressBarView ProgressBar(tw::GameObject& parent, tw::Vec2 position, tw::Vec2 size) {
-    tw::GameObject& track = parent.CreateChild<tw::RectTransform>("LoadingBar");
-    Rt(track).Place({0.5f, 0}, size + tw::Vec2{16, 16}, position, {0.5f, 0.5f});
-    track.AddComponent<tw::Image>(FromHex(P::kInk), tw::Shapes::RoundedBox(64, 64, 30),
-                                  tw::Image::Type::Sliced);
-
-    tw::GameObject& fillObj = track.CreateChild<tw::RectTransform>("Fill");
-    Rt(fillObj).Stretch(8, 8, 8, 8);
-    tw::Image& fill = fillObj.AddComponent<tw::Image>(
-        tw::Color::White(), tw::Shapes::Gradient(4, 64, FromHex(0x8CF6FF), FromHex(0x2F8BFF)),
-        tw::Image::Type::Filled);
-    fill.MakeHorizontalFill();
-    fill.SetFillAmount(0);
-
-    tw::GameObject& percentObj = track.CreateChild<tw::RectTransform>("Percent");
-    Rt(percentObj).Stretch();
-    tw::Text& percent = percentObj.AddComponent<tw::Text>(ProgressBarView::Caption(0),
-                                                          size.y * 0.7f, tw::Color::White());
-    percent.SetBold(true);
-    percent.SetOutline(FromHex(P::kInk), 4);
-    percent.SetRaycastTarget(false);
-
-    ProgressBarView view;
-    view.imgLoadingBar = tw::Ref<tw::Image>(fill);
-    view.percentText = tw::Ref<tw::Text>(percent);
-    return view;
-}
-
 }  // namespace TitleArt

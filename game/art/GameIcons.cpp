@@ -1,4 +1,4 @@
-#include "game/data/GameIcons.h"
+#include "game/art/GameIcons.h"
 
 #include <cmath>
 #include <functional>
@@ -8,6 +8,7 @@
 #include "engine/render/IconPainter.h"
 #include "engine/render/SpriteAtlas.h"
 
+using Palette::FromHex;
 using tw::Color;
 using tw::IconPainter;
 using tw::Paint;
@@ -15,10 +16,6 @@ using tw::Rect;
 using tw::Vec2;
 
 namespace GameIcons {
-
-Color FromHex(uint32_t rgb, float alpha) {
-    return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, alpha};
-}
 
 namespace {
 

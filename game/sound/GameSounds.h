@@ -25,7 +25,7 @@ inline constexpr int kWeaponSounds = 10;
 
 // The effects only (a few milliseconds of work).
 GameSoundSet MakeEffects();
-// Effects and the music loops.
+// Effects and the music loops; the loops are deferred clips, rendered on their first play.
 GameSoundSet MakeAll();
 // Made once, on first use, and shared for the rest of the run: the clips never change.
 const GameSoundSet& Shared();

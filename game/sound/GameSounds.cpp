@@ -1,4 +1,4 @@
-#include "game/services/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 #include <string>
 
@@ -566,10 +566,11 @@ GameSoundSet MakeEffects() {
 
 GameSoundSet MakeAll() {
     GameSoundSet s = MakeEffects();
-    s.BgMenu = ToClip(RenderSong(MenuSong(), R, 0.7f), "BgMenu");
+    // The loops are long: each is rendered when it is first played, not at start-up.
+    s.BgMenu = SongClip(MenuSong(), R, 0.7f, "BgMenu");
     int i = 0;
-    for (const Song& song : MatchSongs())
-        s.BgMap.push_back(ToClip(RenderSong(song, R, 0.7f), "BgMap" + std::to_string(i++)));
+    for (Song& song : MatchSongs())
+        s.BgMap.push_back(SongClip(std::move(song), R, 0.7f, "BgMap" + std::to_string(i++)));
     return s;
 }
 

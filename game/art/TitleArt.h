@@ -4,7 +4,6 @@
 
 #include "engine/core/Math.h"
 
-#include "game/progression/ProgressBarView.h"
 #include "game/ui/framework/UiRoots.h"
 
 namespace tw {
@@ -29,9 +28,5 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
                 tw::Vec2 anchor, tw::Vec2 position, tw::Vec2 size, float fontSize, tw::Color color);
 // The tumbling stick figure at `offset` from the centre, turning head over heels when `spin`.
 void Ragdoll(tw::GameObject& parent, tw::Vec2 offset, float size, uint32_t tint, bool spin);
-
-// A loading bar at `position` above the bottom edge: an ink track, a bright fill starting empty
-// and the percentage on top of it.
-ProgressBarView ProgressBar(tw::GameObject& parent, tw::Vec2 position, tw::Vec2 size);
 
 }  // namespace TitleArt

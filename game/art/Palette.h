@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+// The colours the game's art is painted in, shared by the icons, the title art and the screens:
+// bright fills with a thick dark ink outline on dark blue-violet backgrounds.
+namespace Palette {
+
+inline constexpr uint32_t kInk = 0x120A2E;        // outlines
+inline constexpr uint32_t kNight = 0x1A1040;      // background, bottom
+inline constexpr uint32_t kDusk = 0x3A2A7A;       // background, top
+inline constexpr uint32_t kHeroRing = 0x3FE0FF;   // heroes' badge ring
+inline constexpr uint32_t kEnemyRing = 0xFF3B5C;  // enemies' badge ring
+inline constexpr uint32_t kGold = 0xFFC531;
+inline constexpr uint32_t kHot = 0xFF4FB8;
+inline constexpr uint32_t kGreen = 0x3CD678;  // buttons that go on
+
+// A colour written 0xRRGGBB, with the alpha given.
+constexpr tw::Color FromHex(uint32_t rgb, float alpha = 1.f) {
+    return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, alpha};
+}
+
+}  // namespace Palette
