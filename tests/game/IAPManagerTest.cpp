@@ -10,8 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/LocalInAppStore.h"
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/DataGameManager.h"

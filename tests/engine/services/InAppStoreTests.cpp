@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalInAppStore.h"
 #include "engine/services/Services.h"
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/StoreCatalogue.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalRemoteConfig.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalRemoteConfig.h"
 #include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/ServiceControls.h"
 

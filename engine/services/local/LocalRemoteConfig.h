@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/CallbackThread.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/local/CallbackThread.h"
 
 namespace tw {
 

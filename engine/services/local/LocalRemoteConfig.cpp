@@ -1,4 +1,4 @@
-#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/local/LocalRemoteConfig.h"
 
 #include <cerrno>
 #include <cstdlib>

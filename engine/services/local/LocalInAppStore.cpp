@@ -1,11 +1,11 @@
-#include "engine/services/LocalInAppStore.h"
+#include "engine/services/local/LocalInAppStore.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/ServiceOverlay.h"
+#include "engine/services/local/ServiceOverlay.h"
 
 namespace tw {
 

@@ -9,7 +9,7 @@
 
 #include "engine/services/InAppStore.h"
 #include "engine/services/ServiceHooks.h"
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/StoreCatalogue.h"
 
 namespace tw {
 
