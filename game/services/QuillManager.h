@@ -97,11 +97,11 @@ public:
     bool HasPendingVideoCallback() const;
 
 private:
-    // The five full-screen slots; SlotSpec says which ad, id list and counter each one uses and
+    // The five full-screen slots; SlotSettings say which ad, id list and counter each one uses and
     // which events it handles.
     enum class Slot { PopupInGame, PopupOpen, PopupExit, RewardInGame, RewardX2 };
-    struct SlotSpec;
-    static const SlotSpec& Spec(Slot slot);
+    struct SlotSettings;
+    static const SlotSettings& Settings(Slot slot);
     // Requests `slot` with `id`: a failed load moves on to the next id of its list.
     void RequestSlot(Slot slot, const std::string& id);
     // Resets the slot's counter and requests it with the first id of its list.
