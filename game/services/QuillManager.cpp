@@ -94,6 +94,9 @@ void QuillManager::OnDestroy() {
         if (messageHandler_) services->push().Remove(messageHandler_);
     }
     tokenHandler_ = messageHandler_ = 0;
+    // The callers' work goes with the manager: nothing of it runs after this.
+    callbackPopup_ = nullptr;
+    SetVideoCallback(nullptr);
     DestroyBanner();
     interstitial_.reset();
     interstitialOpen_.reset();
@@ -305,34 +308,32 @@ void QuillManager::RequestRewardX2(const std::string& id) {
 // Callbacks
 
 std::function<void(const tw::AdReward&)> QuillManager::RewardHandler() {
-    // `this` is safe here: the ads are destroyed first, and their destructor waits for a running
-    // reward handler.
-    return [this](const tw::AdReward&) { OnRewardEarned(); };
-}
-
-void QuillManager::OnRewardEarned() {
-    Callback callback;
-    {
-        std::lock_guard lock(videoMutex_);
-        callback = std::move(callbackVideo_);
-        callbackVideo_ = nullptr;
-    }
-    if (!callback || !mainThread_) return;
-    // The count and the caller's work both touch game state: main thread only.
-    mainThread_->Post([callback = std::move(callback)] {
-        AdsManger::Instance().AddCountClickVideo();
-        callback();
-    });
+    return [pending = pendingVideo_, queue = mainThread_,
+            self = tw::Ref<QuillManager>(this)](const tw::AdReward&) {
+        Callback callback;
+        {
+            std::lock_guard lock(pending->mutex);
+            callback = std::exchange(pending->callback, nullptr);
+        }
+        if (!callback || !queue) return;
+        // The count and the caller's work both touch game state: main thread only, and only while
+        // the manager that took the request lives (the caller's screen may be gone with it).
+        queue->Post([self, callback = std::move(callback)] {
+            if (!self.Get()) return;
+            AdsManger::Instance().AddCountClickVideo();
+            callback();
+        });
+    };
 }
 
 void QuillManager::SetVideoCallback(Callback callback) {
-    std::lock_guard lock(videoMutex_);
-    callbackVideo_ = std::move(callback);
+    std::lock_guard lock(pendingVideo_->mutex);
+    pendingVideo_->callback = std::move(callback);
 }
 
 bool QuillManager::HasPendingVideoCallback() const {
-    std::lock_guard lock(videoMutex_);
-    return static_cast<bool>(callbackVideo_);
+    std::lock_guard lock(pendingVideo_->mutex);
+    return static_cast<bool>(pendingVideo_->callback);
 }
 
 void QuillManager::RunPopupCallback() {

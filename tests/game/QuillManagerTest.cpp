@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -85,6 +86,14 @@ struct Rig {
 };
 
 class QuillManagerTest : public ::testing::Test, protected Rig {};
+
+// Runs its work once, in its Update: after the frame's turn of the main-thread queue.
+struct RunInUpdate : Behaviour {
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
 
 TEST_F(QuillManagerTest, FirstFrameInitializesAdsAndRequestsSixSlotsInOrder) {
     QuillManager& q = Add(TwoIdSetting(true));
@@ -324,6 +333,27 @@ TEST_F(QuillManagerTest, RewardEarnedOnTheNetworkThreadRunsOnTheMainThread) {
     app.Step(3);
     EXPECT_EQ(calls, 1) << "closing after the reward runs nothing more";
     EXPECT_EQ(controls.ads().RequestCount("video-a"), 2) << "reloaded with the first id";
+}
+
+TEST_F(QuillManagerTest, RewardWaitingInTheQueueRunsNothingOnceTheManagerIsGone) {
+    QuillManager& q = StartLoaded();
+    int calls = 0;
+    q.ShowRewardInGame([&] { ++calls; });
+    const Ref<QuillManager> manager(q);
+    // In one frame, after the queue's turn: the network reports the reward (its hand-over now
+    // waits in the queue for the next frame) and the manager is destroyed at the frame's end.
+    bool ran = false;
+    GameObject::Create("Runner").AddComponent<RunInUpdate>().work = [&] {
+        controls.WatchRewardedAdToEnd(false);
+        Destroy(manager->gameObject());
+        ran = true;
+    };
+    app.Step();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(manager);
+    app.Step(3);
+    EXPECT_EQ(calls, 0) << "the caller's work is dropped with the manager";
+    EXPECT_EQ(AdsManger::Instance().CountClickVideo(), 0);
 }
 
 TEST_F(QuillManagerTest, VideoClosedInTheFrameItsRewardIsEarnedStillPays) {

@@ -6,11 +6,18 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ServiceTestUtil.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/services/Services.h"
 #include "engine/services/local/LocalRemoteConfig.h"
 #include "engine/testing/NetworkTestUtil.h"
@@ -173,6 +180,37 @@ TEST_F(RemoteConfigTest, RecentValuesAreReusedWithinTheCacheExpiration) {
     FetchAndWait(fresh);  // expiration 0 goes to the source
     config().Activate();
     EXPECT_EQ(config().GetNumber("ShowOpenAds"), 5);
+}
+
+TEST_F(RemoteConfigTest, AReplacedConfigsAnswerWaitingInTheQueueIsDropped) {
+    // The server's answer has reached the main-thread queue when the config is replaced, by
+    // installing a config alone or the whole set of local services again.
+    const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+        {"SetRemoteConfig",
+         [&] {
+             Services::Get().SetRemoteConfig(
+                 std::make_unique<LocalRemoteConfig>("", app_.engine().mainThread()));
+         }},
+        {"InstallLocalServices",
+         [&] { InstallLocalServices(app_.engine(), testutil::SettingsFor(app_)); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        Install(Url("/config.json"));
+        std::atomic<bool> answered{false};
+        config().Fetch(0, [&answered](FetchStatus) { answered = true; });
+        MainThreadQueue& queue = app_.engine().mainThread();
+        for (int i = 0; i < 5000 && queue.Empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(queue.Empty()) << "the answer never arrived";
+        replace();
+        app_.Step(3);  // the waiting answer runs against nothing
+        ServiceControls(app_.engine()).WaitForWorkers();
+        app_.Step();
+        EXPECT_FALSE(answered) << "a config that is gone answers no more";
+        EXPECT_EQ(config().lastFetchStatus(), FetchStatus::Pending)
+            << "the new config never fetched";
+    }
 }
 
 }  // namespace
