@@ -82,6 +82,7 @@ int RunApp(const AppOptions& options) {
             game.loadServer = true;
             game.dataServerUrl = options.dataServer;
         }
+        if (options.dev) game.developerKeys = true;
         RegisterGameScenes(game);
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }

@@ -555,7 +555,7 @@ TEST(QuillSettingTest, ShippedAssetHasTwoTestUnitsPerSlot) {
 TEST(ServiceManagersTest, StartUpManagersLiveThroughSceneLoads) {
     Rig rig;
     SceneManager::Register("ServiceManagersTestScene", [](Scene&) {});
-    AddServiceManagers(GameObject::Create("Services"));
+    AddServiceManagers(GameObject::Create("Services"), /*developerKeys=*/false);
     rig.app.Step(2);
     rig.app.LoadScene("ServiceManagersTestScene");
     rig.app.Step(2);
