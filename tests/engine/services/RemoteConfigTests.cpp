@@ -213,5 +213,30 @@ TEST_F(RemoteConfigTest, AReplacedConfigsAnswerWaitingInTheQueueIsDropped) {
     }
 }
 
+TEST_F(RemoteConfigTest, FetchesTheWorkerFinishesAfterTheConfigIsReplacedAreNotReported) {
+    const std::string path = app_.dataDir() + "/remote.json";
+    testutil::WriteFile(path, R"({"ShowOpenAds": 0})");
+    Install(path);
+    // The first answer holds the service's thread, so the second fetch is still queued there
+    // when the config is replaced; the thread is let go only once the replacement has begun.
+    std::atomic<bool> holding{false}, release{false}, second{false};
+    config().Fetch(0, [&](FetchStatus) {
+        holding = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    config().Fetch(0, [&](FetchStatus) { second = true; });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    Services::Get().SetRemoteConfig(
+        std::make_unique<LocalRemoteConfig>("", app_.engine().mainThread()));
+    releaser.join();
+    EXPECT_FALSE(second) << "a config that is gone answers no more";
+}
+
 }  // namespace
 }  // namespace tw
