@@ -44,7 +44,9 @@ std::string AppUsage() {
            "  --check-tables DIR     validate a folder of balance tables and exit\n"
            "  --data-server URL      load the balance tables from a data server\n"
            "  --ads-config FILE      fill and failures of the local ad network\n"
-           "  --remote-config SRC    remote configuration from a JSON file or URL\n";
+           "  --remote-config SRC    remote configuration from a JSON file or URL\n"
+           "  --dev                  developer keys: F5 rewarded video, F6 interstitial, F7 buys "
+           "a gem pack\n";
 }
 
 std::string DefaultDataDir() {
@@ -83,6 +85,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.sandbox = true;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return r;

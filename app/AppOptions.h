@@ -19,6 +19,7 @@ struct AppOptions {
     std::string dataServer;
     std::string adsConfig;
     std::string remoteConfig;
+    bool dev = false;
 };
 
 struct ParseResult {

@@ -18,7 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/ui/Presentation.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/TableCheck.h"
@@ -82,6 +82,7 @@ int RunApp(const AppOptions& options) {
             game.loadServer = true;
             game.dataServerUrl = options.dataServer;
         }
+        if (options.dev) game.developerKeys = true;
         RegisterGameScenes(game);
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }

@@ -6,6 +6,8 @@
 namespace tw {
 
 // Any thread may post; the frame loop runs the posted work on the main thread in its first phase.
+// Posted work may run after whoever posted it is gone (an answer waits here while its service is
+// replaced): it carries a Ref, a LifeToken watch or a weak pointer, never a raw owner pointer.
 class MainThreadQueue {
 public:
     void Post(std::function<void()> work);

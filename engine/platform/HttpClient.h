@@ -36,7 +36,8 @@ struct HttpSettings {
 // then the callback, if any, runs. TLS peers and host names are always verified.
 //
 // The queue must outlive the client. Destroying the client aborts unfinished transfers: their
-// state is marked done with a network error and their callbacks are not called.
+// state is marked done with a network error and their callbacks are not called. Results already
+// posted still run their callbacks, so a callback that uses its owner checks that it lives.
 class HttpClient {
 public:
     using Callback = std::function<void(const HttpRequest&)>;

@@ -10,8 +10,9 @@ namespace tw {
 // store still holds unconfirmed (from an earlier session, or one that finished while nobody
 // listened).
 //
-// The store keeps a reference to the listener: call RemoveListener before it is destroyed.
-// Purchases that finish with no listener are kept for the next one.
+// The store keeps a reference to the listener: call RemoveListener before it is destroyed. A
+// store destroyed first tells its listener (OnStoreClosed). Purchases that finish with no
+// listener are kept for the next one.
 class InAppStore {
 public:
     virtual ~InAppStore() = default;

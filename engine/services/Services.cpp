@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalServices.h"
 
 namespace tw {
 

@@ -15,6 +15,9 @@ public:
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
     virtual PurchaseProcessingResult ProcessPurchase(const PurchaseEvent& e) = 0;
     virtual void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) = 0;
+    // The store is being destroyed (the app replaced its services) while this still listens: the
+    // controller and extensions handed over in OnInitialized go with it.
+    virtual void OnStoreClosed() {}
 };
 
 }  // namespace tw

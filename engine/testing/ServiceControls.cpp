@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
-#include "engine/services/LocalAdNetwork.h"
-#include "engine/services/LocalAnalytics.h"
-#include "engine/services/LocalPushMessaging.h"
-#include "engine/services/LocalRemoteConfig.h"
-#include "engine/services/LocalSocialAppEvents.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalAdNetwork.h"
+#include "engine/services/local/LocalAnalytics.h"
+#include "engine/services/local/LocalPushMessaging.h"
+#include "engine/services/local/LocalRemoteConfig.h"
+#include "engine/services/local/LocalSocialAppEvents.h"
 
 namespace tw {
 

@@ -4,8 +4,8 @@
 
 #include "engine/services/AdTypes.h"
 #include "engine/services/Analytics.h"
-#include "engine/services/LocalInAppStore.h"
 #include "engine/services/PushMessaging.h"
+#include "engine/services/local/LocalInAppStore.h"
 
 namespace tw {
 

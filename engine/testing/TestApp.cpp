@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/ui/Presentation.h"
 
 namespace tw {

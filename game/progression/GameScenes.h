@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/data/DataGameManager.h"
+#include "game/services/DebugServiceKeys.h"
 
 // How the app starts the game.
 struct GameStartSettings {
@@ -14,6 +15,9 @@ struct GameStartSettings {
     float dataServerTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
     // Where the shipped tables are; empty: AssetDir().
     std::filesystem::path assetDir;
+    // F5, F6 and F7 show ads and buy a gem pack (DebugServiceKeys); the app turns them on with
+    // --dev.
+    bool developerKeys = kDeveloperKeysByDefault;
 };
 
 // The app's first scene: the data manager, the long-lived services and the start bar.

@@ -41,7 +41,7 @@ void BuildStartupScene(const GameStartSettings& settings) {
     // The play-time reward clock (TimeRewardCore) goes on this object.
     tw::GameObject::Create("TimeRewardCore");
     // The platform services' managers (QuillManager, IAPManager) go on this object.
-    AddServiceManagers(tw::GameObject::Create("Services"));
+    AddServiceManagers(tw::GameObject::Create("Services"), settings.developerKeys);
 
     StartGameBar& bar = BuildTitleScreen();
     bar.toSceneName = std::string(kMainMenuSceneName);

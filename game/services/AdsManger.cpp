@@ -23,6 +23,7 @@ void AdsManger::RevertCountClickVideo() {
 }
 
 bool AdsManger::Chance() {
+    if (chance_) return chance_();
     return tw::Random::Shared().Range(1, 100) < 50;
 }
 

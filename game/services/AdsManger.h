@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <utility>
+
 #include "game/core/Singleton.h"
 
 // Decides whether a forced ad is shown at the start of a run or after a match, from how many
@@ -24,11 +27,15 @@ public:
     // After a lost match; advances the match-end count.
     bool isCheckVideoLose();
 
+    // The draw that still forces an ad when the player watched one or two videos of their own
+    // accord: true about half the time, from the shared random source. Tests put their own.
+    void SetChance(std::function<bool()> chance) { chance_ = std::move(chance); }
+
 private:
     void SetCountClickVideo(int value);
-    // Half the time, when the player watched one or two videos of their own accord.
-    static bool Chance();
+    bool Chance();
 
     int countEndGame = 1;
     int countClickVideo = 0;
+    std::function<bool()> chance_;  // empty: the shared random source
 };

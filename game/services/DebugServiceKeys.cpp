@@ -5,6 +5,10 @@
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
 
+void DebugServiceKeys::Start() {
+    tw::Log::Info("Developer keys: F5 rewarded video, F6 interstitial, F7 buys the first gem pack");
+}
+
 void DebugServiceKeys::Update() {
     QuillManager* quill = QuillManager::Instance();
     if (quill && tw::Input::GetKeyDown(tw::KeyCode::F5)) {
@@ -16,9 +20,14 @@ void DebugServiceKeys::Update() {
         quill->ShowPopupInGame([] { tw::Log::Info("Debug: interstitial closed"); });
     }
     if (tw::Input::GetKeyDown(tw::KeyCode::F7)) {
+        IAPManager& iap = IAPManager::Instance();
+        if (iap.HasPendingCallback()) {
+            tw::Log::Info("Debug: a purchase is waiting for its callback; F7 buys nothing");
+            return;
+        }
         tw::Log::Info("Debug: buying the first gem pack");
         // No callback: the purchase is paid from the pack's shop row, as one made outside the
         // shop.
-        IAPManager::Instance().BuyProductID(IAPManager::GEM_1, {});
+        iap.BuyProductID(IAPManager::GEM_1, {});
     }
 }

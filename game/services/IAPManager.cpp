@@ -24,15 +24,30 @@ void IAPManager::Start() {
 }
 
 void IAPManager::OnDestroy() {
-    // The store keeps a reference to its listener.
-    if (store_) {
-        tw::Services* services = tw::Services::Find();
-        if (services && services->complete() && &services->store() == store_)
-            store_->RemoveListener(*this);
-    }
+    // The store keeps a reference to its listener (store_ is cleared when the store closes).
+    if (store_) store_->RemoveListener(*this);
     store_ = nullptr;
     m_StoreController = nullptr;
     m_StoreExtensionProvider = nullptr;
+    DropCallback();
+    underway_.clear();
+}
+
+void IAPManager::OnStoreClosed() {
+    store_ = nullptr;
+    m_StoreController = nullptr;
+    m_StoreExtensionProvider = nullptr;
+    // What the old store had under way ends with it; a purchase it completed is kept on the
+    // device and delivered by the new one.
+    underway_.clear();
+    DropCallback();
+    if (!IsTearingDown()) StartRoutine(InitializeNextFrame());
+}
+
+tw::Routine IAPManager::InitializeNextFrame() {
+    // Not while the services are still being replaced.
+    co_await tw::NextFrame{};
+    InitializePurchasing();
 }
 
 void IAPManager::InitializePurchasing() {
@@ -64,12 +79,44 @@ std::optional<std::string> IAPManager::GetPriceCountry(int packageID) const {
 }
 
 void IAPManager::BuyProductID(std::string_view productId, BuyCallBack a_BuyCallBack) {
-    buyComplete = std::move(a_BuyCallBack);
+    Buy(productId, std::move(a_BuyCallBack), std::nullopt);
+}
+
+void IAPManager::BuyProductID(std::string_view productId, const tw::Object& owner,
+                              BuyCallBack a_BuyCallBack) {
+    Buy(productId, std::move(a_BuyCallBack), tw::Ref<tw::Object>(owner));
+}
+
+void IAPManager::Buy(std::string_view productId, BuyCallBack callback,
+                     std::optional<tw::Ref<tw::Object>> owner) {
+    buyComplete = std::move(callback);
     buyCompleteProductId_ = std::string(productId);
-    if (!IsInitialized()) return;
-    const tw::Product* product = m_StoreController->WithId(productId);
-    if (!product || !product->availableToPurchase) return;
+    buyCompleteOwner_ = owner;
+    const tw::Product* product = IsInitialized() ? m_StoreController->WithId(productId) : nullptr;
+    if (!product || !product->availableToPurchase) {
+        DropCallback();  // nothing will ever complete it
+        return;
+    }
+    underway_.push_back(product->definition.id);
     m_StoreController->InitiatePurchase(*product);
+}
+
+void IAPManager::DropCallback() {
+    buyComplete = nullptr;
+    buyCompleteProductId_.clear();
+    buyCompleteOwner_.reset();
+}
+
+void IAPManager::DropCallbackWithoutPurchase() {
+    if (!buyComplete) return;
+    const bool underway =
+        std::find(underway_.begin(), underway_.end(), buyCompleteProductId_) != underway_.end();
+    if (!underway || !OwnerLives()) DropCallback();
+}
+
+void IAPManager::EndUnderway(const std::string& productId) {
+    if (auto it = std::find(underway_.begin(), underway_.end(), productId); it != underway_.end())
+        underway_.erase(it);
 }
 
 void IAPManager::OnInitialized(tw::StoreController& controller, tw::StoreExtensions& extensions) {
@@ -85,33 +132,40 @@ void IAPManager::OnInitializeFailed(tw::InitializationFailureReason reason) {
 tw::PurchaseProcessingResult IAPManager::ProcessPurchase(const tw::PurchaseEvent& args) {
     const tw::Product& product = args.purchasedProduct;
     const std::string& transactionId = product.transactionId;
+    EndUnderway(product.definition.id);
+    if (!OwnerLives()) DropCallback();  // its caller is gone: the pack is granted below
     if (!transactionId.empty() && WasGranted(transactionId)) {
         // Granted before the store heard it was complete (the app stopped in between).
         tw::Log::Info("IAP: purchase " + transactionId + " was granted already");
+        DropCallbackWithoutPurchase();
         return tw::PurchaseProcessingResult::Complete;
     }
     // The waiting callback pays out its own pack only: another pack's purchase is granted by its
     // own product id.
     if (buyComplete && buyCompleteProductId_ == product.definition.id) {
         BuyCallBack callback = std::move(buyComplete);
-        buyComplete = nullptr;
-        buyCompleteProductId_.clear();
+        DropCallback();
         callback();
         // The callback may count the gems in over a few frames and save them only at the end:
         // the store keeps the purchase until then, so stopping the app meanwhile loses nothing.
         StartRoutine(ConfirmWhenSaved(product));
         return tw::PurchaseProcessingResult::Pending;
     }
-    return GrantPack(product);
+    const tw::PurchaseProcessingResult result = GrantPack(product);
+    DropCallbackWithoutPurchase();
+    return result;
 }
 
 void IAPManager::OnPurchaseFailed(const tw::Product& product, tw::PurchaseFailureReason reason) {
     tw::Log::Info("IAP: purchase of " + product.definition.id + " failed: " + tw::ToString(reason));
-    // A failure of another product leaves the callback of the one being bought.
-    if (buyCompleteProductId_ == product.definition.id || product.definition.id.empty()) {
-        buyComplete = nullptr;
-        buyCompleteProductId_.clear();
+    EndUnderway(product.definition.id);
+    if (product.definition.id.empty()) {
+        DropCallback();
+        return;
     }
+    // A failure of another product leaves the callback of a purchase still under way; one whose
+    // purchase was refused or has ended goes.
+    DropCallbackWithoutPurchase();
 }
 
 tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {

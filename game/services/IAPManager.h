@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/services/InAppStore.h"
 #include "game/core/Singleton.h"
@@ -43,18 +44,37 @@ public:
     // for an id that is no pack and for a product the store does not know.
     std::optional<std::string> GetPriceCountry(int packageID) const;
     // Remembers the callback (replacing one still waiting) and starts the purchase when the store
-    // is ready and sells the product; otherwise nothing happens.
+    // is ready and sells the product; otherwise nothing happens and no callback waits. The
+    // callback waits only while its purchase is under way: one the store refuses, fails or loses
+    // is dropped.
     void BuyProductID(std::string_view productId, BuyCallBack a_BuyCallBack);
+    // The same for a caller that may go away first (a screen passes itself): once `owner` is
+    // destroyed its callback never runs, and the purchase is granted from its pack's shop row.
+    void BuyProductID(std::string_view productId, const tw::Object& owner,
+                      BuyCallBack a_BuyCallBack);
 
-    bool HasPendingCallback() const { return static_cast<bool>(buyComplete); }
+    bool HasPendingCallback() const { return buyComplete && OwnerLives(); }
 
     // --- store listener ---
     void OnInitialized(tw::StoreController& controller, tw::StoreExtensions& extensions) override;
     void OnInitializeFailed(tw::InitializationFailureReason reason) override;
     tw::PurchaseProcessingResult ProcessPurchase(const tw::PurchaseEvent& args) override;
     void OnPurchaseFailed(const tw::Product& product, tw::PurchaseFailureReason reason) override;
+    // The services were replaced: the controller went with the old store; the new one is asked
+    // to start on the next frame.
+    void OnStoreClosed() override;
 
 private:
+    void Buy(std::string_view productId, BuyCallBack callback,
+             std::optional<tw::Ref<tw::Object>> owner);
+    bool OwnerLives() const { return !buyCompleteOwner_ || buyCompleteOwner_->Get(); }
+    void DropCallback();
+    // Drops the waiting callback once no purchase of its product is under way, or its owner is
+    // gone.
+    void DropCallbackWithoutPurchase();
+    // One purchase of `productId` that this started has ended.
+    void EndUnderway(const std::string& productId);
+    tw::Routine InitializeNextFrame();
     // Pays out a purchase nobody waits for; Pending when it cannot be paid out yet.
     tw::PurchaseProcessingResult GrantPack(const tw::Product& product);
     tw::Routine GrantWhenRecordLoaded();
@@ -68,10 +88,14 @@ private:
     // Kept for the run; the one instance owns them, so a later run starts without them.
     tw::StoreController* m_StoreController = nullptr;
     tw::StoreExtensions* m_StoreExtensionProvider = nullptr;
-    tw::InAppStore* store_ = nullptr;  // the store this listens to; set once it was asked to start
+    // The store this listens to; set once it was asked to start, cleared when it closes.
+    tw::InAppStore* store_ = nullptr;
 
     BuyCallBack buyComplete;
-    std::string buyCompleteProductId_;  // the product the callback was given for
+    std::string buyCompleteProductId_;                     // the product the callback was given for
+    std::optional<tw::Ref<tw::Object>> buyCompleteOwner_;  // set: the callback goes with it
+    // Products whose purchase this started and the store has not ended yet, in order.
+    std::vector<std::string> underway_;
     // Purchases that arrived before the player's record was loaded; GrantWhenRecordLoaded runs
     // while any waits.
     std::vector<tw::Product> waitingForRecord_;

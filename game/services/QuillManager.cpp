@@ -94,6 +94,9 @@ void QuillManager::OnDestroy() {
         if (messageHandler_) services->push().Remove(messageHandler_);
     }
     tokenHandler_ = messageHandler_ = 0;
+    // The callers' work goes with the manager: nothing of it runs after this.
+    callbackPopup_ = nullptr;
+    SetVideoCallback(nullptr);
     DestroyBanner();
     interstitial_.reset();
     interstitialOpen_.reset();
@@ -217,7 +220,7 @@ void QuillManager::DestroyBanner() {
     bannerView_.reset();
 }
 
-struct QuillManager::SlotSpec {
+struct QuillManager::SlotSettings {
     std::unique_ptr<tw::Ad> QuillManager::*ad;
     std::vector<std::string> QuillSetting::*ids;
     const char* list;  // the name of `ids`, for a broken asset's error
@@ -231,11 +234,11 @@ struct QuillManager::SlotSpec {
     bool reloadsOnClose;
 };
 
-const QuillManager::SlotSpec& QuillManager::Spec(Slot slot) {
+const QuillManager::SlotSettings& QuillManager::Settings(Slot slot) {
     using F = tw::AdFormat;
     // In the order of Slot: ad, ids, list, count, format, loadResetsCount, runsPopupCallback,
     // reloadsOnClose.
-    static const SlotSpec kSlots[] = {
+    static const SlotSettings kSlots[] = {
         {&QuillManager::interstitial_, &QuillSetting::popups, "popups",
          &QuillManager::countPopupInGame_, F::Interstitial, true, true, true},
         {&QuillManager::interstitialOpen_, &QuillSetting::openPopups, "openPopups",
@@ -251,32 +254,33 @@ const QuillManager::SlotSpec& QuillManager::Spec(Slot slot) {
 }
 
 void QuillManager::RequestSlot(Slot slot, const std::string& id) {
-    const SlotSpec& spec = Spec(slot);
+    const SlotSettings& settings = Settings(slot);
     tw::AdEvents events;
-    if (spec.loadResetsCount) events.onLoaded = [this, &spec] { this->*spec.count = 0; };
-    events.onFailedToLoad = [this, slot, &spec](const tw::AdError&) {
-        if (const std::string* next = NextId(quillSetting.*spec.ids, this->*spec.count))
+    if (settings.loadResetsCount)
+        events.onLoaded = [this, &settings] { this->*settings.count = 0; };
+    events.onFailedToLoad = [this, slot, &settings](const tw::AdError&) {
+        if (const std::string* next = NextId(quillSetting.*settings.ids, this->*settings.count))
             RequestSlot(slot, *next);
     };
-    if (spec.runsPopupCallback || spec.reloadsOnClose) {
-        events.onClosed = [this, slot, &spec] {
-            if (spec.runsPopupCallback) RunPopupCallback();
-            if (spec.reloadsOnClose) RequestFirst(slot);
+    if (settings.runsPopupCallback || settings.reloadsOnClose) {
+        events.onClosed = [this, slot, &settings] {
+            if (settings.runsPopupCallback) RunPopupCallback();
+            if (settings.reloadsOnClose) RequestFirst(slot);
         };
     }
-    if (spec.runsPopupCallback) events.onLeftApplication = [this] { RunPopupCallback(); };
-    if (spec.format == tw::AdFormat::Rewarded) {
+    if (settings.runsPopupCallback) events.onLeftApplication = [this] { RunPopupCallback(); };
+    if (settings.format == tw::AdFormat::Rewarded) {
         events.onRewardEarned = RewardHandler();
-        this->*spec.ad = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
+        this->*settings.ad = Ads().RequestRewarded(id, BuildRequest(), std::move(events));
     } else {
-        this->*spec.ad = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
+        this->*settings.ad = Ads().RequestInterstitial(id, BuildRequest(), std::move(events));
     }
 }
 
 void QuillManager::RequestFirst(Slot slot) {
-    const SlotSpec& spec = Spec(slot);
-    this->*spec.count = 0;
-    if (const std::string* first = FirstId(quillSetting.*spec.ids, spec.list))
+    const SlotSettings& settings = Settings(slot);
+    this->*settings.count = 0;
+    if (const std::string* first = FirstId(quillSetting.*settings.ids, settings.list))
         RequestSlot(slot, *first);
 }
 
@@ -304,34 +308,32 @@ void QuillManager::RequestRewardX2(const std::string& id) {
 // Callbacks
 
 std::function<void(const tw::AdReward&)> QuillManager::RewardHandler() {
-    // `this` is safe here: the ads are destroyed first, and their destructor waits for a running
-    // reward handler.
-    return [this](const tw::AdReward&) { OnRewardEarned(); };
-}
-
-void QuillManager::OnRewardEarned() {
-    Callback callback;
-    {
-        std::lock_guard lock(videoMutex_);
-        callback = std::move(callbackVideo_);
-        callbackVideo_ = nullptr;
-    }
-    if (!callback || !mainThread_) return;
-    // The count and the caller's work both touch game state: main thread only.
-    mainThread_->Post([callback = std::move(callback)] {
-        AdsManger::Instance().AddCountClickVideo();
-        callback();
-    });
+    return [pending = pendingVideo_, queue = mainThread_,
+            self = tw::Ref<QuillManager>(this)](const tw::AdReward&) {
+        Callback callback;
+        {
+            std::lock_guard lock(pending->mutex);
+            callback = std::exchange(pending->callback, nullptr);
+        }
+        if (!callback || !queue) return;
+        // The count and the caller's work both touch game state: main thread only, and only while
+        // the manager that took the request lives (the caller's screen may be gone with it).
+        queue->Post([self, callback = std::move(callback)] {
+            if (!self.Get()) return;
+            AdsManger::Instance().AddCountClickVideo();
+            callback();
+        });
+    };
 }
 
 void QuillManager::SetVideoCallback(Callback callback) {
-    std::lock_guard lock(videoMutex_);
-    callbackVideo_ = std::move(callback);
+    std::lock_guard lock(pendingVideo_->mutex);
+    pendingVideo_->callback = std::move(callback);
 }
 
 bool QuillManager::HasPendingVideoCallback() const {
-    std::lock_guard lock(videoMutex_);
-    return static_cast<bool>(callbackVideo_);
+    std::lock_guard lock(pendingVideo_->mutex);
+    return static_cast<bool>(pendingVideo_->callback);
 }
 
 void QuillManager::RunPopupCallback() {
@@ -348,7 +350,7 @@ bool QuillManager::ShowPopup(Slot slot, Callback callback, bool allowed, const c
                              const char* showEvent) {
     if (allowed) LogAds(callEvent);
     callbackPopup_ = std::move(callback);
-    const std::unique_ptr<tw::Ad>& ad = this->*Spec(slot).ad;
+    const std::unique_ptr<tw::Ad>& ad = this->*Settings(slot).ad;
     if (IsLoaded(ad) && allowed) {
         LogAds(showEvent);
         ad->Show();
@@ -374,13 +376,13 @@ bool QuillManager::ShowPopupExit(Callback callback) {
 
 void QuillManager::ShowReward(Slot slot, Slot backup, Callback callback, const char* showEvent,
                               const char* backupEvent, const char* callEvent) {
-    if (const std::unique_ptr<tw::Ad>& ad = this->*Spec(slot).ad; IsLoaded(ad)) {
+    if (const std::unique_ptr<tw::Ad>& ad = this->*Settings(slot).ad; IsLoaded(ad)) {
         SetVideoCallback(std::move(callback));
         ad->Show();
         LogAds(showEvent);
     } else {
         RequestFirst(slot);
-        if (const std::unique_ptr<tw::Ad>& other = this->*Spec(backup).ad; IsLoaded(other)) {
+        if (const std::unique_ptr<tw::Ad>& other = this->*Settings(backup).ad; IsLoaded(other)) {
             SetVideoCallback(std::move(callback));
             other->Show();
             LogAds(backupEvent);

@@ -97,11 +97,11 @@ public:
     bool HasPendingVideoCallback() const;
 
 private:
-    // The five full-screen slots; SlotSpec says which ad, id list and counter each one uses and
+    // The five full-screen slots; SlotSettings say which ad, id list and counter each one uses and
     // which events it handles.
     enum class Slot { PopupInGame, PopupOpen, PopupExit, RewardInGame, RewardX2 };
-    struct SlotSpec;
-    static const SlotSpec& Spec(Slot slot);
+    struct SlotSettings;
+    static const SlotSettings& Settings(Slot slot);
     // Requests `slot` with `id`: a failed load moves on to the next id of its list.
     void RequestSlot(Slot slot, const std::string& id);
     // Resets the slot's counter and requests it with the first id of its list.
@@ -118,9 +118,9 @@ private:
     static bool IsLoaded(const std::unique_ptr<tw::Ad>& ad) { return ad && ad->IsLoaded(); }
     tw::AdNetwork& Ads() const;
     tw::AdRequest BuildRequest() const;
-    // The rewarded slots' reward handler: runs on the network's thread.
+    // The rewarded slots' reward handler: runs on the network's thread and touches only what it
+    // holds itself; the work it hands to the main thread runs only while this manager lives.
     std::function<void(const tw::AdReward&)> RewardHandler();
-    void OnRewardEarned();
     void RunPopupCallback();
     void SetVideoCallback(Callback callback);
     void ActivateAppEvents();
@@ -138,15 +138,19 @@ private:
     int countVideoX2_ = 0;
 
     Callback callbackPopup_;
-    // Taken by the network's thread when a reward is earned.
-    mutable std::mutex videoMutex_;
-    Callback callbackVideo_;
+    // The reward callback waiting for a video; taken by the network's thread when the reward is
+    // earned, so it is shared with the reward handlers rather than reached through this.
+    struct PendingVideo {
+        std::mutex mutex;
+        Callback callback;
+    };
+    std::shared_ptr<PendingVideo> pendingVideo_ = std::make_shared<PendingVideo>();
 
     tw::MainThreadQueue* mainThread_ = nullptr;
     int tokenHandler_ = 0;
     int messageHandler_ = 0;
 
-    // Last: an ad's destructor waits for its reward handler, which uses the members above.
+    // Last: an ad's destructor waits for its reward handler to finish.
     std::unique_ptr<tw::Ad> bannerView_;
     std::unique_ptr<tw::Ad> interstitial_;
     std::unique_ptr<tw::Ad> interstitialOpen_;

@@ -6,9 +6,9 @@
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
 
-void AddServiceManagers(tw::GameObject& parent) {
+void AddServiceManagers(tw::GameObject& parent, bool developerKeys) {
     parent.CreateChild("QuillManager").AddComponent<QuillManager>();
     parent.CreateChild("AdsManger").AddComponent<AdsManger>();
     parent.CreateChild("IAPManager").AddComponent<IAPManager>();
-    parent.CreateChild("DebugServiceKeys").AddComponent<DebugServiceKeys>();
+    if (developerKeys) parent.CreateChild("DebugServiceKeys").AddComponent<DebugServiceKeys>();
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <SDL.h>
@@ -125,4 +126,32 @@ TEST(AppCommandTest, HeadlessGameLoadsAndReachesTheMainMenu) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Startup"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: MainMenu"), std::string::npos) << r.output;
+}
+
+TEST(AppOptionsTest, DevTurnsTheDeveloperKeysOn) {
+    EXPECT_FALSE(ParseAppOptions({"--headless"}).options.dev);
+    ParseResult r = ParseAppOptions({"--dev", "--headless"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.dev);
+    EXPECT_NE(AppUsage().find("--dev"), std::string::npos);
+}
+
+TEST(AppCommandTest, DeveloperKeysOnlyWithDevOrInADebugBuild) {
+    // A fresh folder of this test's own.
+    std::string dir = testing::TempDir() + "/tw-dev-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    for (bool dev : {false, true}) {
+        RunResult r =
+            RunApp(std::string("--headless --frames 10 --data-dir ") + dir + (dev ? " --dev" : ""));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+#ifdef NDEBUG
+        const bool expected = dev;
+#else
+        const bool expected = true;
+#endif
+        EXPECT_EQ(r.output.find("Developer keys:") != std::string::npos, expected)
+            << "--dev " << dev << "\n"
+            << r.output;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/testing/TestApp.h"
 #include "game/services/AdsManger.h"
@@ -25,23 +21,12 @@ AdsManger& WithStoredClicks(int clicks) {
     return AdsManger::Instance();
 }
 
-// Whether the manager's one draw in [1, 100) falls below 50 with the shared random source as it
-// is now; the source is left as it was.
-bool NextDrawPasses(uint64_t seed) {
-    Random::Shared().Seed(seed);
-    const bool passes = Random::Shared().Range(1, 100) < 50;
-    Random::Shared().Seed(seed);
-    return passes;
-}
-
-// Seeds whose first draw passes and fails.
-std::pair<uint64_t, uint64_t> PassingAndFailingSeeds() {
-    std::optional<uint64_t> pass, fail;
-    for (uint64_t seed = 1; !(pass && fail); ++seed) {
-        Random::Shared().Seed(seed);
-        (Random::Shared().Range(1, 100) < 50 ? pass : fail) = seed;
-    }
-    return {*pass, *fail};
+// The manager's forcing draw answers `passes`; `asked` counts the draws.
+void SetDraw(AdsManger& ads, bool passes, int& asked) {
+    ads.SetChance([passes, &asked] {
+        ++asked;
+        return passes;
+    });
 }
 
 TEST(AdsMangerTest, StoredKeyAndCountsStartAsTheRunBegins) {
@@ -92,22 +77,24 @@ TEST(AdsMangerTest, LossAsksForAVideoFromTheThirdMatchEndWhenNoneWasWatched) {
 }
 
 TEST(AdsMangerTest, StartOfRunDecision) {
-    const auto [pass, fail] = PassingAndFailingSeeds();
     struct Case {
         int clicks;
-        uint64_t seed;
+        bool draw;  // what the forcing draw answers
         bool expected;
+        int draws;  // how often the draw is asked
     };
     const std::vector<Case> cases = {
-        {0, fail, true},  {1, pass, true},  {1, fail, false}, {2, pass, true},
-        {2, fail, false}, {3, pass, false}, {7, pass, false},
+        {0, false, true, 0},  {1, true, true, 1},  {1, false, false, 1}, {2, true, true, 1},
+        {2, false, false, 1}, {3, true, false, 0}, {7, true, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("clicks " + std::to_string(c.clicks) + " seed " + std::to_string(c.seed));
+        SCOPED_TRACE("clicks " + std::to_string(c.clicks) + " draw " + std::to_string(c.draw));
         TestApp app;
         AdsManger& ads = WithStoredClicks(c.clicks);
-        ASSERT_EQ(NextDrawPasses(c.seed), c.seed == pass);
+        int asked = 0;
+        SetDraw(ads, c.draw, asked);
         EXPECT_EQ(ads.isCheckStartGame(), c.expected);
+        EXPECT_EQ(asked, c.draws);
         EXPECT_EQ(ads.CountClickVideo(), 0);
         EXPECT_EQ(PlayerPrefs::GetInt(AdsManger::KEY_WATCH_VIDEO, -1), 0);
         EXPECT_EQ(ads.CountEndGame(), 1) << "the start of a run is no match end";
@@ -115,32 +102,47 @@ TEST(AdsMangerTest, StartOfRunDecision) {
 }
 
 TEST(AdsMangerTest, WinDecision) {
-    const auto [pass, fail] = PassingAndFailingSeeds();
     struct Case {
         int endsBefore;  // match ends already decided in this run
         int clicks;
-        uint64_t seed;
+        bool draw;
         bool expected;
         int clicksAfter;
+        int draws;
     };
     const std::vector<Case> cases = {
-        {0, 0, pass, false, 0}, {1, 0, pass, false, 0}, {2, 0, fail, true, 0},
-        {2, 1, pass, true, 0},  {2, 1, fail, false, 1}, {3, 2, pass, true, 0},
-        {3, 2, fail, false, 2}, {2, 3, pass, false, 3}, {1, 1, pass, false, 1},
+        {0, 0, true, false, 0, 0},  {1, 0, true, false, 0, 0},  {2, 0, false, true, 0, 0},
+        {2, 1, true, true, 0, 1},   {2, 1, false, false, 1, 1}, {3, 2, true, true, 0, 1},
+        {3, 2, false, false, 2, 1}, {2, 3, true, false, 3, 0},  {1, 1, true, false, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("ends " + std::to_string(c.endsBefore) + " clicks " +
-                     std::to_string(c.clicks) + " seed " + std::to_string(c.seed));
+                     std::to_string(c.clicks) + " draw " + std::to_string(c.draw));
         TestApp app;
         AdsManger& ads = WithStoredClicks(c.clicks);
         for (int i = 0; i < c.endsBefore; ++i)
             ads.isCheckVideoLose();  // lose answers never touch the click count
-        ASSERT_EQ(NextDrawPasses(c.seed), c.seed == pass);
+        int asked = 0;
+        SetDraw(ads, c.draw, asked);
         EXPECT_EQ(ads.isCheckVideoWin(), c.expected);
+        EXPECT_EQ(asked, c.draws);
         EXPECT_EQ(ads.CountClickVideo(), c.clicksAfter);
         EXPECT_EQ(PlayerPrefs::GetInt(AdsManger::KEY_WATCH_VIDEO, -1), c.clicksAfter);
         EXPECT_EQ(ads.CountEndGame(), c.endsBefore + 2);
     }
+}
+
+TEST(AdsMangerTest, TheSharedDrawForcesTheAdAboutHalfTheTime) {
+    TestApp app;
+    AdsManger& ads = WithStoredClicks(0);
+    constexpr int kRuns = 4000;
+    int forced = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        ads.AddCountClickVideo();  // one video watched since the last decision
+        forced += ads.isCheckStartGame() ? 1 : 0;
+    }
+    EXPECT_GT(forced, kRuns * 45 / 100);
+    EXPECT_LT(forced, kRuns * 55 / 100);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/LocalInAppStore.h"
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "game/data/DataGameManager.h"
@@ -169,7 +169,7 @@ TEST(IAPManagerTest, AFailedThenASuccessfulPurchaseRunsOnlyTheSecondCallback) {
 
 TEST(IAPManagerTest, SecondTapReplacesTheWaitingCallback) {
     // The purchase sheet is open for pack 1 when pack 3 is tapped: the store starts nothing new,
-    // and the callback waiting is pack 3's.
+    // and the callback waiting is pack 3's until the store says it refused pack 3.
     GameRun run;
     run.app.Step(2);
     int firstRuns = 0, secondRuns = 0;
@@ -181,15 +181,84 @@ TEST(IAPManagerTest, SecondTapReplacesTheWaitingCallback) {
     EXPECT_EQ(firstRuns, 0) << "the first callback was replaced";
     EXPECT_EQ(secondRuns, 0) << "pack 3's callback does not pay for pack 1";
     EXPECT_EQ(run.Gems(), 50 + 60) << "pack 1 is granted by its own product id";
-    EXPECT_TRUE(run.iap->HasPendingCallback());
+    EXPECT_FALSE(run.iap->HasPendingCallback()) << "pack 3's purchase never started";
     EXPECT_TRUE(run.controls.store().PendingPurchases().empty());
 
-    // The pending callback still completes its own purchase, once.
+    // A new tap on pack 3 completes its own purchase, once.
     run.Buy(3, run.ShopCompletion(3, secondRuns));
     run.controls.ChoosePurchaseOutcome(PurchaseOutcome::Success);
     run.app.Step(3);
     EXPECT_EQ(secondRuns, 1);
     EXPECT_EQ(run.Gems(), 50 + 60 + 700);
+}
+
+TEST(IAPManagerTest, ARefusedPacksCallbackDoesNotOutliveTheOneUnderWay) {
+    // Pack 3 is tapped while pack 1's sheet is open; pack 1 then ends either way. Pack 3's
+    // callback must not wait on: a pack 3 purchase the store delivers later (one restored from
+    // an earlier run) would run it, long after the screen that gave it.
+    for (PurchaseOutcome outcome :
+         {PurchaseOutcome::Cancel, PurchaseOutcome::Failure, PurchaseOutcome::Success}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        GameRun run;
+        run.app.Step(2);
+        int firstRuns = 0, refusedRuns = 0;
+        run.Buy(1, run.ShopCompletion(1, firstRuns));
+        run.Buy(3, run.ShopCompletion(3, refusedRuns));
+        run.controls.ChoosePurchaseOutcome(outcome);
+        run.app.Step(2);
+        EXPECT_FALSE(run.iap->HasPendingCallback());
+        const int gems = run.Gems();
+
+        PlayerPrefs::SetString(LocalInAppStore::kPendingKey,
+                               R"([{"transactionId":"RESTORED-1",)"
+                               R"("productId":"com.velquin.Tumbleweld.gem3"}])");
+        run.controls.store().RestoreTransactions({});
+        run.app.Step(3);
+        EXPECT_EQ(refusedRuns, 0);
+        EXPECT_EQ(firstRuns, 0);
+        EXPECT_EQ(run.Gems(), gems + kPackGems[3]) << "granted from its shop row";
+        EXPECT_TRUE(run.controls.store().PendingPurchases().empty());
+    }
+}
+
+TEST(IAPManagerTest, APurchaseCallbackGoesWithItsOwner) {
+    for (bool ownerDestroyed : {false, true}) {
+        SCOPED_TRACE(ownerDestroyed);
+        GameRun run;
+        run.app.Step(2);
+        int runs = 0;
+        GameObject& screen = GameObject::Create("ShopScreen");
+        run.iap->BuyProductID(*IAPManager::GetPackageID(2), screen, run.ShopCompletion(2, runs));
+        if (ownerDestroyed) Destroy(screen);
+        run.app.Step();
+        EXPECT_EQ(run.iap->HasPendingCallback(), !ownerDestroyed);
+        run.controls.ChoosePurchaseOutcome(PurchaseOutcome::Success);
+        run.app.Step(3);
+        EXPECT_EQ(runs, ownerDestroyed ? 0 : 1);
+        EXPECT_EQ(run.Gems(), 50 + kPackGems[2]) << "paid once either way";
+        EXPECT_TRUE(run.controls.store().PendingPurchases().empty());
+    }
+}
+
+TEST(IAPManagerTest, AReplacedStoreIsLetGoAndTheNewOneServes) {
+    GameRun run;
+    run.app.Step(2);
+    ASSERT_EQ(run.iap->GetPriceCountry(1), std::optional<std::string>("$0.99"));
+    int runs = 0;
+    run.Buy(2, run.ShopCompletion(2, runs));
+    // A second install of the local services, with the old store's sheet open.
+    InstallLocalServices(run.app.engine(), LocalServicesSettings{.dataDir = run.app.dataDir()});
+    EXPECT_FALSE(run.iap->IsInitialized());
+    EXPECT_EQ(run.iap->GetPriceCountry(1), std::nullopt);
+    EXPECT_FALSE(run.iap->HasPendingCallback()) << "its purchase went with the old store";
+    run.app.Step(3);
+    ASSERT_TRUE(run.iap->IsInitialized()) << "the new store is asked to start";
+    EXPECT_EQ(run.iap->GetPriceCountry(1), std::optional<std::string>("$0.99"));
+    run.Buy(2, run.ShopCompletion(2, runs));
+    run.controls.ChoosePurchaseOutcome(PurchaseOutcome::Success);
+    run.app.Step(3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(run.Gems(), 50 + kPackGems[2]);
 }
 
 TEST(IAPManagerTest, TwoPurchasesInFlightRunOnlyTheSecondCallbackOnce) {

@@ -11,7 +11,7 @@
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/LocalInAppStore.h"
+#include "engine/services/local/LocalInAppStore.h"
 #include "engine/testing/FaultyDisk.h"
 #include "engine/testing/ServiceControls.h"
 #include "game/services/IAPManager.h"

@@ -10,15 +10,16 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/LocalAdNetwork.h"
-#include "engine/services/LocalAnalytics.h"
-#include "engine/services/LocalRemoteConfig.h"
-#include "engine/services/LocalSocialAppEvents.h"
+#include "engine/services/local/LocalAdNetwork.h"
+#include "engine/services/local/LocalAnalytics.h"
+#include "engine/services/local/LocalRemoteConfig.h"
+#include "engine/services/local/LocalSocialAppEvents.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "game/services/AdsManger.h"
@@ -85,6 +86,14 @@ struct Rig {
 };
 
 class QuillManagerTest : public ::testing::Test, protected Rig {};
+
+// Runs its work once, in its Update: after the frame's turn of the main-thread queue.
+struct RunInUpdate : Behaviour {
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
 
 TEST_F(QuillManagerTest, FirstFrameInitializesAdsAndRequestsSixSlotsInOrder) {
     QuillManager& q = Add(TwoIdSetting(true));
@@ -326,6 +335,27 @@ TEST_F(QuillManagerTest, RewardEarnedOnTheNetworkThreadRunsOnTheMainThread) {
     EXPECT_EQ(controls.ads().RequestCount("video-a"), 2) << "reloaded with the first id";
 }
 
+TEST_F(QuillManagerTest, RewardWaitingInTheQueueRunsNothingOnceTheManagerIsGone) {
+    QuillManager& q = StartLoaded();
+    int calls = 0;
+    q.ShowRewardInGame([&] { ++calls; });
+    const Ref<QuillManager> manager(q);
+    // In one frame, after the queue's turn: the network reports the reward (its hand-over now
+    // waits in the queue for the next frame) and the manager is destroyed at the frame's end.
+    bool ran = false;
+    GameObject::Create("Runner").AddComponent<RunInUpdate>().work = [&] {
+        controls.WatchRewardedAdToEnd(false);
+        Destroy(manager->gameObject());
+        ran = true;
+    };
+    app.Step();
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(manager);
+    app.Step(3);
+    EXPECT_EQ(calls, 0) << "the caller's work is dropped with the manager";
+    EXPECT_EQ(AdsManger::Instance().CountClickVideo(), 0);
+}
+
 TEST_F(QuillManagerTest, VideoClosedInTheFrameItsRewardIsEarnedStillPays) {
     QuillManager& q = StartLoaded();
     int calls = 0;
@@ -525,7 +555,7 @@ TEST(QuillSettingTest, ShippedAssetHasTwoTestUnitsPerSlot) {
 TEST(ServiceManagersTest, StartUpManagersLiveThroughSceneLoads) {
     Rig rig;
     SceneManager::Register("ServiceManagersTestScene", [](Scene&) {});
-    AddServiceManagers(GameObject::Create("Services"));
+    AddServiceManagers(GameObject::Create("Services"), /*developerKeys=*/false);
     rig.app.Step(2);
     rig.app.LoadScene("ServiceManagersTestScene");
     rig.app.Step(2);

@@ -8,8 +8,8 @@
 
 #include "ServiceTestUtil.h"
 #include "engine/core/Time.h"
-#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalAdNetwork.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalAnalytics.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {

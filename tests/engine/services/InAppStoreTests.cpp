@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalInAppStore.h"
 #include "engine/services/Services.h"
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/StoreCatalogue.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {
@@ -31,6 +32,11 @@ public:
     void OnPurchaseFailed(const Product& p, PurchaseFailureReason r) override {
         failures.emplace_back(p.definition.id, r);
     }
+    void OnStoreClosed() override {
+        controller = nullptr;
+        extensions = nullptr;
+        ++closed;
+    }
 
     StoreController* controller = nullptr;
     StoreExtensions* extensions = nullptr;
@@ -38,6 +44,7 @@ public:
     std::vector<Product> purchases;
     std::vector<std::pair<std::string, PurchaseFailureReason>> failures;
     PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
+    int closed = 0;
 };
 
 StoreConfiguration GemConfiguration() {
@@ -173,7 +180,23 @@ TEST(InAppStore, UnknownProductsAndASecondPurchaseWhileTheSheetIsOpen) {
     run.app.Step();
     ASSERT_EQ(run.listener.purchases.size(), 1u);
     EXPECT_EQ(run.listener.purchases[0].definition.id, kGems[0]);
-    EXPECT_EQ(run.listener.failures.size(), 1u);
+    ASSERT_EQ(run.listener.failures.size(), 2u) << "the second purchase is refused, and said so";
+    EXPECT_EQ(run.listener.failures[1],
+              std::make_pair(kGems[1], PurchaseFailureReason::ExistingPurchasePending));
+}
+
+TEST(InAppStore, AStoreReplacedUnderItsListenerTellsIt) {
+    StoreRun run;
+    run.Start();
+    ASSERT_NE(run.listener.controller, nullptr);
+    InstallLocalServices(run.app.engine(), testutil::SettingsFor(run.app));
+    EXPECT_EQ(run.listener.closed, 1);
+    EXPECT_EQ(run.listener.controller, nullptr);
+    // A listener that left before is not told.
+    run.Start();
+    Services::Get().store().RemoveListener(run.listener);
+    InstallLocalServices(run.app.engine(), testutil::SettingsFor(run.app));
+    EXPECT_EQ(run.listener.closed, 1);
 }
 
 TEST(InAppStore, APurchaseNobodyHeardIsDeliveredAfterARestartUntilConfirmed) {

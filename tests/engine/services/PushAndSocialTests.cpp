@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalAnalytics.h"
-#include "engine/services/LocalSocialAppEvents.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalAnalytics.h"
+#include "engine/services/local/LocalSocialAppEvents.h"
 #include "engine/testing/ServiceControls.h"
 
 namespace tw {

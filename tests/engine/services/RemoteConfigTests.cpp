@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ServiceTestUtil.h"
-#include "engine/services/LocalRemoteConfig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/services/Services.h"
+#include "engine/services/local/LocalRemoteConfig.h"
 #include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/ServiceControls.h"
 
@@ -173,6 +180,62 @@ TEST_F(RemoteConfigTest, RecentValuesAreReusedWithinTheCacheExpiration) {
     FetchAndWait(fresh);  // expiration 0 goes to the source
     config().Activate();
     EXPECT_EQ(config().GetNumber("ShowOpenAds"), 5);
+}
+
+TEST_F(RemoteConfigTest, AReplacedConfigsAnswerWaitingInTheQueueIsDropped) {
+    // The server's answer has reached the main-thread queue when the config is replaced, by
+    // installing a config alone or the whole set of local services again.
+    const std::vector<std::pair<const char*, std::function<void()>>> replacements = {
+        {"SetRemoteConfig",
+         [&] {
+             Services::Get().SetRemoteConfig(
+                 std::make_unique<LocalRemoteConfig>("", app_.engine().mainThread()));
+         }},
+        {"InstallLocalServices",
+         [&] { InstallLocalServices(app_.engine(), testutil::SettingsFor(app_)); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        Install(Url("/config.json"));
+        std::atomic<bool> answered{false};
+        config().Fetch(0, [&answered](FetchStatus) { answered = true; });
+        MainThreadQueue& queue = app_.engine().mainThread();
+        for (int i = 0; i < 5000 && queue.Empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(queue.Empty()) << "the answer never arrived";
+        replace();
+        app_.Step(3);  // the waiting answer runs against nothing
+        ServiceControls(app_.engine()).WaitForWorkers();
+        app_.Step();
+        EXPECT_FALSE(answered) << "a config that is gone answers no more";
+        EXPECT_EQ(config().lastFetchStatus(), FetchStatus::Pending)
+            << "the new config never fetched";
+    }
+}
+
+TEST_F(RemoteConfigTest, FetchesTheWorkerFinishesAfterTheConfigIsReplacedAreNotReported) {
+    const std::string path = app_.dataDir() + "/remote.json";
+    testutil::WriteFile(path, R"({"ShowOpenAds": 0})");
+    Install(path);
+    // The first answer holds the service's thread, so the second fetch is still queued there
+    // when the config is replaced; the thread is let go only once the replacement has begun.
+    std::atomic<bool> holding{false}, release{false}, second{false};
+    config().Fetch(0, [&](FetchStatus) {
+        holding = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    config().Fetch(0, [&](FetchStatus) { second = true; });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    Services::Get().SetRemoteConfig(
+        std::make_unique<LocalRemoteConfig>("", app_.engine().mainThread()));
+    releaser.join();
+    EXPECT_FALSE(second) << "a config that is gone answers no more";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/testing/TestApp.h"
 
 namespace tw::testutil {

@@ -1,16 +1,16 @@
-#include "engine/services/LocalServices.h"
+#include "engine/services/local/LocalServices.h"
 
 #include "engine/core/Engine.h"
-#include "engine/services/AdNetworkConfig.h"
-#include "engine/services/LocalAdNetwork.h"
-#include "engine/services/LocalAnalytics.h"
-#include "engine/services/LocalInAppStore.h"
-#include "engine/services/LocalPushMessaging.h"
-#include "engine/services/LocalRemoteConfig.h"
-#include "engine/services/LocalSocialAppEvents.h"
-#include "engine/services/ServiceOverlay.h"
 #include "engine/services/Services.h"
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/AdNetworkConfig.h"
+#include "engine/services/local/LocalAdNetwork.h"
+#include "engine/services/local/LocalAnalytics.h"
+#include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/LocalPushMessaging.h"
+#include "engine/services/local/LocalRemoteConfig.h"
+#include "engine/services/local/LocalSocialAppEvents.h"
+#include "engine/services/local/ServiceOverlay.h"
+#include "engine/services/local/StoreCatalogue.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/services/Analytics.h"
-#include "engine/services/CallbackThread.h"
+#include "engine/services/local/CallbackThread.h"
 
 namespace tw {
 

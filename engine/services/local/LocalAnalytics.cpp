@@ -1,4 +1,4 @@
-#include "engine/services/LocalAnalytics.h"
+#include "engine/services/local/LocalAnalytics.h"
 
 #include <time.h>
 

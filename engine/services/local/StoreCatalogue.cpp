@@ -1,4 +1,4 @@
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/StoreCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,40 +26,6 @@ std::string TitleFromId(const std::string& id) {
 }
 
 }  // namespace
-
-const char* ToString(PurchaseFailureReason reason) {
-    switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable:
-            return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending:
-            return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable:
-            return "ProductUnavailable";
-        case PurchaseFailureReason::SignatureInvalid:
-            return "SignatureInvalid";
-        case PurchaseFailureReason::UserCancelled:
-            return "UserCancelled";
-        case PurchaseFailureReason::PaymentDeclined:
-            return "PaymentDeclined";
-        case PurchaseFailureReason::DuplicateTransaction:
-            return "DuplicateTransaction";
-        case PurchaseFailureReason::Unknown:
-            return "Unknown";
-    }
-    return "Unknown";
-}
-
-const char* ToString(InitializationFailureReason reason) {
-    switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable:
-            return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable:
-            return "NoProductsAvailable";
-        case InitializationFailureReason::AppNotKnown:
-            return "AppNotKnown";
-    }
-    return "Unknown";
-}
 
 std::optional<PurchaseFailureReason> PurchaseFailureReasonFromString(const std::string& text) {
     for (auto r : kAllReasons)

@@ -1,4 +1,4 @@
-#include "engine/services/AdNetworkConfig.h"
+#include "engine/services/local/AdNetworkConfig.h"
 
 #include <nlohmann/json.hpp>
 

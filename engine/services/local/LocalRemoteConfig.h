@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/CallbackThread.h"
+#include "engine/core/LifeToken.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/local/CallbackThread.h"
 
 namespace tw {
 
@@ -16,7 +17,8 @@ class MainThreadQueue;
 // Remote configuration served from a local JSON file or a URL (fetched through HttpClient). The
 // source holds one object of values, {"ShowOpenAds": 0}, or the same object under "entries".
 // With no source the server simply has no values. The fetch's callback runs on this service's
-// worker thread, as the phone service's does.
+// worker thread, as the phone service's does. Fetches unfinished when the service is destroyed
+// (replaced) never complete: their callbacks do not run.
 class LocalRemoteConfig final : public RemoteConfig {
 public:
     // `queue` receives HttpClient results (the engine's main-thread queue); it must outlive this.
@@ -59,6 +61,9 @@ private:
     bool everFetched_ = false;
     double lastFetchTime_ = 0;
     int fetchCount_ = 0;
+    bool closing_ = false;  // destroyed: what the worker still finishes is not reported
+    // HTTP answers wait in the main-thread queue and may find this service gone.
+    LifeToken life_;
     CallbackThread worker_;  // last: its jobs use the members above
 };
 

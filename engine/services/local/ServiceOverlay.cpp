@@ -1,4 +1,4 @@
-#include "engine/services/ServiceOverlay.h"
+#include "engine/services/local/ServiceOverlay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

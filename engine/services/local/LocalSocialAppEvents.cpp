@@ -1,4 +1,4 @@
-#include "engine/services/LocalSocialAppEvents.h"
+#include "engine/services/local/LocalSocialAppEvents.h"
 
 #include <nlohmann/json.hpp>
 

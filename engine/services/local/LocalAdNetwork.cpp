@@ -1,4 +1,4 @@
-#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/local/LocalAdNetwork.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/ServiceOverlay.h"
+#include "engine/services/local/ServiceOverlay.h"
 
 namespace tw {
 namespace {

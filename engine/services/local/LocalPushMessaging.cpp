@@ -1,4 +1,4 @@
-#include "engine/services/LocalPushMessaging.h"
+#include "engine/services/local/LocalPushMessaging.h"
 
 #include <random>
 

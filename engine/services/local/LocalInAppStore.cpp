@@ -1,11 +1,12 @@
-#include "engine/services/LocalInAppStore.h"
+#include "engine/services/local/LocalInAppStore.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/services/ServiceOverlay.h"
+#include "engine/services/local/ServiceOverlay.h"
 
 namespace tw {
 
@@ -14,6 +15,8 @@ LocalInAppStore::LocalInAppStore(StoreCatalogue catalogue, std::shared_ptr<Servi
 
 LocalInAppStore::~LocalInAppStore() {
     if (inProgress_ && overlay_) overlay_->HidePurchaseSheet();
+    // Replaced while the app still listens: what it was handed in OnInitialized goes with this.
+    if (StoreListener* listener = std::exchange(listener_, nullptr)) listener->OnStoreClosed();
 }
 
 void LocalInAppStore::Initialize(const StoreConfiguration& configuration, StoreListener& listener) {
@@ -66,9 +69,11 @@ void LocalInAppStore::InitiatePurchase(std::string_view productIdView) {
         return;
     }
     if (inProgress_) {
-        // The sheet is modal on a phone: a second purchase cannot start while it is open.
+        // The sheet is modal on a phone: a second purchase cannot start while it is open, and the
+        // app hears so, as from the phone's store.
         Log::Warning("Store: the purchase of " + *inProgress_ + " is in progress; " + productId +
                      " is not started");
+        Fail(productId, PurchaseFailureReason::ExistingPurchasePending);
         return;
     }
     inProgress_ = productId;
@@ -82,8 +87,9 @@ void LocalInAppStore::InitiatePurchase(std::string_view productIdView) {
         sheet.title = product->metadata.localizedTitle;
         sheet.description = product->metadata.localizedDescription;
         sheet.price = product->metadata.localizedPriceString;
-        sheet.onConfirm = [this] { ChooseOutcome(PurchaseOutcome::Success); };
-        sheet.onCancel = [this] { ChooseOutcome(PurchaseOutcome::Cancel); };
+        // The overlay is shared and may outlive this store.
+        sheet.onConfirm = life_.Guard([this] { ChooseOutcome(PurchaseOutcome::Success); });
+        sheet.onCancel = life_.Guard([this] { ChooseOutcome(PurchaseOutcome::Cancel); });
         overlay_->ShowPurchaseSheet(std::move(sheet));
     }
 }

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LifeToken.h"
 #include "engine/services/InAppStore.h"
 #include "engine/services/ServiceHooks.h"
-#include "engine/services/StoreCatalogue.h"
+#include "engine/services/local/StoreCatalogue.h"
 
 namespace tw {
 
@@ -22,7 +23,8 @@ enum class PurchaseOutcome { Success, Failure, Cancel };
 // frame. Every completed purchase is written to the key-value store before it is delivered and
 // stays there until the app consumes it (ProcessPurchase returns Complete, or
 // ConfirmPendingPurchase): one that finishes with no listener, or that the app leaves pending, is
-// delivered again to the next listener, also after a restart.
+// delivered again to the next listener, also after a restart. One purchase runs at a time: a
+// second one asked for meanwhile fails with ExistingPurchasePending.
 class LocalInAppStore final : public InAppStore,
                               public StoreController,
                               public StoreExtensions,
@@ -90,6 +92,7 @@ private:
     // Delivered to the current listener and left pending by it: not delivered again until the
     // next Initialize or RestoreTransactions.
     std::set<std::string> deliveredToListener_;
+    LifeToken life_;
 };
 
 }  // namespace tw

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/services/AdNetwork.h"
-#include "engine/services/AdNetworkConfig.h"
-#include "engine/services/CallbackThread.h"
 #include "engine/services/ServiceHooks.h"
+#include "engine/services/local/AdNetworkConfig.h"
+#include "engine/services/local/CallbackThread.h"
 
 namespace tw {
 

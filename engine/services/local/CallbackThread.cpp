@@ -1,4 +1,4 @@
-#include "engine/services/CallbackThread.h"
+#include "engine/services/local/CallbackThread.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "engine/services/LocalRemoteConfig.h"
+#include "engine/services/local/LocalRemoteConfig.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,7 +40,12 @@ LocalRemoteConfig::LocalRemoteConfig(std::string source, MainThreadQueue& queue)
     : source_(std::move(source)), queue_(queue) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
-    // Transfers still running are dropped with the client; their fetches never complete.
+    // Transfers still running are dropped with the client, answers already queued find life_
+    // gone, and what the worker still finishes is not reported: no fetch completes any more.
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
     http_.reset();
     worker_.WaitIdle();
 }
@@ -102,7 +107,8 @@ void LocalRemoteConfig::Fetch(double cacheExpirationSeconds,
         worker_.Post([this, onDone] { Complete(Values{}, {}, onDone); });
     } else if (IsUrl(source)) {
         if (!http_) http_ = std::make_unique<HttpClient>(queue_);
-        http_->Get(source, [this, onDone](const HttpRequest& r) {
+        // Runs on the main thread, where this service is destroyed: the guard's answer holds.
+        http_->Get(source, life_.Guard([this, onDone](const HttpRequest& r) {
             if (r.isNetworkError || r.isHttpError) {
                 const std::string error =
                     r.isHttpError ? "HTTP " + std::to_string(r.statusCode) : r.error;
@@ -114,7 +120,7 @@ void LocalRemoteConfig::Fetch(double cacheExpirationSeconds,
                 auto values = ParseValues(body, error);
                 Complete(std::move(values), error, onDone);
             });
-        });
+        }));
     } else {
         worker_.Post([this, onDone, source] {
             std::string text;
@@ -145,6 +151,7 @@ void LocalRemoteConfig::Complete(std::optional<Values> values, const std::string
             status_ = FetchStatus::Failure;
         }
         status = status_;
+        if (closing_) return;
     }
     if (status == FetchStatus::Failure)
         Log::Warning("Remote config: fetch failed (" + error + "); keeping the current values");
