@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/platform/DataFolder.h"
+
 namespace {
 bool ParseInt(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -45,11 +47,7 @@ std::string AppUsage() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/tumbleweld";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tumbleweld";
-    return "tumbleweld-data";
+    return tw::PlayerDataFolder("tumbleweld").string();
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
