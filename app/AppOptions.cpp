@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlForLog.h"
 
 namespace {
@@ -50,11 +51,7 @@ std::string AppUsage() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/tumbleweld";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tumbleweld";
-    return "tumbleweld-data";
+    return tw::PlayerDataFolder("tumbleweld").string();
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {

@@ -29,5 +29,6 @@ struct ParseResult {
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);
 std::string AppUsage();
-// The user's data folder: $XDG_DATA_HOME/tumbleweld, else ~/.local/share/tumbleweld.
+// The player's data folder the platform offers: the app's own storage on a phone, else
+// $XDG_DATA_HOME/tumbleweld, else ~/.local/share/tumbleweld.
 std::string DefaultDataDir();
