@@ -75,6 +75,8 @@ public:
     // The first call decides the result; a later one (both sides out in one contact, or the
     // player falling after the last enemy) changes nothing.
     void OnEndGame(bool isWin);
+    // What the first OnEndGame decided; false before the end.
+    bool Won() const { return won_; }
     void CheckAds(bool isWin);
     // A random free weapon at a random weapon spawn point, kWeaponSpawnDelay after its effect.
     void SpawnRandomWeapon();
@@ -101,5 +103,6 @@ private:
     std::vector<size_t> OffViewSpawnIndices() const;
 
     bool ended_ = false;
+    bool won_ = false;
     static inline tw::Ref<GameplayManager> instance_;
 };

@@ -27,6 +27,8 @@ public:
 
     // The HUD of the current match; none outside a match.
     static GameplayUI* Instance();
+    // Builds the HUD's canvas in the scene being built.
+    static GameplayUI& Create();
 
     // --- settings of the scene ---
     tw::Ref<tw::GameObject> playerUI;  // the player's controls and bars
