@@ -25,6 +25,7 @@
 #include "game/combat/CombatTemplates.h"
 #include "game/combat/CombatTuning.h"
 #include "game/combat/EffectManager.h"
+#include "game/combat/EffectTemplates.h"
 #include "game/combat/FreeWeaponManager.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/ObstaclesManager.h"
@@ -49,7 +50,7 @@ tw::Color Hex(uint32_t rgb, float a = 1) {
     return GameIcons::FromHex(rgb, a);
 }
 
-int Layer(const char* name) {
+int Layer(std::string_view name) {
     const int l = tw::Physics2D::NameToLayer(name);
     return l < 0 ? 0 : l;
 }
@@ -89,7 +90,7 @@ void Backdrop(GameObject& world) {
 GameObject& Wall(GameObject& parent, const std::string& name, Vec2 centre, Vec2 size) {
     GameObject& wall = Sprite(parent, name, tw::Shapes::RoundedBox(64, 64, 10), size,
                               Hex(GameIcons::Palette::kInk), kWallOrder, centre);
-    wall.SetLayer(Layer("Wall"));
+    wall.SetLayer(Layer(CombatLayers::kWallName));
     wall.AddComponent<tw::BoxCollider2D>().SetSize(size);
     return wall;
 }
@@ -108,7 +109,7 @@ GameObject& ObstacleRoot(GameObject& parent, const std::string& name, Vec2 at) {
     GameObject& g = parent.CreateChild(name);
     g.transform().SetLocalPosition(at);
     g.SetTag(kObstacleTag);
-    g.SetLayer(Layer("Obstacle"));
+    g.SetLayer(Layer(CombatLayers::kObstacleName));
     return g;
 }
 
@@ -222,7 +223,7 @@ void RegisterSpawnEffect() {
 }  // namespace
 
 void Build(tw::Scene& scene) {
-    DefineCombatLayers();
+    CombatLayers::Define();
     RegisterCombatTemplates();
     RegisterSpawnEffect();
 
@@ -241,7 +242,8 @@ void Build(tw::Scene& scene) {
     tw::GridGraph& graph = graphObj.AddComponent<tw::GridGraph>();
     graph.rect = kArena;
     graph.cellSize = 0.5f;
-    graph.obstacleMask = tw::LayerBit(Layer("Wall")) | tw::LayerBit(Layer("Obstacle"));
+    graph.obstacleMask = tw::LayerBit(Layer(CombatLayers::kWallName)) |
+                         tw::LayerBit(Layer(CombatLayers::kObstacleName));
     graph.collisionDiameter = 3;
 
     // Obstacle groups: levels 0-14 mostly a saw, 15-29 spikes and swings, 30 the lot.
@@ -287,10 +289,9 @@ void Build(tw::Scene& scene) {
     manager.cam = tw::Ref<tw::Camera>(cam);
     manager.spawnEffect = kWeaponSpawnEffectPath;
 
-    GameObject& fx = GameObject::Create("EffectManager");
-    EffectManager::AddTo(fx);
-    GameObject& free = GameObject::Create("FreeWeaponManager");
-    free.AddComponent<FreeWeaponManager>();
+    EffectTemplates::Configure(GameObject::Create("EffectManager").AddComponent<EffectManager>());
+    GameObject::Create("FreeWeaponManager").AddComponent<FreeWeaponManager>().distanceToGetWeapon =
+        CombatTuning::kPickUpReach;
 
     UI::BuildUiRoots(scene);
     GameplayUI::Create();
