@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/combat/FighterDefinition.h"
 
 using namespace tw;
 
@@ -328,35 +329,9 @@ void RagdollLimb::OnCollisionEnter2D(const Collision2D& c) {
         if (SandboxController* s = controller.Get()) s->ReportMeeting(c.point);
 }
 
-struct LimbSpec {
-    const char* name;
-    const char* parent;  // empty: the root
-    Vec2 center;         // from the pelvis
-    Vec2 size;           // box; x = 0: a circle of radius size.y
-    Vec2 pin;            // hinge point, from the pelvis
-    float lower, upper;  // hinge limits, degrees
-};
-
-// A stick figure of eleven bodies standing on its pelvis (the root).
-const std::vector<LimbSpec>& Limbs() {
-    static const std::vector<LimbSpec> limbs = {
-        {"Torso", "", {0, 0.45f}, {0.3f, 0.8f}, {0, 0.05f}, -20, 20},
-        {"Head", "Torso", {0, 1.1f}, {0, 0.22f}, {0, 0.88f}, -35, 35},
-        {"UpperArmL", "Torso", {-0.05f, 0.55f}, {0.14f, 0.5f}, {-0.05f, 0.8f}, -160, 160},
-        {"LowerArmL", "UpperArmL", {-0.05f, 0.05f}, {0.12f, 0.5f}, {-0.05f, 0.3f}, 0, 145},
-        {"UpperArmR", "Torso", {0.05f, 0.55f}, {0.14f, 0.5f}, {0.05f, 0.8f}, -160, 160},
-        {"LowerArmR", "UpperArmR", {0.05f, 0.05f}, {0.12f, 0.5f}, {0.05f, 0.3f}, 0, 145},
-        {"UpperLegL", "", {-0.08f, -0.3f}, {0.16f, 0.55f}, {-0.08f, -0.05f}, -100, 30},
-        {"LowerLegL", "UpperLegL", {-0.08f, -0.85f}, {0.14f, 0.55f}, {-0.08f, -0.58f}, -140, 0},
-        {"UpperLegR", "", {0.08f, -0.3f}, {0.16f, 0.55f}, {0.08f, -0.05f}, -100, 30},
-        {"LowerLegR", "UpperLegR", {0.08f, -0.85f}, {0.14f, 0.55f}, {0.08f, -0.58f}, -140, 0},
-    };
-    return limbs;
-}
-
 // Paints one body of a fighter at its collider's size.
-void DressLimb(GameObject& g, const LimbSpec& s, const FighterLook& look, int sortingLayer) {
-    const std::string name = s.name;
+void DressLimb(GameObject& g, const LimbLayout& s, const FighterLook& look, int sortingLayer) {
+    const std::string name(s.name);
     const bool far = name.back() == 'L';
     const bool near = name.back() == 'R';
     const int order = far ? kFarOrder : near ? kNearOrder : kBodyOrder;
@@ -384,6 +359,7 @@ GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
     rootBody.SetGravityScale(0);
     rootBody.SetMass(2);
     rootBody.SetAngularDrag(5);
+    rootBody.SetFreezeRotation(true);
     root.AddComponent<CircleCollider2D>(0.15f);
     AddSprite(root, BodySprite(BodyShape::Circle, {0.3f, 0.3f}, look.nearFill, look.rim),
               {0.3f, 0.3f}, sortingLayer, kBodyOrder);
@@ -394,17 +370,17 @@ GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
     };
     tag(root);
     std::vector<GameObject*> made;
-    auto find = [&](const std::string& n) -> GameObject* {
+    auto find = [&](std::string_view n) -> GameObject* {
         for (GameObject* g : made)
             if (g->name() == n) return g;
         return &root;
     };
-    for (const LimbSpec& s : Limbs()) {
+    for (const LimbLayout& s : FighterDefinition::kLimbs) {
         GameObject* parent = find(s.parent);
-        GameObject& limb = parent->CreateChild(s.name);
+        GameObject& limb = parent->CreateChild(std::string(s.name));
         limb.transform().SetPosition(pelvis + s.center);
         auto& body = limb.AddComponent<Rigidbody2D>();
-        body.SetMass(s.size.x == 0 ? 0.5f : 0.4f);
+        body.SetMass(s.mass);
         body.SetAngularDrag(1);
         if (s.size.x == 0)
             limb.AddComponent<CircleCollider2D>(s.size.y);
