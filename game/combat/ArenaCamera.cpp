@@ -18,7 +18,8 @@ void ArenaCamera::LateUpdate() {
     const float hw = view.width / 2, hh = view.height / 2;
     auto clamp = [&](tw::Vec2 p) {
         const float lx = a.x + hw, rx = a.x + a.width - hw;
-        const float ly = a.y + hh, uy = a.y + a.height - hh;
+        // The view may sink below the floor by the banner's height, so the floor stays in sight.
+        const float ly = a.y + hh - kBelowFloor, uy = a.y + a.height - hh;
         return tw::Vec2{lx < rx ? std::clamp(p.x, lx, rx) : a.Center().x,
                         ly < uy ? std::clamp(p.y, ly, uy) : a.Center().y};
     };

@@ -7,6 +7,8 @@
 class ArenaCamera : public tw::Behaviour {
 public:
     float speed = 4;
+    // World units the view may show below the floor (the ad banner covers the screen's foot).
+    static constexpr float kBelowFloor = 1.4f;
 
     void LateUpdate() override;
 
