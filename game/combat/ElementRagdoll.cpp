@@ -1,5 +1,6 @@
 #include "game/combat/ElementRagdoll.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 
 void ElementRagdoll::Start() {

@@ -1,5 +1,6 @@
 #include "game/combat/RagdollMan.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/CharacterManager.h"

@@ -1,5 +1,6 @@
 #include "game/combat/RigControl.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
