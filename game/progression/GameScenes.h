@@ -5,6 +5,12 @@
 
 #include "game/data/DataGameManager.h"
 
+// The app's first scene: the data manager, the long-lived services and the start bar.
+inline constexpr std::string_view kStartupSceneName = "Startup";
+inline constexpr std::string_view kLoadingSceneName = "LoadingScene";
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+inline constexpr std::string_view kMainGameplaySceneName = "MainGameplay";
+
 // How the app starts the game.
 struct GameStartSettings {
     // Tables from the data server at `dataServerUrl` instead of the shipped copies.
@@ -14,13 +20,10 @@ struct GameStartSettings {
     float dataServerTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
     // Where the shipped tables are; empty: AssetDir().
     std::filesystem::path assetDir;
+    // The scene the start bar opens (a developer's run may go to "LoadingScene" and on to a
+    // match).
+    std::string firstScene{kMainMenuSceneName};
 };
-
-// The app's first scene: the data manager, the long-lived services and the start bar.
-inline constexpr std::string_view kStartupSceneName = "Startup";
-inline constexpr std::string_view kLoadingSceneName = "LoadingScene";
-inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
-inline constexpr std::string_view kMainGameplaySceneName = "MainGameplay";
 
 // Registers "Startup", "LoadingScene", "MainMenu" and "MainGameplay". The app then loads
 // kStartupSceneName.
