@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
 
