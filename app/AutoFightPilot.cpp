@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/KeyboardSteering.h"
+#include "game/combat/PilotSteering.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/data/DataGameManager.h"
 #include "game/ui/menus/GameplayUI.h"
@@ -53,23 +53,9 @@ void AutoFightPilot::Count(GameplayManager& match) {
 
 void AutoFightPilot::Steer(GameplayManager& match) {
     tw::FloatingJoystick* stick = match.Joystick.Get();
-    tw::GameObject* player = match.Player.Get();
     if (!stick) return;
-    tw::Vec2 dir;
-    if (player && !standStill && !GameplayManager::PreparedEnds) {
-        const tw::Vec2 at = player->transform().position();
-        float best = -1;
-        for (const auto* enemy : {&match.Enemy_1, &match.Enemy_2}) {
-            tw::GameObject* e = enemy->Get();
-            if (!e) continue;
-            const tw::Vec2 to = e->transform().position() - at;
-            if (best < 0 || to.LengthSquared() < best) {
-                best = to.LengthSquared();
-                dir = to;
-            }
-        }
-    }
-    KeyboardSteering::Feed(*stick, dir.LengthSquared() > 0 ? dir.Normalized() : tw::Vec2{});
+    const bool steering = !standStill && !GameplayManager::PreparedEnds;
+    KeyboardSteering::Feed(*stick, steering ? PilotSteering::Direction(match) : tw::Vec2{});
 }
 
 void AutoFightPilot::Update() {

@@ -33,6 +33,8 @@ namespace {
 std::atomic<int64_t> gAllocations{0};
 }  // namespace
 
+// Counting wrappers round malloc; the compiler cannot see that new and delete pair up here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -6,11 +6,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/combat/EnemyTurnType.h"
 
 namespace tw {
 class Camera;
-class FloatingJoystick;
 class GameObject;
 class GridGraph;
 class Transform;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -26,7 +25,7 @@ std::string Binary() {
     return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
 }
 
-RunResult Run(const std::string& args) {
+RunResult RunTumbleweld(const std::string& args) {
     RunResult r;
     FILE* p = popen((Binary() + " " + args + " 2>&1").c_str(), "r");
     if (!p) return r;
@@ -60,17 +59,15 @@ struct Summary {
 };
 
 bool ParseSummary(const std::string& output, Summary& s) {
-    static const std::regex line(
-        R"(Autofight: level (\d+), (win|loss), ([0-9.]+) s, hits given (\d+), hits taken (\d+), weapon pick-ups (\d+))");
-    std::smatch m;
-    if (!std::regex_search(output, m, line)) return false;
-    s.level = std::stoi(m[1]);
-    s.result = m[2];
-    s.seconds = std::stod(m[3]);
-    s.given = std::stoi(m[4]);
-    s.taken = std::stoi(m[5]);
-    s.pickUps = std::stoi(m[6]);
-    return true;
+    const size_t at = output.find("Autofight: level ");
+    if (at == std::string::npos) return false;
+    char result[8] = {};
+    const int n = std::sscanf(output.c_str() + at,
+                              "Autofight: level %d, %7[a-z], %lf s, hits given %d, hits taken %d, "
+                              "weapon pick-ups %d",
+                              &s.level, result, &s.seconds, &s.given, &s.taken, &s.pickUps);
+    s.result = result;
+    return n == 6;
 }
 
 TEST(AutoFight, ThePilotWinsLevelOneInGameTime) {
@@ -78,7 +75,7 @@ TEST(AutoFight, ThePilotWinsLevelOneInGameTime) {
     ASSERT_FALSE(dir.path.empty());
     const auto start = std::chrono::steady_clock::now();
     const RunResult r =
-        Run("--headless --fast --seconds 90 --autofight --seed 7 --data-dir " + dir.path);
+        RunTumbleweld("--headless --fast --seconds 90 --autofight --seed 7 --data-dir " + dir.path);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -96,8 +93,8 @@ TEST(AutoFight, ThePilotWinsLevelOneInGameTime) {
 TEST(AutoFight, APilotStandingStillLosesLevelOne) {
     TempDataDir dir;
     ASSERT_FALSE(dir.path.empty());
-    const RunResult r =
-        Run("--headless --fast --seconds 90 --autofight-still --seed 7 --data-dir " + dir.path);
+    const RunResult r = RunTumbleweld(
+        "--headless --fast --seconds 90 --autofight-still --seed 7 --data-dir " + dir.path);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     Summary s;
     ASSERT_TRUE(ParseSummary(r.output, s)) << r.output;

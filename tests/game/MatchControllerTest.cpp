@@ -14,6 +14,7 @@
 #include "game/combat/FreeWeaponManager.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/services/AdsManger.h"
+#include "game/services/QuillManager.h"
 #include "tests/game/MatchTestUtil.h"
 
 namespace {
@@ -33,6 +34,15 @@ void KnockOut(tw::TestApp& app, GameplayManager& match, const tw::Ref<GameObject
     ASSERT_TRUE(fighter);
     match.CheckEndGame(*fighter.Get());
     app.RunFor(GameplayManager::kKnockOutSeconds + 0.05);
+}
+
+// Knocks out the fighter whose fall ends the match and runs until the end (a hit's slow motion
+// elsewhere in the arena may stretch the pause).
+void KnockOutToTheEnd(tw::TestApp& app, GameplayManager& match,
+                      const tw::Ref<GameObject>& fighter) {
+    ASSERT_TRUE(fighter);
+    match.CheckEndGame(*fighter.Get());
+    EXPECT_TRUE(app.RunUntil([] { return GameplayManager::EndGame; }, 600));
 }
 
 class MatchController : public ::testing::Test {
@@ -96,7 +106,7 @@ TEST_F(MatchController, TwoAtOnceTheFirstKnockOutOnlyRemovesThatEnemyTheSecondWi
     EXPECT_FALSE(GameplayManager::PreparedEnds);
     EXPECT_FALSE(GameplayManager::EndGame);
 
-    KnockOut(app, match, match.Enemy_1);
+    KnockOutToTheEnd(app, match, match.Enemy_1);
     EXPECT_TRUE(GameplayManager::EndGame);
     EXPECT_TRUE(match.Won());
     EXPECT_EQ(EndPopups::WinFlag(), std::optional<bool>(true));
@@ -139,6 +149,7 @@ TEST_F(MatchController, ADoubleKnockOutIsDecidedByTheFirstEnd) {
     EXPECT_TRUE(match.Won());
     EXPECT_EQ(EndPopups::WinFlag(), std::optional<bool>(true));
     // A later end changes nothing: no second ad, the result stays.
+    QuillManager::Instance()->quillSetting.isTestDevice = false;
     const size_t ads = AdEvents(app).size();
     match.OnEndGame(false);
     EXPECT_TRUE(match.Won());
@@ -169,9 +180,12 @@ TEST(MatchEnd, LevelSixEndsWithAnInterstitialOnlyLevelSevenAsksTheAdsManager) {
         EndPopups popups;
         StartGameData(app);
         GameplayManager& match = OpenMatch(app, c.level);
+        // Analytics on, as on a player's phone, so the ad requests show in its log.
+        ASSERT_NE(QuillManager::Instance(), nullptr);
+        QuillManager::Instance()->quillSetting.isTestDevice = false;
         const size_t before = AdEvents(app).size();
         const int endCount = AdsManger::Instance().CountEndGame();
-        KnockOut(app, match, match.Player);
+        KnockOutToTheEnd(app, match, match.Player);
         ASSERT_TRUE(GameplayManager::EndGame);
         const std::vector<std::string> events = AdEvents(app);
         ASSERT_EQ(events.size(), before + 1);
@@ -255,7 +269,7 @@ TEST(MatchEnd, WithoutPopupTemplatesTheMatchStillEnds) {
     const std::string path = UI::PopupManager::TemplatePath(PopupLabel::EndGamePopup);
     const bool registered = tw::Resources::Load(path) != nullptr;
     if (registered) GTEST_SKIP() << "a real end-of-match popup exists";
-    KnockOut(app, match, match.Enemy_1);
+    KnockOutToTheEnd(app, match, match.Enemy_1);
     EXPECT_TRUE(GameplayManager::EndGame);
     EXPECT_FALSE(EndPopups::IsOpen(PopupLabel::EndGamePopup));
 }

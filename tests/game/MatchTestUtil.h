@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the match tests: the game started headless as the app starts it, a match of a
-// chosen level opened as the loading scene opens it, and stand-in end-of-match popups that
-// record what the match handed them.
+// Helpers of the match tests (no network helpers here: their headers clash with namespace UI): the
+// game started headless as the app starts it, a match of a chosen level opened as the loading scene
+// opens it, and stand-in end-of-match popups that record what the match handed them.
 
 #include <any>
 #include <string>
@@ -10,13 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/GridGraph.h"
 #include "engine/testing/TestApp.h"
+#include "engine/ui/Text.h"
 #include "game/combat/GameplayManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/menus/GameplayUI.h"
-#include "tests/game/StartupTestUtil.h"
 #include "tests/game/UiFrameworkFixtures.h"
 
 namespace matchtest {
@@ -25,14 +26,17 @@ using PopupLabel = UI::PopupManager::labels;
 
 // The game from its start-up scene, with the tables and the player's record in place.
 inline DataGameManager& StartGameData(tw::TestApp& app) {
-    startup_test::StartGame(app, GameStartSettings{});
-    return startup_test::Data();
+    RegisterGameScenes(GameStartSettings{});
+    app.LoadScene(std::string(kStartupSceneName));
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    EXPECT_NE(data, nullptr);
+    return *data;
 }
 
 // Opens "MainGameplay" for `level` with the level's enemies prepared, as the loading scene
 // does, and runs the match's first frame.
 inline GameplayManager& OpenMatch(tw::TestApp& app, int level) {
-    DataGameManager& data = startup_test::Data();
+    DataGameManager& data = *DataGameManager::InstanceIfExists();
     data.UserData().CurrentGameLevel = level;
     data.RuntimeData().runtimeEnemysLevel = data.GetEnemysWithLevel(level);
     app.LoadScene(std::string(kMainGameplaySceneName));

@@ -64,23 +64,31 @@ TEST(Obstacles, TheLevelChoosesTheGroupAndAtMostOneObstacleIsOn) {
             ASSERT_NE(obstacles, nullptr);
             EXPECT_EQ(obstacles->ok, !on.empty());
         }
-        if (c.level == 30) EXPECT_EQ(seen, group2) << "the last group's obstacle is always on";
+        if (c.level == 30) {
+            EXPECT_EQ(seen, group2) << "the last group's obstacle is always on";
+        }
     }
 }
 
 TEST(Obstacles, ALevelBeyondTheLastGroupHasNoObstacleAndNoRescan) {
-    for (int level : {31, 45}) {
+    struct Case {
+        int level;
+        bool rescanned;  // by the obstacles, as the scene wakes, before the graph's first frame
+    };
+    for (const Case c : {Case{45, false}, Case{60, false}, Case{3, true}, Case{30, true}}) {
+        SCOPED_TRACE(c.level);
         tw::TestApp app;
-        matchtest::StartGameData(app);
-        GameplayManager& match = matchtest::OpenMatch(app, level);
-        EXPECT_TRUE(ActiveObstacles().empty());
-        // Only the graph's own first scan.
-        EXPECT_EQ(match.pathGraph->scanVersion(), 1u);
+        DataGameManager& data = matchtest::StartGameData(app);
+        data.UserData().CurrentGameLevel = c.level;
+        data.RuntimeData().runtimeEnemysLevel = data.GetEnemysWithLevel(1);
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        auto* graph = tw::FindObjectOfType<tw::GridGraph>();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->scanned(), c.rescanned);
+        if (!c.rescanned) {
+            EXPECT_TRUE(ActiveObstacles().empty());
+        }
     }
-    tw::TestApp app;
-    matchtest::StartGameData(app);
-    GameplayManager& match = matchtest::OpenMatch(app, 3);
-    EXPECT_EQ(match.pathGraph->scanVersion(), 2u) << "rescanned after the roll";
 }
 
 TEST(Obstacles, TheSawSpinsByItsSettingEveryCycle) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/UiTestDriver.h"
+#include "game/combat/PilotSteering.h"
 #include "game/progression/StartGameBar.h"
 #include "tests/game/MatchTestUtil.h"
 
@@ -50,17 +51,14 @@ TEST_F(ScriptedFight, AFingerSteeringAtTheEnemyWinsLevelOne) {
     for (; frames < kMaxFrames && !GameplayManager::EndGame; ++frames) {
         GameplayManager* m = GameplayManager::Instance();
         ASSERT_NE(m, nullptr);
-        tw::GameObject* player = m->Player.Get();
-        tw::GameObject* enemy = m->Enemy_1.Get();
-        Vec2 dir;
-        if (player && enemy) {
-            dir = (enemy->transform().position() - player->transform().position()).Normalized();
-        }
+        // A player's eye: at the enemy, round the saw.
+        const Vec2 dir = PilotSteering::Direction(*m);
         // Screen y grows downwards.
         ui.PointerMove(1, press + Vec2{dir.x * 120, -dir.y * 120});
     }
     ui.PointerUp(1, press);
     ASSERT_TRUE(GameplayManager::EndGame) << "no end after " << frames << " frames";
+    app.Step(3);  // the popup shows once its content is declared complete
     EXPECT_TRUE(GameplayManager::Instance()->Won());
     EXPECT_TRUE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::EndGamePopup));
     EXPECT_EQ(matchtest::EndPopups::WinFlag(), std::optional<bool>(true));
@@ -71,7 +69,9 @@ TEST_F(ScriptedFight, StandingStillLosesLevelOne) {
     GameplayManager* match = EnterMatchFromTheMenu(app, ui);
     ASSERT_NE(match, nullptr);
     ASSERT_TRUE(app.RunUntil([] { return GameplayManager::EndGame; }, kMaxFrames));
+    app.Step(3);
     EXPECT_FALSE(GameplayManager::Instance()->Won());
+    EXPECT_TRUE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::EndGamePopup));
     EXPECT_EQ(matchtest::EndPopups::WinFlag(), std::optional<bool>(false));
 }
 
