@@ -9,7 +9,7 @@
 namespace FighterDefinition {
 
 inline constexpr float kRootRadius = 0.17f;
-inline constexpr float kRootMass = 2.f;
+inline constexpr float kRootMass = 8.f;
 inline constexpr float kHeight = 2.7f;
 inline constexpr float kFeetBelowPelvis = 1.15f;
 
