@@ -79,7 +79,12 @@ void CharacterManager::LoadDataForEnemy(int atk, int hp) {
 tw::Routine CharacterManager::WaitForPlayer() {
     co_await tw::WaitUntil{[] { return PlayerPresent(); }};
     if (tw::AIDestinationSetter* setter = destinationSetter.Get())
-        setter->target = tw::Ref<tw::Transform>(GameplayManager::Instance()->Player->transform());
+        setter->target = tw::Ref<tw::Transform>(AimPoint(*GameplayManager::Instance()->Player));
+}
+
+tw::Transform& CharacterManager::AimPoint(tw::GameObject& player) {
+    if (tw::Transform* aim = player.transform().Find(kEnemyAimName)) return *aim;
+    return player.transform();
 }
 
 void CharacterManager::Update() {

@@ -60,6 +60,10 @@ public:
     void DeathEffect();
     // Puts `root` and everything below it on the physics layer `name`.
     static void ChangeLayerMask(tw::Transform& root, std::string_view name);
+    // Where an enemy's agent heads for on the player's fighter: the point kEnemyAimName above
+    // the head when the fighter has one, else its root.
+    static constexpr const char* kEnemyAimName = "EnemyAim";
+    static tw::Transform& AimPoint(tw::GameObject& player);
 
 private:
     tw::Routine WaitForPlayer();

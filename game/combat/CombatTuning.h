@@ -2,7 +2,7 @@
 #include "engine/core/Math.h"
 
 // The feel of a fight, tuned for Box2D's limits: at 50 steps a second no body may go faster
-// than 100 units per second, and a fighter stands kHeight (2.66) units tall.
+// than 100 units per second, and a fighter stands kHeight (2.7) units tall.
 namespace CombatTuning {
 
 // At this orthographic size a standing fighter is about a quarter of the screen's height.

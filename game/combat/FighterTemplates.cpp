@@ -31,6 +31,9 @@ using tw::Vec2;
 
 namespace {
 
+// Above the pelvis, where an enemy's pelvis aims: its feet then reach the hero's head.
+constexpr float kEnemyAimHeight = 2.3f;
+
 bool IsFarSide(const LimbLayout& limb) {
     return limb.name.back() == 'L';
 }
@@ -140,6 +143,11 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
         g.AddComponent<ElementRagdoll>();
         if (limb.trails) g.AddComponent<RigControl>();
         made.push_back(&g);
+    }
+    if (isPlayer) {
+        // Enemies come at the head from above, feet first: a head loses against every part.
+        GameObject& aim = root.CreateChild(CharacterManager::kEnemyAimName);
+        aim.transform().SetLocalPosition({0, kEnemyAimHeight * k});
     }
     weapons.leftHand = tw::Ref<tw::Rigidbody2D>(
         find(FighterDefinition::kLeftHand)->GetComponent<tw::Rigidbody2D>());

@@ -1,7 +1,9 @@
 #include "game/combat/RagdollMan.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
 
