@@ -41,6 +41,11 @@ std::string AppUsage() {
            ")\n"
            "  --sandbox              open the physics sandbox instead of the game\n"
            "  --gallery              open the widget gallery instead of the game\n"
+           "  --fast                 with --headless: frames unpaced, every clock (the device "
+           "clock too) advances 1/60 s per frame, so --seconds counts game time\n"
+           "  --autofight            go straight to a match of the saved level and let a pilot "
+           "steer at the nearest enemy; logs a summary line at the end\n"
+           "  --autofight-still      the same with a pilot that stands still\n"
            "  --screenshot FILE      save the last frame as PNG\n"
            "  --check-tables DIR     validate a folder of balance tables and exit\n"
            "  --data-server URL      load the balance tables from a data server\n"
@@ -84,6 +89,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.gallery = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--autofight") {
+            o.autofight = true;
+        } else if (a == "--autofight-still") {
+            o.autofight = true;
+            o.autofightStill = true;
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return r;
@@ -131,5 +143,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.fast && !o.headless) r.error = "--fast runs only with --headless";
     return r;
 }

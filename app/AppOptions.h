@@ -14,6 +14,12 @@ struct AppOptions {
     std::string dataDir;
     bool sandbox = false;
     bool gallery = false;
+    // Headless only: frames unpaced, every clock 1/60 s per frame.
+    bool fast = false;
+    // Start-up goes straight to a match that a built-in pilot plays (standing still with
+    // autofightStill).
+    bool autofight = false;
+    bool autofightStill = false;
     std::string screenshot;
     std::string checkTables;
     std::string dataServer;

@@ -44,5 +44,5 @@ void BuildStartupScene(const GameStartSettings& settings) {
     AddServiceManagers(tw::GameObject::Create("Services"), settings.developerKeys);
 
     StartGameBar& bar = BuildTitleScreen();
-    bar.toSceneName = std::string(kMainMenuSceneName);
+    bar.toSceneName = settings.firstScene;
 }
