@@ -8,6 +8,33 @@
 #include "engine/render/Camera.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/MainGameplayScene.h"
+#include "game/ui/menus/GameplayUI.h"
+
+void ArenaCamera::ReportEdgeIcons(const GameplayManager& match, const tw::Rect& view) const {
+    GameplayUI* ui = GameplayUI::Instance();
+    if (!ui) return;
+    const float left = view.x, right = view.x + view.width;
+    const float bottom = view.y, top = view.y + view.height;
+    auto report = [&](const tw::Ref<tw::GameObject>& enemy, bool first) {
+        bool out = false;
+        float fx = 0, fy = 0;
+        if (tw::GameObject* e = enemy.Get()) {
+            const tw::Vec2 p = e->transform().position();
+            out = p.x >= right + kEdgeIconMargin || p.x <= left - kEdgeIconMargin ||
+                  p.y >= top + kEdgeIconMargin || p.y <= bottom - kEdgeIconMargin;
+            if (out) {
+                fx = std::clamp((p.x - left) / (right - left), 0.f, 1.f);
+                fy = std::clamp((p.y - bottom) / (top - bottom), 0.f, 1.f);
+            }
+        }
+        if (first)
+            ui->OnEnableIconEnermy1(out, fx, fy);
+        else
+            ui->OnEnableIconEnermy2(out, fx, fy);
+    };
+    report(match.Enemy_1, true);
+    report(match.Enemy_2, false);
+}
 
 void ArenaCamera::LateUpdate() {
     GameplayManager* match = GameplayManager::Instance();
@@ -18,7 +45,8 @@ void ArenaCamera::LateUpdate() {
     const float hw = view.width / 2, hh = view.height / 2;
     auto clamp = [&](tw::Vec2 p) {
         const float lx = a.x + hw, rx = a.x + a.width - hw;
-        const float ly = a.y + hh, uy = a.y + a.height - hh;
+        // The view may sink below the floor by the banner's height, so the floor stays in sight.
+        const float ly = a.y + hh - kBelowFloor, uy = a.y + a.height - hh;
         return tw::Vec2{lx < rx ? std::clamp(p.x, lx, rx) : a.Center().x,
                         ly < uy ? std::clamp(p.y, ly, uy) : a.Center().y};
     };
@@ -32,6 +60,7 @@ void ArenaCamera::LateUpdate() {
             hasFocus_ = true;
         }
     }
+    ReportEdgeIcons(*match, view);
     tw::GameObject* player = match->Player.Get();
     tw::Vec2 target;
     float t;

@@ -65,13 +65,14 @@ GameObject& Sprite(GameObject& parent, const std::string& name, tw::SpriteRef sp
     return g;
 }
 
-void Backdrop(GameObject& world) {
-    const Vec2 size{kArena.width + 2 * kWallThickness + 40,
-                    kArena.height + 2 * kWallThickness + 30};
-    Sprite(world, "Backdrop",
+// The gradient rides on the camera at the size of its view: a sprite as large as the arena
+// would cost the software renderer (screenshots) a full-size buffer every frame.
+void Backdrop(GameObject& camera, GameObject& world) {
+    const float h = 2 * CombatTuning::kCameraSize * 1.1f;
+    Sprite(camera, "Backdrop",
            tw::Shapes::Gradient(64, 256, Hex(GameIcons::Palette::kDusk),
                                 Hex(GameIcons::Palette::kNight)),
-           size, tw::Color::White(), kBackdropOrder, kArena.Center());
+           {h * 2.4f, h}, tw::Color::White(), kBackdropOrder);
     // A faint floor grid gives a sense of speed when the camera follows.
     for (int i = 1; i < 12; ++i) {
         const float x = kArena.x + kArena.width * i / 12.f;
@@ -87,11 +88,24 @@ void Backdrop(GameObject& world) {
     }
 }
 
+// One collider; the drawing in blocks of at most kWallBlock units (small quads for the
+// software renderer).
 GameObject& Wall(GameObject& parent, const std::string& name, Vec2 centre, Vec2 size) {
-    GameObject& wall = Sprite(parent, name, tw::Shapes::RoundedBox(64, 64, 10), size,
-                              Hex(GameIcons::Palette::kInk), kWallOrder, centre);
+    constexpr float kWallBlock = 6;
+    GameObject& wall = parent.CreateChild(name);
+    wall.transform().SetLocalPosition(centre);
     wall.SetLayer(Layer(CombatLayers::kWallName));
     wall.AddComponent<tw::BoxCollider2D>().SetSize(size);
+    const bool across = size.x >= size.y;
+    const float length = across ? size.x : size.y;
+    const int blocks = static_cast<int>(std::ceil(length / kWallBlock));
+    const float step = length / static_cast<float>(blocks);
+    for (int i = 0; i < blocks; ++i) {
+        const float at = -length / 2 + step * (i + 0.5f);
+        Sprite(wall, "Block" + std::to_string(i), tw::Shapes::RoundedBox(64, 64, 10),
+               across ? Vec2{step + 0.02f, size.y} : Vec2{size.x, step + 0.02f},
+               Hex(GameIcons::Palette::kInk), kWallOrder, across ? Vec2{at, 0} : Vec2{0, at});
+    }
     return wall;
 }
 
@@ -228,15 +242,14 @@ void Build(tw::Scene& scene) {
     RegisterSpawnEffect();
 
     GameObject& world = GameObject::Create("Arena");
-    Backdrop(world);
-    Walls(world);
-
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     tw::Camera& cam = camObj.AddComponent<tw::Camera>();
     cam.SetOrthographicSize(CombatTuning::kCameraSize);
     cam.SetBackgroundColor(Hex(GameIcons::Palette::kNight));
     camObj.AddComponent<ArenaCamera>();
+    Backdrop(camObj, world);
+    Walls(world);
 
     GameObject& graphObj = GameObject::Create("PathGraph");
     tw::GridGraph& graph = graphObj.AddComponent<tw::GridGraph>();

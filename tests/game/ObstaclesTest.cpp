@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/GridGraph.h"
 #include "game/combat/AutoRotate.h"
+#include "game/combat/CharacterManager.h"
 #include "game/combat/ObstaclesManager.h"
 #include "tests/game/MatchTestUtil.h"
 
@@ -102,6 +103,50 @@ TEST(Obstacles, TheSawSpinsByItsSettingEveryCycle) {
     EXPECT_NEAR(saw.transform().localRotation(), 45, 2);
     app.RunFor(0.45);
     EXPECT_NEAR(saw.transform().localRotation(), 87, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The arena's saw switched on and moved onto `where` (the body follows its transform).
+GameObject& SawAt(tw::Vec2 where) {
+    GameObject* hazards = tw::FindGameObject("Obstacles");
+    EXPECT_NE(hazards, nullptr);
+    GameObject* saw = nullptr;
+    for (const auto& child : hazards->children()) {
+        child->SetActive(child->name() == "Saw");
+        if (child->name() == "Saw") saw = child.get();
+    }
+    saw->transform().SetPosition(where);
+    return *saw;
+}
+
+int Health(const tw::Ref<GameObject>& fighter) {
+    auto* c = fighter ? fighter->GetComponent<CharacterManager>() : nullptr;
+    return c ? c->health : -1;
+}
+
+TEST(Obstacles, AHazardCostsThePlayerThirtyFiveAndNeverHurtsAnEnemy) {
+    tw::TestApp app;
+    matchtest::StartGameData(app);
+    GameplayManager& match = matchtest::OpenMatch(app, 1);
+    app.Step(2);  // the fighters' own first frames load their health
+    const int playerBefore = Health(match.Player);
+    const int enemyBefore = Health(match.Enemy_1);
+    ASSERT_GT(playerBefore, 35);
+    ASSERT_GT(enemyBefore, 0);
+
+    // The enemy walks into the saw first: smoke, no damage.
+    SawAt(match.Enemy_1->transform().position());
+    app.RunFor(0.6);
+    EXPECT_EQ(Health(match.Enemy_1), enemyBefore);
+
+    // Then the saw comes to the player: one hit of 35 in the collision window.
+    SawAt(match.Player->transform().position());
+    app.RunFor(0.6);
+    EXPECT_EQ(Health(match.Player), playerBefore - 35);
+    EXPECT_EQ(Health(match.Enemy_1), enemyBefore);
 }
 
 }  // namespace
