@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/AppOptions.h"
+#include "engine/testing/TempFolder.h"
 
 namespace {
 struct RunResult {
@@ -19,14 +20,13 @@ struct RunResult {
     std::string output;  // stdout and stderr
 };
 
-std::string Binary() {
-    const char* dir = std::getenv("TW_BIN_DIR");
-    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
-}
+// The build names the game it made and the designer's tables it ships (CMake fills both in).
+const std::string kBinary = TW_APP_BINARY;
+const std::string kTables = std::string(TW_SOURCE_ASSETS) + "/tables";
 
 RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
     RunResult r;
-    std::string cmd = envPrefix + Binary() + " " + args + " 2>&1";
+    std::string cmd = envPrefix + "'" + kBinary + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -40,8 +40,8 @@ RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
 }  // namespace
 
 TEST(AppCommandTest, HeadlessRunsTheRequestedFramesAndExitsCleanly) {
-    std::string dir = testing::TempDir() + "/tw-app-frames";
-    RunResult r = RunApp("--headless --frames 120 --data-dir " + dir);
+    const tw::TempFolder data("tw-app-frames");
+    RunResult r = RunApp("--headless --frames 120 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Stopped after 120 frames"), std::string::npos) << r.output;
 }
@@ -74,12 +74,13 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 }
 
 TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy) {
-    RunResult ok = RunApp("--check-tables assets/tables");
+    RunResult ok = RunApp("--check-tables " + kTables);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_NE(ok.output.find("tables OK"), std::string::npos);
 
-    std::string dir = testing::TempDir() + "/tw-broken-tables";
-    std::string cmd = "rm -rf " + dir + " && cp -r assets/tables " + dir +
+    const tw::TempFolder temp("tw-broken-tables");
+    const std::string dir = temp / "tables";
+    std::string cmd = "cp -r '" + kTables + "' " + dir +
                       " && sed -i '0,/\"buy_gold\"/s//\"buy_gould\"/' " + dir + "/hero.json";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     RunResult bad = RunApp("--check-tables " + dir);
@@ -89,17 +90,17 @@ TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy
 }
 
 TEST(AppCommandTest, HeadlessSandboxRunsTenSecondsAndTheRagdollsMeet) {
-    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " +
-                         testing::TempDir() + "/tw-sandbox");
+    const tw::TempFolder data("tw-sandbox");
+    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Sandbox: ragdolls met"), std::string::npos) << r.output;
 }
 
 TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
-    std::string png = testing::TempDir() + "/tw-gallery.png";
-    std::remove(png.c_str());
+    const tw::TempFolder temp("tw-gallery");
+    const std::string png = temp / "gallery.png";
     RunResult r = RunApp("--headless --gallery --frames 60 --screenshot " + png + " --data-dir " +
-                         testing::TempDir() + "/tw-gallery-data");
+                         temp / "data");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -121,7 +122,8 @@ TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
 TEST(AppCommandTest, HeadlessGameLoadsAndReachesTheMainMenu) {
     // Five seconds are plenty for a release build; a sanitizer build on a busy two-core machine
     // spends some of them painting icons and making sounds in the first frame.
-    RunResult r = RunApp("--headless --seconds 12 --data-dir " + testing::TempDir() + "/tw-menu");
+    const tw::TempFolder data("tw-menu");
+    RunResult r = RunApp("--headless --seconds 12 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Startup"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: MainMenu"), std::string::npos) << r.output;

@@ -25,7 +25,7 @@ using ::testing::IsEmpty;
 using ::testing::Matcher;
 using ::testing::StartsWith;
 
-const fs::path kShipped = "assets/tables";
+const fs::path kShipped = fs::path(TW_SOURCE_ASSETS) / "tables";
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;

@@ -1,0 +1,112 @@
+// The table check (--check-tables, and every table from the data server) sees whatever a
+// designer or a server sends; it must neither crash nor throw, and never pass a table text that
+// the game's own reader refuses.
+//
+// Input: one byte choosing which of the nine tables the rest stands in for ('0' is "hero", ...),
+// then that table's text. The other eight are the shipped copies.
+//
+// The check reads its tables through tw::ReadTextFile; this program serves them from memory
+// instead of the disk (the folder holds the shipped files only so that they are found), so each
+// input costs the check and not nine file reads and a write.
+#include <stdlib.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/TextFile.h"
+#include "game/data/TableCheck.h"
+#include "game/data/TableNames.h"
+#include "game/data/TableParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadShipped(std::string_view name) {
+    std::ifstream in(fs::path(TW_SOURCE_ASSETS) / "tables" / (std::string(name) + ".json"),
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) std::abort();
+    return text.str();
+}
+
+// The nine tables as the check will read them, and a folder of this process's own that lists
+// them (removed at exit).
+class Tables {
+public:
+    Tables() {
+        std::string pattern = (fs::temp_directory_path() / "tw-fuzz-tables-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        for (size_t i = 0; i < kTableNames.size(); ++i) {
+            shipped_[i] = ReadShipped(kTableNames[i]);
+            std::ofstream(dir_ / (std::string(kTableNames[i]) + ".json")) << shipped_[i];
+        }
+        texts_ = shipped_;
+    }
+    ~Tables() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+    void Replace(size_t table, std::string_view text) {
+        texts_ = shipped_;
+        texts_[table] = text;
+    }
+    bool Read(const fs::path& path, std::string& out) const {
+        for (size_t i = 0; i < kTableNames.size(); ++i)
+            if (path.filename() == std::string(kTableNames[i]) + ".json") {
+                out = texts_[i];
+                return true;
+            }
+        out.clear();
+        return false;
+    }
+
+private:
+    fs::path dir_;
+    std::array<std::string, kTableNames.size()> shipped_, texts_;
+};
+
+Tables& TheTables() {
+    static Tables tables;
+    return tables;
+}
+
+// Reads the text as the table it stands in for; true when the whole text was read.
+bool ParsesAs(size_t table, std::string_view text) {
+    const std::string_view name = kTableNames[table];
+    if (name == "hero") return ParseTable<HeroShopDataSave>(text).Ok();
+    if (name == "hero_detail") return ParseTable<HeroesDataSave>(text).Ok();
+    if (name == "spin") return ParseTable<SpinDataSave>(text).Ok();
+    if (name == "daily_rewad") return ParseTable<DailyRewardSave>(text).Ok();
+    if (name == "shop") return ParseTable<ShopDataSave>(text).Ok();
+    if (name == "weapons") return ParseTable<WeaponDataSave>(text).Ok();
+    if (name == "exp") return ParseTable<LevelDataSave>(text).Ok();
+    return ParseTable<EnemySpawnChapter>(text).Ok();  // chapter1, chapter2
+}
+
+}  // namespace
+
+bool tw::ReadTextFile(const std::filesystem::path& path, std::string& out) {
+    return TheTables().Read(path, out);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const size_t table = static_cast<uint8_t>(data[0] - '0') % kTableNames.size();
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    Tables& tables = TheTables();
+    tables.Replace(table, text);
+    const std::vector<std::string> problems = CheckTables(tables.dir());
+    if (!ParsesAs(table, text) && problems.empty()) std::abort();
+    return 0;
+}
