@@ -2,8 +2,10 @@
 // designer or a server sends; it must neither crash nor throw, and never pass a table text that
 // the game's own reader refuses.
 //
-// Input: one byte choosing which of the nine tables the rest stands in for ('0' is "hero", ...),
-// then that table's text. The other eight are the shipped copies.
+// Input: one byte choosing which of the nine tables the rest stands in for, then that table's
+// text. Bytes '0' to '8' check it among the shipped copies of the other eight ('0' is "hero", ...);
+// any other byte checks it alone, the others unreadable ('a' is "hero", ...), which costs a tenth:
+// most of a check with company is reading the company.
 //
 // The check reads its tables through tw::ReadTextFile; this program serves them from memory
 // instead of the disk (the folder holds the shipped files only so that they are found), so each
@@ -57,23 +59,28 @@ public:
         fs::remove_all(dir_, ec);
     }
     const fs::path& dir() const { return dir_; }
-    void Replace(size_t table, std::string_view text) {
+    void Replace(size_t table, std::string_view text, bool withCompany) {
         texts_ = shipped_;
         texts_[table] = text;
+        table_ = table;
+        withCompany_ = withCompany;
     }
     bool Read(const fs::path& path, std::string& out) const {
+        out.clear();
         for (size_t i = 0; i < kTableNames.size(); ++i)
             if (path.filename() == std::string(kTableNames[i]) + ".json") {
+                if (i != table_ && !withCompany_) return false;
                 out = texts_[i];
                 return true;
             }
-        out.clear();
         return false;
     }
 
 private:
     fs::path dir_;
     std::array<std::string, kTableNames.size()> shipped_, texts_;
+    size_t table_ = 0;
+    bool withCompany_ = true;
 };
 
 Tables& TheTables() {
@@ -102,11 +109,20 @@ bool tw::ReadTextFile(const std::filesystem::path& path, std::string& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const size_t table = static_cast<uint8_t>(data[0] - '0') % kTableNames.size();
+    const bool withCompany = data[0] >= '0' && data[0] <= '8';
+    const size_t table =
+        static_cast<uint8_t>(data[0] - (withCompany ? '0' : 'a')) % kTableNames.size();
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     Tables& tables = TheTables();
-    tables.Replace(table, text);
+    tables.Replace(table, text, withCompany);
     const std::vector<std::string> problems = CheckTables(tables.dir());
-    if (!ParsesAs(table, text) && problems.empty()) std::abort();
+    // A text the reader refuses gets a problem under its own file name.
+    if (!ParsesAs(table, text)) {
+        const std::string file = std::string(kTableNames[table]) + ".json: ";
+        bool named = false;
+        for (const std::string& p : problems)
+            named = named || p.starts_with(file);
+        if (!named) std::abort();
+    }
     return 0;
 }
