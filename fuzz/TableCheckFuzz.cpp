@@ -8,10 +8,9 @@
 // most of a check with company is reading the company.
 //
 // The check reads its tables through tw::ReadTextFile; this program serves them from memory
-// instead of the disk (the folder holds the shipped files only so that they are found), so each
-// input costs the check and not nine file reads and a write.
-#include <stdlib.h>
-
+// instead of the disk (the check is pointed at the shipped folder only so that it finds nine
+// files there; nothing is read from it or written to it), so each input costs the check and not
+// nine file reads and a write.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,25 +39,15 @@ std::string ReadShipped(std::string_view name) {
     return text.str();
 }
 
-// The nine tables as the check will read them, and a folder of this process's own that lists
-// them (removed at exit).
+// The nine tables as the check will read them.
 class Tables {
 public:
     Tables() {
-        std::string pattern = (fs::temp_directory_path() / "tw-fuzz-tables-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        for (size_t i = 0; i < kTableNames.size(); ++i) {
+        for (size_t i = 0; i < kTableNames.size(); ++i)
             shipped_[i] = ReadShipped(kTableNames[i]);
-            std::ofstream(dir_ / (std::string(kTableNames[i]) + ".json")) << shipped_[i];
-        }
         texts_ = shipped_;
     }
-    ~Tables() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
+    fs::path dir() const { return fs::path(TW_SOURCE_ASSETS) / "tables"; }
     void Replace(size_t table, std::string_view text, bool withCompany) {
         texts_ = shipped_;
         texts_[table] = text;
@@ -77,7 +66,6 @@ public:
     }
 
 private:
-    fs::path dir_;
     std::array<std::string, kTableNames.size()> shipped_, texts_;
     size_t table_ = 0;
     bool withCompany_ = true;
