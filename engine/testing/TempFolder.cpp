@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
