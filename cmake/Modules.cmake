@@ -20,14 +20,20 @@ function(tw_module_link name)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder.
+# One GoogleTest executable per test folder. The binaries take nothing from their environment or
+# working folder: the paths they need are compiled in (the source tree's assets; each test binary
+# that runs another program is given its path with $<TARGET_FILE:...>), and their shared main
+# picks the headless SDL drivers. Each binary is also run once whole as one shuffled process
+# (NAME_shuffled), so state one test leaves behind for another shows up.
 function(tw_test_dir name dir)
   file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT _src)
     return()
   endif()
-  add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TW_ASSET_DIR=${TW_ASSET_DIR};TW_BIN_DIR=${CMAKE_BINARY_DIR}")
+  add_executable(${name} ${_src} "${CMAKE_SOURCE_DIR}/tests/TestMain.cpp")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TW_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name}_shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${TW_SHUFFLE_SEED})
+  set_tests_properties(${name}_shuffled PROPERTIES TIMEOUT 900)
 endfunction()

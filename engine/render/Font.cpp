@@ -12,6 +12,25 @@
 
 namespace tw {
 
+struct Font::Faces {
+    std::unordered_map<int, TTF_Font*> open;
+
+    ~Faces() {
+        for (auto& [size, face] : open)
+            if (face) TTF_CloseFont(face);
+    }
+    // The face at a pixel size (clamped to what reads on a screen); null when the file is unusable.
+    TTF_Font* At(int size, const std::string& path, bool valid) {
+        size = std::clamp(size, 2, 400);
+        auto it = open.find(size);
+        if (it != open.end()) return it->second;
+        TTF_Font* f = valid ? TTF_OpenFont(path.c_str(), size) : nullptr;
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        open[size] = f;
+        return f;
+    }
+};
+
 namespace {
 bool EnsureTtf() {
     static bool ok = [] {
@@ -38,15 +57,13 @@ std::string Font::FontDirectory() {
     return candidates.back();
 }
 
-Font::Font(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {
+Font::Font(std::string name, std::string path)
+    : name_(std::move(name)), path_(std::move(path)), faces_(std::make_unique<Faces>()) {
     valid_ = EnsureTtf() && std::filesystem::exists(path_);
     if (!valid_) Log::Error("Font not found: " + path_);
 }
 
-Font::~Font() {
-    for (auto& [size, face] : faces_)
-        if (face) TTF_CloseFont(face);
-}
+Font::~Font() = default;
 
 Font& Font::Regular() {
     static Font font("Regular", FontDirectory() + "/DejaVuSans.ttf");
@@ -58,19 +75,9 @@ Font& Font::Bold() {
     return font;
 }
 
-TTF_Font* Font::Face(int size) {
-    size = std::clamp(size, 2, 400);
-    auto it = faces_.find(size);
-    if (it != faces_.end()) return it->second;
-    TTF_Font* f = valid_ ? TTF_OpenFont(path_.c_str(), size) : nullptr;
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    faces_[size] = f;
-    return f;
-}
-
 FontMetrics Font::Metrics(int size) {
     FontMetrics m;
-    TTF_Font* f = Face(size);
+    TTF_Font* f = faces_->At(size, path_, valid_);
     if (!f) {
         m.ascent = size * 0.8f;
         m.descent = -size * 0.2f;
@@ -85,7 +92,7 @@ FontMetrics Font::Metrics(int size) {
 }
 
 float Font::Kerning(char32_t left, char32_t right, int size) {
-    TTF_Font* f = Face(size);
+    TTF_Font* f = faces_->At(size, path_, valid_);
     if (!f) return 0;
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, left, right));
 }
@@ -96,7 +103,7 @@ const Glyph& Font::GetGlyph(char32_t cp, int size) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[key];
-    TTF_Font* f = Face(size);
+    TTF_Font* f = faces_->At(size, path_, valid_);
     if (!f) {
         g.advance = size * 0.5f;
         return g;

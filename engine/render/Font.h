@@ -6,8 +6,6 @@
 
 #include "engine/render/SpriteAtlas.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace tw {
 
 // A rasterised glyph cached in the shared atlas. Offsets and sizes are in raster pixels, measured
@@ -45,10 +43,11 @@ public:
     static std::string FontDirectory();
 
 private:
-    TTF_Font* Face(int pixelSize);
+    // The font library's open faces, one per pixel size; its types stay inside Font.cpp.
+    struct Faces;
     std::string name_, path_;
     bool valid_ = false;
-    std::unordered_map<int, TTF_Font*> faces_;
+    std::unique_ptr<Faces> faces_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
 };
 

@@ -37,7 +37,8 @@ public:
     // Loads a scene and runs the frame that switches to it.
     void LoadScene(const std::string& name);
 
-    // A fresh temporary folder (removed when the returned path's owner removes it).
+    // A fresh temporary folder that the caller removes; a TempFolder (engine/testing/TempFolder.h)
+    // removes itself, also when an assertion ends the test early.
     static std::string MakeTempDir();
 
 private:

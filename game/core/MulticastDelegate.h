@@ -59,6 +59,16 @@ public:
     bool HasHandlers() const { return live_ > 0; }
     size_t Count() const { return live_; }
 
+    // Removes every handler, also during a raise (the rest of that raise calls none); for
+    // delegates that live for the whole run, so a fresh run (a test) starts without strangers.
+    void Clear() {
+        for (auto& e : entries_)
+            e.removed = true;
+        added_.clear();
+        live_ = 0;
+        if (raising_ == 0) Compact();
+    }
+
     // Calls every handler present when the raise starts; nothing when there is none.
     void Invoke(Args... args) {
         if (live_ == 0) return;

@@ -73,3 +73,8 @@ size_t ObjectPool::Count(std::string_view keyStr) {
     auto it = map.find(keyStr);
     return it == map.end() ? 0 : it->second.size();
 }
+
+void ObjectPool::Clear() {
+    PoolingMap().clear();
+    PoolingMapStr().clear();
+}

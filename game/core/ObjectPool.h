@@ -43,6 +43,9 @@ public:
     static size_t Count(std::type_index key);
     static size_t Count(std::string_view keyStr);
 
+    // Forgets every key and what is parked there, as at the start of the run (tests begin so).
+    static void Clear();
+
 private:
     // `had` tells an entry was taken (it may have been destroyed meanwhile).
     static tw::Object* TakeOldest(std::type_index key, bool& had);

@@ -1,6 +1,7 @@
 #include "game/data/TableCheck.h"
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -543,11 +544,17 @@ void CheckExp(Tables& t) {
         exp.AddKey("level", "level 1 is missing; every level the table lacks falls back to it");
         return;
     }
-    const int32_t last = *levels.rbegin();
-    for (int32_t level = 2; level < last; ++level) {
-        if (levels.count(level) == 0) {
-            exp.AddKey("level", "level " + Str(level) +
+    // One line per gap, not per missing level: a level far past the rest (a slip of the keyboard,
+    // or a server's table) would otherwise list billions.
+    for (auto it = levels.find(1); std::next(it) != levels.end(); ++it) {
+        const int64_t from = int64_t{*it} + 1, to = int64_t{*std::next(it)} - 1;
+        if (from == to) {
+            exp.AddKey("level", "level " + std::to_string(from) +
                                     " is missing, so it would fall back to "
+                                    "level 1's experience");
+        } else if (from < to) {
+            exp.AddKey("level", "levels " + std::to_string(from) + " to " + std::to_string(to) +
+                                    " are missing, so they would fall back to "
                                     "level 1's experience");
         }
     }

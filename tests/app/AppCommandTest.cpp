@@ -13,45 +13,16 @@
 #include <set>
 
 #include "app/AppOptions.h"
+#include "engine/testing/TempFolder.h"
+#include "tests/app/RunApp.h"
 
-namespace {
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-std::string Binary() {
-    const char* dir = std::getenv("TW_BIN_DIR");
-    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
-}
-
-// A cross build runs the game through the emulator its tests run under.
-std::string Launcher() {
-#ifdef TW_TARGET_EMULATOR
-    return TW_TARGET_EMULATOR " ";
-#else
-    return "";
-#endif
-}
-
-RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
-    RunResult r;
-    std::string cmd = envPrefix + Launcher() + Binary() + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-}  // namespace
+using apptest::kTables;
+using apptest::RunApp;
+using apptest::RunResult;
 
 TEST(AppCommandTest, HeadlessRunsTheRequestedFramesAndExitsCleanly) {
-    std::string dir = testing::TempDir() + "/tw-app-frames";
-    RunResult r = RunApp("--headless --frames 120 --data-dir " + dir);
+    const tw::TempFolder data("tw-app-frames");
+    RunResult r = RunApp("--headless --frames 120 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Stopped after 120 frames"), std::string::npos) << r.output;
 }
@@ -84,12 +55,13 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 }
 
 TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy) {
-    RunResult ok = RunApp("--check-tables assets/tables");
+    RunResult ok = RunApp("--check-tables " + kTables);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_NE(ok.output.find("tables OK"), std::string::npos);
 
-    std::string dir = testing::TempDir() + "/tw-broken-tables";
-    std::string cmd = "rm -rf " + dir + " && cp -r assets/tables " + dir +
+    const tw::TempFolder temp("tw-broken-tables");
+    const std::string dir = temp / "tables";
+    std::string cmd = "cp -r '" + kTables + "' " + dir +
                       " && sed -i '0,/\"buy_gold\"/s//\"buy_gould\"/' " + dir + "/hero.json";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     RunResult bad = RunApp("--check-tables " + dir);
@@ -99,17 +71,17 @@ TEST(AppCommandTest, CheckTablesPassesShippedTablesAndNamesTheFaultInABrokenCopy
 }
 
 TEST(AppCommandTest, HeadlessSandboxRunsTenSecondsAndTheRagdollsMeet) {
-    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " +
-                         testing::TempDir() + "/tw-sandbox");
+    const tw::TempFolder data("tw-sandbox");
+    RunResult r = RunApp("--headless --sandbox --seconds 10 --seed 3 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Sandbox: ragdolls met"), std::string::npos) << r.output;
 }
 
 TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
-    std::string png = testing::TempDir() + "/tw-gallery.png";
-    std::remove(png.c_str());
+    const tw::TempFolder temp("tw-gallery");
+    const std::string png = temp / "gallery.png";
     RunResult r = RunApp("--headless --gallery --frames 60 --screenshot " + png + " --data-dir " +
-                         testing::TempDir() + "/tw-gallery-data");
+                         temp / "data");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     SDL_Surface* loaded = IMG_Load(png.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -131,7 +103,8 @@ TEST(AppCommandTest, HeadlessGalleryWritesAScreenshotThatShowsIt) {
 TEST(AppCommandTest, HeadlessGameLoadsAndReachesTheMainMenu) {
     // Five seconds are plenty for a release build; a sanitizer build on a busy two-core machine
     // spends some of them painting icons and making sounds in the first frame.
-    RunResult r = RunApp("--headless --seconds 12 --data-dir " + testing::TempDir() + "/tw-menu");
+    const tw::TempFolder data("tw-menu");
+    RunResult r = RunApp("--headless --seconds 12 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Startup"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: MainMenu"), std::string::npos) << r.output;

@@ -12,44 +12,16 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/testing/TempFolder.h"
+#include "tests/app/RunApp.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-std::string Binary() {
-    const char* dir = std::getenv("TW_BIN_DIR");
-    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
-}
+using apptest::RunResult;
 
 RunResult RunTumbleweld(const std::string& args) {
-    RunResult r;
-    FILE* p = popen((Binary() + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return apptest::RunApp(args);
 }
-
-// A fresh data folder (a first start: game level 1), removed afterwards.
-struct TempDataDir {
-    TempDataDir() {
-        std::string pattern = (std::filesystem::path(testing::TempDir()) / "tw-autofight-XXXXXX");
-        path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 struct Summary {
     int level = 0;
@@ -71,11 +43,11 @@ bool ParseSummary(const std::string& output, Summary& s) {
 }
 
 TEST(AutoFight, ThePilotWinsLevelOneInGameTime) {
-    TempDataDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const tw::TempFolder dir("tw-autofight");
+    ASSERT_FALSE(dir.str().empty());
     const auto start = std::chrono::steady_clock::now();
-    const RunResult r =
-        RunTumbleweld("--headless --fast --seconds 90 --autofight --seed 7 --data-dir " + dir.path);
+    const RunResult r = RunTumbleweld(
+        "--headless --fast --seconds 90 --autofight --seed 7 --data-dir " + dir.str());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -91,10 +63,10 @@ TEST(AutoFight, ThePilotWinsLevelOneInGameTime) {
 }
 
 TEST(AutoFight, APilotStandingStillLosesLevelOne) {
-    TempDataDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const tw::TempFolder dir("tw-autofight");
+    ASSERT_FALSE(dir.str().empty());
     const RunResult r = RunTumbleweld(
-        "--headless --fast --seconds 90 --autofight-still --seed 7 --data-dir " + dir.path);
+        "--headless --fast --seconds 90 --autofight-still --seed 7 --data-dir " + dir.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     Summary s;
     ASSERT_TRUE(ParseSummary(r.output, s)) << r.output;

@@ -15,34 +15,18 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/testing/TempFolder.h"
+#include "tests/app/RunApp.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-std::string Binary() {
-    const char* dir = std::getenv("TW_BIN_DIR");
-    return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
-}
+using apptest::RunResult;
 
 RunResult RunTumbleweld(const std::string& args) {
-    RunResult r;
-    const std::string cmd = Binary() + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return apptest::RunApp(args);
 }
 
 struct BadOption {
@@ -88,7 +72,8 @@ TEST(CommandLine, TheAppExitsWithTwoForBadUsage) {
 }
 
 TEST(CommandLine, AMissingTableFolderIsOneMessageAndExitsWithOne) {
-    const std::string missing = ::testing::TempDir() + "/tw-no-tables-" + std::to_string(getpid());
+    const tw::TempFolder scratch("tw-no-tables");
+    const std::string missing = scratch / "tables";
     const RunResult r = RunTumbleweld("--check-tables " + missing);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.output, "tumbleweld: no folder of tables at " + missing + "\n");
@@ -97,10 +82,9 @@ TEST(CommandLine, AMissingTableFolderIsOneMessageAndExitsWithOne) {
 // A cell nested 60 000 levels deep used to overflow the stack when the check printed it.
 TEST(CommandLine, CheckTablesSurvivesADeeplyNestedCellAndPrintsItShort) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("tw-deep-tables-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::copy("assets/tables", dir);
+    const tw::TempFolder scratch("tw-deep-tables");
+    const fs::path dir = scratch.path() / "tables";
+    fs::copy(apptest::kTables, dir);
     std::string text;
     {
         std::ifstream in(dir / "exp.json");
@@ -113,7 +97,6 @@ TEST(CommandLine, CheckTablesSurvivesADeeplyNestedCellAndPrintsItShort) {
     EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
     EXPECT_THAT(r.output, HasSubstr("exp.json: nested deeper than 64 levels (at byte "));
     EXPECT_LT(r.output.size(), 1000u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

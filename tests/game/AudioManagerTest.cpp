@@ -27,8 +27,7 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The pool lives for the process; players of earlier tests died with their engine.
-        while (ObjectPool::Count(kPoolKey) > 0)
-            ObjectPool::Get<SoundItem>(kPoolKey);
+        ObjectPool::Clear();
         SceneManager::Register("MainMenu", [](Scene&) {});
         SceneManager::Register("MainGameplay", [](Scene&) {});
         SceneManager::Register("LoadingScene", [](Scene&) {});

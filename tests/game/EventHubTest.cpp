@@ -41,6 +41,14 @@ private:
 };
 
 struct EventHub : ::testing::Test {
+    // These delegates live for the whole run; whatever an earlier test left there is not ours.
+    void SetUp() override {
+        DelegateManager::OnChangeGoldCallback.Clear();
+        DelegateManager::OnUpdateTotalPlaytimeCallback.Clear();
+        DelegateManager::OnUpdateRemainingTimeCallback.Clear();
+        DelegateManager::OnNotifyUpgradeCallback.Clear();
+        GameManager::OnMove.Clear();
+    }
     void TearDown() override {
         // Every listener of these tests removed itself.
         EXPECT_FALSE(DelegateManager::OnChangeGoldCallback.HasHandlers());
@@ -94,6 +102,25 @@ TEST_F(EventHub, HandlersRunInOrderAndTwiceWhenAddedTwice) {
     EXPECT_FALSE(cb.Remove(a));  // a token removes once
     cb.Remove(b);
     cb.Remove(a2);
+}
+
+TEST_F(EventHub, ClearingDuringARaiseCallsNoFurtherHandlerAndLeavesNone) {
+    auto& cb = DelegateManager::OnNotifyUpgradeCallback;
+    std::string calls;
+    auto first = cb.Add([&](bool) {
+        calls += "1";
+        cb.Clear();
+        cb.Add([&](bool) { calls += "L"; });  // added after the clear: kept for the next raise
+    });
+    auto second = cb.Add([&](bool) { calls += "2"; });
+    cb.Invoke(true);
+    EXPECT_EQ(calls, "1");
+    cb.Invoke(true);
+    EXPECT_EQ(calls, "1L");
+    EXPECT_FALSE(cb.Remove(first));
+    EXPECT_FALSE(cb.Remove(second));
+    cb.Clear();
+    EXPECT_FALSE(cb.HasHandlers());
 }
 
 TEST_F(EventHub, ChangesDuringARaiseAreSafe) {

@@ -9,14 +9,20 @@
 
 namespace {
 
-// The pools live for the whole run, so every test uses keys of its own.
+// The pools live for the whole run: each test starts them empty and uses keys of its own.
+class ObjectPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ObjectPool::Clear(); }
+    void TearDown() override { ObjectPool::Clear(); }
+};
+
 class PooledA : public tw::Behaviour {};
 class PooledB : public tw::Behaviour {};
 class PooledC : public tw::Behaviour {};
 class PooledD : public tw::Behaviour {};
 class NeverParked : public tw::Behaviour {};  // no test ever parks one
 
-TEST(ObjectPool, UnusedOrEmptiedKeysGiveNoneAndMakeNoPool) {
+TEST_F(ObjectPoolTest, UnusedOrEmptiedKeysGiveNoneAndMakeNoPool) {
     tw::TestApp app;
     EXPECT_EQ(ObjectPool::Get<NeverParked>(typeid(NeverParked)), nullptr);
     EXPECT_EQ(ObjectPool::Get<tw::GameObject>("POOL_TEST_NEVER_USED"), nullptr);
@@ -30,7 +36,7 @@ TEST(ObjectPool, UnusedOrEmptiedKeysGiveNoneAndMakeNoPool) {
     EXPECT_EQ(ObjectPool::Count(typeid(PooledA)), 0u);
 }
 
-TEST(ObjectPool, TypeKeysAreFirstInFirstOutStringKeysLastInFirstOut) {
+TEST_F(ObjectPoolTest, TypeKeysAreFirstInFirstOutStringKeysLastInFirstOut) {
     tw::TestApp app;
     auto& a = tw::GameObject::Create("a").AddComponent<PooledB>();
     auto& b = tw::GameObject::Create("b").AddComponent<PooledB>();
@@ -49,7 +55,7 @@ TEST(ObjectPool, TypeKeysAreFirstInFirstOutStringKeysLastInFirstOut) {
     EXPECT_TRUE(ga.activeSelf());
 }
 
-TEST(ObjectPool, ObjectDestroyedWhileParkedComesBackAsNone) {
+TEST_F(ObjectPoolTest, ObjectDestroyedWhileParkedComesBackAsNone) {
     tw::TestApp app;
     tw::GameObject& gone = tw::GameObject::Create("gone");
     tw::GameObject& kept = tw::GameObject::Create("kept");
@@ -61,11 +67,22 @@ TEST(ObjectPool, ObjectDestroyedWhileParkedComesBackAsNone) {
     EXPECT_EQ(ObjectPool::Get<tw::GameObject>("POOL_TEST_DESTROYED"), &kept);
 }
 
-TEST(ObjectPool, AskingForAnotherTypeThanParkedIsAnError) {
+TEST_F(ObjectPoolTest, AskingForAnotherTypeThanParkedIsAnError) {
     tw::TestApp app;
     auto& c = tw::GameObject::Create("c").AddComponent<PooledC>();
     ObjectPool::Set(typeid(PooledD), c);
     EXPECT_THROW(ObjectPool::Get<PooledD>(typeid(PooledD)), std::logic_error);
+}
+
+TEST_F(ObjectPoolTest, ClearForgetsEveryKeyAsAtTheStartOfTheRun) {
+    tw::TestApp app;
+    auto& a = tw::GameObject::Create("a").AddComponent<PooledA>();
+    ObjectPool::Set(typeid(PooledA), a);
+    ObjectPool::Set("POOL_TEST_CLEARED", a.gameObject());
+    ObjectPool::Clear();
+    EXPECT_FALSE(ObjectPool::HasPool(typeid(PooledA)));
+    EXPECT_FALSE(ObjectPool::HasPool("POOL_TEST_CLEARED"));
+    EXPECT_EQ(ObjectPool::Get<PooledA>(typeid(PooledA)), nullptr);
 }
 
 }  // namespace

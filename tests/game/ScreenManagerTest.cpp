@@ -237,7 +237,7 @@ TEST_F(ScreenManagerTest, NextMenuVisitOpensTheFirstScreenSetSinceAndRebuildsItI
     OpenMenu();
     Open(ScreenLabel::ShopScreen);
     app.Step();
-    tw::Transform* oldParent = Manager().parentTransform();
+    const tw::Ref<tw::Transform> oldParent = Manager().parentTransform();
     // A popup of the match decides where the next menu visit begins.
     Manager().FirstScreen = ScreenLabel::HeroScreen;
     app.LoadScene("LoadingScene");
@@ -250,7 +250,9 @@ TEST_F(ScreenManagerTest, NextMenuVisitOpensTheFirstScreenSetSinceAndRebuildsItI
     EXPECT_EQ(Manager().currentScreen(), hero);
     // Only the screen of this visit is listed; it sits under the new scene's parent.
     EXPECT_EQ(Manager().screensList().size(), 1u);
-    EXPECT_NE(Manager().parentTransform(), oldParent);
+    EXPECT_FALSE(oldParent) << "the old scene's parent went with it";
+    ASSERT_NE(Manager().parentTransform(), nullptr);
+    EXPECT_NE(tw::Ref<tw::Transform>(Manager().parentTransform()), oldParent);
     EXPECT_EQ(hero->transform().parent(), Manager().parentTransform());
     EXPECT_EQ(journal.builds["HeroScreen"], 1);
     EXPECT_EQ(journal.builds["ShopScreen"], 1);
@@ -266,12 +268,12 @@ TEST_F(ScreenManagerTest, NextMenuVisitOpensTheFirstScreenSetSinceAndRebuildsItI
 
 TEST_F(ScreenManagerTest, LoadingTheMatchLeavesTheScreenManagerAlone) {
     OpenMenu();
-    UI::ScreenManager* manager = &Manager();
-    manager->FirstScreen = ScreenLabel::ShopScreen;
+    const tw::ObjectId manager = Manager().GetObjectId();
+    Manager().FirstScreen = ScreenLabel::ShopScreen;
     app.LoadScene("LoadingScene");
     app.LoadScene("MainGameplay");
     app.Step(3);
-    EXPECT_EQ(&Manager(), manager);
+    EXPECT_EQ(Manager().GetObjectId(), manager);
     EXPECT_EQ(Manager().FirstScreen, ScreenLabel::ShopScreen);
     EXPECT_EQ(journal.builds["ShopScreen"], 0);
     // The match's own screen parent keeps what its scene put there.

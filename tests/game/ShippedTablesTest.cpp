@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::filesystem::path kShipped = "assets/tables";
+const std::filesystem::path kShipped = std::filesystem::path(TW_SOURCE_ASSETS) / "tables";
 
 std::string ReadShipped(std::string_view name) {
     std::ifstream in(kShipped / (std::string(name) + ".json"), std::ios::binary);

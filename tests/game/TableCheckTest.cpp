@@ -28,7 +28,7 @@ using ::testing::Matcher;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-const fs::path kShipped = "assets/tables";
+const fs::path kShipped = fs::path(TW_SOURCE_ASSETS) / "tables";
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
@@ -203,6 +203,9 @@ TEST(TableCheck, EachBrokenCopyNamesItsFault) {
         {"gap in the player levels",
          [](TableFolder& f) { f.Edit("exp", [](json& t) { t.erase(9); }); },
          R"(exp.json: key "level": level 10 is missing, so it would fall back to level 1's experience)"},
+        {"player level far past the rest (one line for the whole gap)",
+         [](TableFolder& f) { f.Edit("exp", [](json& t) { t.back()["level"] = 1000000; }); },
+         R"(exp.json: key "level": levels 100 to 999999 are missing, so they would fall back to level 1's experience)"},
         {"first hero row is not the starter",
          [](TableFolder& f) { f.Edit("hero_detail", [](json& t) { std::swap(t[0], t[1]); }); },
          "hero_detail.json: row 1: must be hero 0 at level 1 (a new player starts with a copy of "
