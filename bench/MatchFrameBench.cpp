@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -63,6 +64,19 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time in microseconds: a busy machine's preemptions stay out of it.
+double CpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double Percentile(std::vector<double>& v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
 
 // Level 11: a thug and a ninja at once, both armed. The saw is switched on whatever the roll.
 struct MatchRig {
@@ -115,24 +129,24 @@ struct MatchRig {
 
 void BM_MatchFrame(benchmark::State& state) {
     MatchRig rig;
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
+    std::vector<double> wall, cpu;
+    wall.reserve(1 << 16);
+    cpu.reserve(1 << 16);
     int64_t frames = 0;
     const int64_t allocStart = gAllocations.load();
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double c0 = CpuMicros();
         rig.Frame();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        cpu.push_back(CpuMicros() - c0);
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         ++frames;
     }
     const int64_t allocs = gAllocations.load() - allocStart;
-    std::sort(micros.begin(), micros.end());
-    auto pct = [&micros](double p) {
-        return micros.empty() ? 0.0 : micros[static_cast<size_t>(p * (micros.size() - 1))];
-    };
-    state.counters["p50_us"] = pct(0.5);
-    state.counters["p99_us"] = pct(0.99);
-    state.counters["max_us"] = micros.empty() ? 0.0 : micros.back();
+    state.counters["p50_us"] = Percentile(wall, 0.5);
+    state.counters["p99_us"] = Percentile(wall, 0.99);
+    state.counters["cpu_p50_us"] = Percentile(cpu, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     GameplayManager* m = GameplayManager::Instance();
     state.counters["enemies"] = m ? (m->Enemy_1 ? 1 : 0) + (m->Enemy_2 ? 1 : 0) : 0;
@@ -153,13 +167,13 @@ void BM_PhysicsShare(benchmark::State& state) {
     int64_t steps = 0;
     for (auto _ : state) {
         rig.KeepEveryoneStanding();
-        const auto t0 = Clock::now();
+        const double t0 = CpuMicros();
         physics.FixedStep(kDt);
-        const auto t1 = Clock::now();
+        const double t1 = CpuMicros();
         world.Step(kDt, physics.velocityIterations, physics.positionIterations);
-        const auto t2 = Clock::now();
-        engine += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        const double t2 = CpuMicros();
+        engine += t1 - t0;
+        bare += t2 - t1;
         ++steps;
     }
     state.counters["engine_us"] = steps ? engine / steps : 0;

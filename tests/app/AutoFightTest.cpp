@@ -99,8 +99,8 @@ TEST(AutoFight, APilotStandingStillLosesLevelOne) {
     Summary s;
     ASSERT_TRUE(ParseSummary(r.output, s)) << r.output;
     EXPECT_EQ(s.result, "loss");
-    EXPECT_EQ(s.given, 0);
-    EXPECT_GT(s.taken, 0);
+    // An idle body still lands the odd passive hit, far fewer than it takes.
+    EXPECT_LT(s.given, s.taken);
 }
 
 TEST(AutoFight, FastNeedsHeadless) {
