@@ -12,7 +12,7 @@ inline constexpr float kCameraSize = 5.3f;
 inline constexpr float kDragSpeed = 15.f;
 // Speed of the root when a hit flings a fighter (CharacterManager.collisionForce); the limbs
 // hanging on the root soak up most of it, so the body flies a couple of lengths.
-inline constexpr float kKnockBackSpeed = 38.f;
+inline constexpr float kKnockBackSpeed = 28.f;
 // How fast a flung root loses its speed.
 inline constexpr float kRootDrag = 2.5f;
 // Seconds of scaled time a hit keeps both fighters out of further contacts; at half speed the

@@ -33,7 +33,7 @@ using tw::Vec2;
 namespace {
 
 // Above the pelvis, where an enemy's pelvis aims: its feet then reach the hero's head.
-constexpr float kEnemyAimHeight = 2.3f;
+constexpr float kEnemyAimHeight = 1.9f;
 
 bool IsFarSide(const LimbLayout& limb) {
     return limb.name.back() == 'L';

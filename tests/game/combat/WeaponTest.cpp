@@ -171,3 +171,23 @@ TEST_F(WeaponTest, AFreeWeaponWaitsInTheArenaForAHand) {
     EXPECT_FALSE(sword.GetIsFreeWeapon());
     EXPECT_EQ(sword.Character(), &Fighter(hero));
 }
+
+// A weapon knocked loose within a second of being grabbed stays on the free layer (its owner's
+// layer was still to come), and one fastened at once while blocked can still be knocked loose.
+TEST_F(WeaponTest, AQuickDropOrAQuickGrabLeavesNoStaleTimerBehind) {
+    GameObject& enemy = SpawnEnemy({2, 2});
+    WeaponDetail& knife = GiveRightHand(enemy, 0);
+    app.RunFor(0.5);
+    knife.SetIsFreeWeapon(true, nullptr, true, "FreeWeapon", false);
+    app.RunFor(1.0);
+    EXPECT_EQ(knife.gameObject().layer(), CombatLayers::kFreeWeapon);
+
+    // Handed back at once while still blocked; the old block then runs out while it is held.
+    GameObject& hand = Limb(enemy, "LowerArmR");
+    knife.SetIsFreeWeapon(false, hand.GetComponent<Rigidbody2D>(), true, "Enemy", true);
+    app.RunFor(3.5);
+    EXPECT_FALSE(knife.canUse);
+    knife.SetIsFreeWeapon(true, nullptr, true, "FreeWeapon", false);
+    EXPECT_TRUE(knife.GetIsFreeWeapon());
+    EXPECT_EQ(knife.transform().parent(), &registry->transform()) << "it really fell";
+}
