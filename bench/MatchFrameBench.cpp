@@ -1,5 +1,6 @@
 // One frame of a match in the real arena: the player, two armed enemies walking their paths at
-// it (re-planning on the grid), a spinning saw, hit effects from the pools, the HUD, every
+// it (re-planning on the grid), a spinning saw, hit effects from the pools, the HUD, the match
+// camera, a power-up skill kept running (its effect and its button's countdown), every
 // component, physics and render submission to the null renderer.
 //
 // BM_MatchFrame reports the frame's p50 and p99 in microseconds and the heap allocations per
@@ -27,6 +28,7 @@
 #include "game/combat/CharacterManager.h"
 #include "game/combat/EffectManager.h"
 #include "game/combat/GameplayManager.h"
+#include "game/combat/SkillManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 
@@ -111,6 +113,13 @@ struct MatchRig {
                 if (GameplayManager* m = GameplayManager::Instance(); m && m->Player)
                     fx->MakeEffect(EffectManager::EffectType::smokeEffect,
                                    m->Player->transform().position(), "", true);
+        // The player keeps a skill going: power up again as soon as its block ends.
+        if (GameplayManager* m = GameplayManager::Instance(); m && m->Player)
+            if (auto* skills = m->Player->GetComponent<SkillManager>();
+                skills && !skills->powerUp.isUsing) {
+                DataGameManager::InstanceIfExists()->UserData().Boosters[1] = 5;
+                skills->UsingSkill(SkillType::PowerUp);
+            }
         app.Step();
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tw {
 
@@ -20,14 +21,16 @@ float AngleOf(Vec2 v) {
 }
 }  // namespace
 
-std::vector<Vec2> FillGeometry::Radial360(Rect r, float amount, FillOrigin origin, bool clockwise) {
+FillPolygon FillGeometry::Radial360(Rect r, float amount, FillOrigin origin, bool clockwise) {
     amount = Mathf::Clamp01(amount);
     if (amount <= 0 || r.width <= 0 || r.height <= 0) return {};
     static constexpr float kStart[4] = {-90, 0, 90, 180};
     const float start = kStart[static_cast<int>(origin) & 3];
     const float sweep = 360 * amount * (clockwise ? -1 : 1);
     const Vec2 c = r.Center();
-    std::vector<Vec2> poly{c, RimPoint(r, start)};
+    FillPolygon poly;
+    poly.push_back(c);
+    poly.push_back(RimPoint(r, start));
     // Corners passed on the way, in sweep order.
     const Vec2 corners[4] = {
         {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}};
@@ -35,7 +38,8 @@ std::vector<Vec2> FillGeometry::Radial360(Rect r, float amount, FillOrigin origi
         float along;
         Vec2 p;
     };
-    std::vector<Hit> hits;
+    std::array<Hit, 4> hits{};
+    size_t hitCount = 0;
     for (Vec2 k : corners) {
         float rel = AngleOf(k - c) - start;
         if (clockwise) rel = -rel;
@@ -43,12 +47,14 @@ std::vector<Vec2> FillGeometry::Radial360(Rect r, float amount, FillOrigin origi
             rel += 360;
         while (rel > 360)
             rel -= 360;
-        if (rel < std::fabs(sweep)) hits.push_back({rel, k});
+        if (rel < std::fabs(sweep)) hits[hitCount++] = {rel, k};
     }
-    std::sort(hits.begin(), hits.end(),
-              [](const Hit& a, const Hit& b) { return a.along < b.along; });
-    for (auto& h : hits)
-        poly.push_back(h.p);
+    // At most four: an insertion sort by the distance along the sweep.
+    for (size_t i = 1; i < hitCount; ++i)
+        for (size_t j = i; j > 0 && hits[j].along < hits[j - 1].along; --j)
+            std::swap(hits[j], hits[j - 1]);
+    for (size_t i = 0; i < hitCount; ++i)
+        poly.push_back(hits[i].p);
     if (amount < 1)
         poly.push_back(RimPoint(r, start + sweep));
     else

@@ -94,7 +94,7 @@ void Image::BuildMesh(UiMesh& mesh, const Rect& rectIn, Color c, float) {
         mesh.AddQuad(part, tl.x, tl.y, br.x, br.y, c);
         return;
     }
-    std::vector<Vec2> poly = FillGeometry::Radial360(r, fillAmount_, fillOrigin_, fillClockwise_);
+    const FillPolygon poly = FillGeometry::Radial360(r, fillAmount_, fillOrigin_, fillClockwise_);
     if (poly.size() < 3) return;
     for (Vec2 p : poly) {
         DrawVertex v;

@@ -13,6 +13,7 @@ class Image;
 class Text;
 class Transform;
 }  // namespace tw
+class SkillManager;
 
 // The heads-up display of the match: the control layout with its joystick, the match clock,
 // the health bars with their trailing bars, the portraits and death marks, the edge marks of
@@ -72,6 +73,24 @@ public:
     // The control layout of the saved setting; hands its joystick to the match controller.
     void LoadSetting();
     void Setup();
+
+    // --- skill buttons: built by SkillButtons, driven in GameplayUISkills.cpp ---
+    // One overlay and one booster count per control layout; a count's parent shows its second
+    // child (the empty marker) when the count is 0.
+    std::vector<tw::Ref<tw::Image>> healthUpSkillBg, powerUpSkillBg, weaponSkillBg;
+    std::vector<tw::Ref<tw::Text>> healthUpCount, powerUpCount, weaponCount;
+    tw::Ref<SkillManager> skillManager;
+    // Empties every overlay and shows the counts.
+    void SetupSkill();
+    void UpdateSkillCount();
+    // A blocked skill's button: the overlay shows the share of `maxTime` still to run.
+    void UpdateProcessHealthUpSkill(float timeP, float maxTime);
+    void UpdateProcessPowerUpSkill(float timeP, float maxTime);
+    void UpdateProcessWeaponSkill(float timeP, float maxTime);
+    // The skill buttons' handlers.
+    void UsingHealthUpSkill();
+    void UsingPowerUpSkill();
+    void UsingWeaponSkill();
 
     // Text of a health percentage: 12.5 shows 12%, 37.5 shows 38%.
     static std::string PercentText(float fraction);

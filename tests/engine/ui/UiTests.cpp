@@ -418,7 +418,7 @@ TEST_F(UiFixture, TwoFingersDriveTwoJoysticksAtOnce) {
 
 TEST(FillGeometryTest, RadialFillCoversTheSweptPart) {
     const Rect sq{0, 0, 100, 100};
-    auto area = [](const std::vector<Vec2>& p) {
+    auto area = [](const FillPolygon& p) {
         float a = 0;
         for (size_t i = 0; i < p.size(); ++i) {
             Vec2 u = p[i], v = p[(i + 1) % p.size()];
