@@ -46,7 +46,8 @@ void SpinEngine::Start() {
 }
 
 void SpinEngine::OnEnable() {
-    if (spinType != Type::Special) return;
+    // Heard by either type (the type may be set after the wheel is enabled); only the special
+    // wheel acts on it.
     timerToken_ = DelegateManager::OnUpdateSpecialSpinTimeCallback.Add(
         [this](bool end, int hh, int mm, int ss) { OnUpdateSpecialSpinTimeFunc(end, hh, mm, ss); });
 }
@@ -183,6 +184,7 @@ std::string SpinEngine::TimerCaption(int hh, int mm, int ss) {
 }
 
 void SpinEngine::OnUpdateSpecialSpinTimeFunc(bool end, int hh, int mm, int ss) {
+    if (spinType != Type::Special) return;
     tw::Text* timer = specialTimer.Get();
     if (end) {
         if (timer) timer->gameObject().SetActive(false);

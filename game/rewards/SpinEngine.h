@@ -50,6 +50,7 @@ public:
     void OnUpdateSpecialSpinTimeFunc(bool end, int hh, int mm, int ss);
 
     void Start() override;
+    // Listens to the reward clock's reset countdown while enabled.
     void OnEnable() override;
     void OnDisable() override;
 
