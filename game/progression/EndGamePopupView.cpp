@@ -154,14 +154,10 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
 
     // The special prize, over everything of the win; a tap anywhere goes on.
     tw::GameObject& congrats = Node(win, "Congratulation");
+    p.CongratulationObj = congrats;
     tw::Image& shade =
         tw::UiFactory::CreateImage(congrats, "Shade", Palette::FromHex(Palette::kInk, 0.85f));
     Rect(shade.gameObject()).Stretch();
-    tw::Button& tap = shade.gameObject().AddComponent<tw::Button>();
-    tw::Ref<EndGamePopup> target(p);
-    tap.onClick.AddListener([target] {
-        if (EndGamePopup* popup = target.Get()) popup->OnClickGoToReward();
-    });
     p.CongratulationTitleText = Label(congrats, "Title", "CONGRATULATIONS!", 96, {1400, 140},
                                       {0, 330}, Palette::FromHex(Palette::kGold));
     tw::Image& glow =
@@ -174,6 +170,14 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.CongratulationCountText = Label(congrats, "Count", "0", 90, {1000, 130}, {0, -210});
     Label(congrats, "TapHint", "tap to go on", 40, {800, 70}, {0, -330},
           Palette::FromHex(Palette::kHeroRing));
+    // Over the whole panel, so a tap anywhere on it goes on.
+    tw::Image& tapArea = tw::UiFactory::CreateImage(congrats, "TapArea", tw::Color::Clear());
+    Rect(tapArea.gameObject()).Stretch();
+    tw::Button& tap = tapArea.gameObject().AddComponent<tw::Button>();
+    tw::Ref<EndGamePopup> target(p);
+    tap.onClick.AddListener([target] {
+        if (EndGamePopup* popup = target.Get()) popup->OnClickGoToReward();
+    });
     congrats.SetActive(false);
 }
 
