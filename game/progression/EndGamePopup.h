@@ -39,7 +39,7 @@ public:
     tw::Ref<tw::GameObject> luckyWheelObj, SpecialWheelObj;
     tw::Ref<tw::GameObject> rewardObj;
     tw::Ref<tw::GameObject> TitleRewardPopupWin;
-    float titleRestY = 330;
+    float titleRestY = 300;
     tw::Ref<tw::GameObject> CongratulationObj;
     tw::Ref<tw::Text> CongratulationCountText, CongratulationTitleText;
     tw::Ref<tw::Image> specialRewardIcon;

@@ -20,6 +20,12 @@ namespace {
 
 using UI::EndGamePopup;
 
+// The bottom rows are placed from the bottom edge, above the banner (about 120 high on the
+// widest screens), so they stay clear of it from 16:9 to 21:9.
+constexpr tw::Vec2 kBottom{0.5f, 0.f};
+constexpr float kNavY = 215;    // the way on: 130 high, 150 above the edge
+constexpr float kOfferY = 365;  // the video offer above it
+
 tw::RectTransform& Rect(tw::GameObject& g) {
     return tw::UiFactory::RectOf(g);
 }
@@ -44,9 +50,9 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
 // A button that calls `handler` on the popup.
 tw::Button& Press(tw::GameObject& parent, const std::string& name, const std::string& label,
                   uint32_t color, tw::Vec2 size, tw::Vec2 at, EndGamePopup& popup,
-                  void (EndGamePopup::*handler)()) {
+                  void (EndGamePopup::*handler)(), tw::Vec2 anchor = {0.5f, 0.5f}) {
     tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, Palette::FromHex(color), size);
-    Rect(b.gameObject()).Place({0.5f, 0.5f}, size, at);
+    Rect(b.gameObject()).Place(anchor, size, at);
     tw::Ref<EndGamePopup> target(popup);
     b.onClick.AddListener([target, handler] {
         if (EndGamePopup* p = target.Get()) (p->*handler)();
@@ -67,7 +73,7 @@ tw::Image& Ring(tw::GameObject& parent, tw::Vec2 size, tw::Vec2 at) {
 // A payout line: its icon and "+amount"; the returned text's parent is the row.
 tw::Text& PayoutRow(tw::GameObject& parent, const std::string& name, const tw::SpriteRef& icon,
                     const std::string& badge, float y) {
-    tw::GameObject& row = Node(parent, name, {620, 110}, {0, y});
+    tw::GameObject& row = Node(parent, name, {620, 84}, {0, y});
     tw::Image& plate =
         tw::UiFactory::CreatePanel(row, "Plate", Palette::FromHex(Palette::kNight), 40);
     Rect(plate.gameObject()).Stretch();
@@ -84,13 +90,21 @@ tw::Text& PayoutRow(tw::GameObject& parent, const std::string& name, const tw::S
     return amount;
 }
 
+// The card the layout sits on, clear of the banner at the bottom of the screen.
+void Card(tw::GameObject& layout) {
+    tw::Image& card =
+        tw::UiFactory::CreatePanel(layout, "Card", Palette::FromHex(Palette::kNight, 0.97f), 48);
+    Rect(card.gameObject()).Place({0.5f, 0.5f}, {1640, 880}, {0, 30});
+}
+
 void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& win = Node(panel, "Win");
     p.winObj = win;
-    Label(win, "Title", "VICTORY!", 110, {1200, 150}, {0, 445}, Palette::FromHex(Palette::kGold));
+    Card(win);
+    Label(win, "Title", "VICTORY!", 96, {1200, 130}, {0, 400}, Palette::FromHex(Palette::kGold));
 
     // The free lucky wheel.
-    tw::GameObject& lucky = Node(win, "LuckyWheelPanel", {1700, 820}, {0, -60});
+    tw::GameObject& lucky = Node(win, "LuckyWheelPanel", {1700, 820}, {0, -40});
     p.luckyWheelObj = lucky;
     p.luckyWheelScript = WheelView::Build(lucky, SpinEngine::Type::Lucky, {-260, 0});
     Label(lucky, "Hint", "FREE SPIN!", 56, {600, 90}, {470, 150});
@@ -99,16 +113,18 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
                          .gameObject();
 
     // The special wheel for a video.
-    tw::GameObject& special = Node(win, "SpecialWheelPanel", {1700, 820}, {0, -60});
+    tw::GameObject& special = Node(win, "SpecialWheelPanel", {1700, 820}, {0, -40});
     p.SpecialWheelObj = special;
     p.specialWheelScript = WheelView::Build(special, SpinEngine::Type::Special, {-260, 0});
     Label(special, "Hint", "SPECIAL SPIN\nprizes stay taken", 46, {640, 140}, {470, 210});
-    tw::Button& spin = Press(special, "SpinSpecialButton", "  SPIN", Palette::kHot, {400, 150},
+    tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kHot, {400, 150},
                              {470, 30}, p, &EndGamePopup::OnClickSpinSpecialWheel);
     tw::Image& video = tw::UiFactory::CreateImage(spin.gameObject(), "Video", tw::Color::White(),
                                                   GameIcons::Video());
     video.SetPreserveAspect(true);
     Rect(video.gameObject()).Place({0.f, 0.5f}, {90, 90}, {70, 0});
+    // The label clears the video icon.
+    Rect(spin.gameObject().transform().Find("Text")->gameObject()).Stretch(130, 6, 12, 6);
     p.spinSpecialBtn = spin.gameObject();
     p.CloseSpecialWheelBtn = Press(special, "NoThanksButton", "NO THANKS", Palette::kDusk,
                                    {360, 130}, {470, -170}, p, &EndGamePopup::OnClickGoToReward)
@@ -119,14 +135,15 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& reward = Node(win, "RewardPanel");
     p.rewardObj = reward;
     tw::GameObject& title = Node(reward, "RewardTitle", {900, 130}, {0, p.titleRestY});
-    Label(title, "Text", "REWARD", 96, {900, 130}, {}, Palette::FromHex(Palette::kGold));
+    Label(title, "Text", "REWARD", 76, {900, 110}, {}, Palette::FromHex(Palette::kHeroRing));
     p.TitleRewardPopupWin = title;
-    p.goldText = PayoutRow(reward, "GoldRow", p.spritesHolder.Gold, "", 170);
-    p.expText = PayoutRow(reward, "ExpRow", nullptr, "EXP", 45);
-    p.gemText = PayoutRow(reward, "GemRow", p.spritesHolder.Gem, "", -80);
+    p.goldText = PayoutRow(reward, "GoldRow", p.spritesHolder.Gold, "", 200);
+    p.expText = PayoutRow(reward, "ExpRow", nullptr, "EXP", 108);
+    p.gemText = PayoutRow(reward, "GemRow", p.spritesHolder.Gem, "", 16);
 
-    tw::GameObject& x2 = Node(reward, "X2Group", {560, 170}, {0, -235});
-    p.outline = Ring(x2, {170, 170}, {-230, 0});
+    tw::GameObject& x2 = tw::UiFactory::CreateNode(reward, "X2Group");
+    Rect(x2).Place(kBottom, {560, 150}, {0, kOfferY});
+    p.outline = Ring(x2, {150, 150}, {-230, 0});
     tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kHot, {420, 140}, {40, 0}, p,
                            &EndGamePopup::OnClickX2Reward);
     tw::Image& x2Video =
@@ -141,14 +158,14 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     off.gameObject().SetActive(false);
     p.x2RewardOffBtn = off.gameObject();
     p.PopupWinBtns[0] = x2;
-    p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 150},
-                              {0, -410}, p, &EndGamePopup::OnClickNextLevel)
+    p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130},
+                              {0, kNavY}, p, &EndGamePopup::OnClickNextLevel, kBottom)
                             .gameObject();
-    p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kDusk, {340, 140},
-                              {-560, -410}, p, &EndGamePopup::OnClickReturnHome)
+    p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kDusk, {340, 130},
+                              {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
                             .gameObject();
-    p.PopupWinBtns[3] = Press(reward, "HeroesButton", "HEROES", Palette::kDusk, {340, 140},
-                              {560, -410}, p, &EndGamePopup::OnClickReturnHeroScreen)
+    p.PopupWinBtns[3] = Press(reward, "HeroesButton", "HEROES", Palette::kDusk, {340, 130},
+                              {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
                             .gameObject();
     reward.SetActive(false);
 
@@ -168,7 +185,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     Rect(icon.gameObject()).Place({0.5f, 0.5f}, {220, 220}, {0, 40});
     p.specialRewardIcon = icon;
     p.CongratulationCountText = Label(congrats, "Count", "0", 90, {1000, 130}, {0, -210});
-    Label(congrats, "TapHint", "tap to go on", 40, {800, 70}, {0, -330},
+    Label(congrats, "TapHint", "tap to go on", 40, {800, 70}, {0, -300},
           Palette::FromHex(Palette::kHeroRing));
     // Over the whole panel, so a tap anywhere on it goes on.
     tw::Image& tapArea = tw::UiFactory::CreateImage(congrats, "TapArea", tw::Color::Clear());
@@ -184,12 +201,14 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
 void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& lose = Node(panel, "Lose");
     p.loseObj = lose;
-    Label(lose, "Title", "DEFEAT", 120, {1200, 160}, {0, 400},
+    Card(lose);
+    Label(lose, "Title", "DEFEAT", 100, {1200, 120}, {0, 400},
           Palette::FromHex(Palette::kEnemyRing));
-    p.gateManager = GateMapView::Build(lose, {0, 120});
+    p.gateManager = GateMapView::Build(lose, {0, 160});
 
-    tw::GameObject& keep = Node(lose, "KeepLevel", {640, 180}, {0, -160});
-    p.loseVideoOutline = Ring(keep, {170, 170}, {-250, 0});
+    tw::GameObject& keep = tw::UiFactory::CreateNode(lose, "KeepLevel");
+    Rect(keep).Place(kBottom, {640, 150}, {0, kOfferY});
+    p.loseVideoOutline = Ring(keep, {150, 150}, {-250, 0});
     tw::Image& video =
         tw::UiFactory::CreateImage(keep, "Video", tw::Color::White(), GameIcons::Video());
     video.SetPreserveAspect(true);
@@ -199,14 +218,14 @@ void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
     p.keepLevelText =
         *keepBtn.gameObject().transform().Find("Text")->gameObject().GetComponent<tw::Text>();
     p.PopupLoseBtns[0] = keep;
-    p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 150},
-                               {0, -390}, p, &EndGamePopup::OnClickReplay)
+    p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
+                               {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
                              .gameObject();
-    p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kDusk, {340, 140}, {-560, -390},
-                               p, &EndGamePopup::OnClickReturnHome)
+    p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kDusk, {340, 130},
+                               {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
                              .gameObject();
-    p.PopupLoseBtns[3] = Press(lose, "HeroesButton", "HEROES", Palette::kDusk, {340, 140},
-                               {560, -390}, p, &EndGamePopup::OnClickReturnHeroScreen)
+    p.PopupLoseBtns[3] = Press(lose, "HeroesButton", "HEROES", Palette::kDusk, {340, 130},
+                               {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
                              .gameObject();
     lose.SetActive(false);
 }

@@ -28,9 +28,9 @@ GateManager::Gate MakeGate(tw::GameObject& path, const std::string& name, float 
     Rect(face.gameObject()).Stretch(12, 12, 12, 12);
     tw::Image& icon = tw::UiFactory::CreateImage(obj, "Icon", tw::Color::White());
     icon.SetPreserveAspect(true);
-    Rect(icon.gameObject()).Place({0.5f, 0.5f}, {120, 120}, {0, 16});
-    tw::Text& level = tw::UiFactory::CreateText(obj, "Level", "1", 52);
-    Rect(level.gameObject()).Place({0.5f, 0.f}, {200, 70}, {0, 30});
+    Rect(icon.gameObject()).Place({0.5f, 0.5f}, {120, 120}, {0, 22});
+    tw::Text& level = tw::UiFactory::CreateText(obj, "Level", "1", 46);
+    Rect(level.gameObject()).Place({0.5f, 0.f}, {200, 56}, {0, 26});
     tw::Image& passed =
         tw::UiFactory::CreateImage(obj, "Passed", tw::Color::White(), GameIcons::XIcon());
     Rect(passed.gameObject()).Place({1.f, 1.f}, {90, 90}, {-20, -20});

@@ -6,16 +6,19 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
+#include "engine/ui/Presentation.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -405,5 +408,137 @@ TEST_F(EndGameFixture, EveryWayOutGoesWhereItSaysAndLogsItsButton) {
                       : UI::ScreenManager::labels::MainMenuScreen);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// From the menu's fight button into the match and out through the popup's next-level button, the
+// way a player goes: the record shows the payout and the next level, the analytics log the
+// popup's events in order.
+TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
+    tw::TestApp app;
+    tw::ServiceControls controls(app.engine());
+    tw::UiTestDriver ui(app);
+    RegisterGameScenes(GameStartSettings{});
+    app.LoadScene(std::string(kStartupSceneName));
+    app.RunFor(StartGameBar::kHoldSeconds + 0.5);
+    ASSERT_EQ(ActiveScene(), "MainMenu");
+    QuillManager::Instance()->quillSetting.isTestDevice = false;
+    DataGameManager& data = DataGameManager::Instance();
+    const UserDataSave before = data.UserData();
+
+    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    app.RunFor(LoadingBar::kHoldSeconds + 0.2);
+    ASSERT_EQ(ActiveScene(), "MainGameplay");
+    const size_t mark = controls.analytics().events().size();
+
+    // The match is over and won.
+    UI::PopupDefinition* opened = UI::PopupManager::Instance().SetPopup(Label::EndGamePopup);
+    ASSERT_NE(opened, nullptr);
+    opened->LoadData({std::any(true)});
+    opened->SetIsCompleted(true);
+    app.Step(2);
+    auto* popup = dynamic_cast<EndGamePopup*>(opened);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/LuckyWheelPanel/SpinLuckyButton"))
+        << ui.lastError();
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            return ui.IsTappable(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton");
+        },
+        60 * 30));
+    const int gold = popup->gold, exp = popup->exp;
+    EXPECT_GT(gold, 0);
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton"))
+        << ui.lastError();
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return ui.IsTappable(std::string(kPopup) + "/Win/RewardPanel/NextLevelButton"); },
+        60 * 10));
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/RewardPanel/NextLevelButton")) << ui.lastError();
+    EXPECT_EQ(ActiveScene(), "LoadingScene");
+    EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
+
+    // What the next run will read back.
+    const UserDataSave& after = data.UserData();
+    EXPECT_EQ(after.CurrentGameLevel, before.CurrentGameLevel + 1);
+    EXPECT_EQ(after.Gold, before.Gold + gold);
+    EXPECT_EQ(after.Gem, before.Gem);
+    EXPECT_EQ(after.Exp + 100 * (after.Level - before.Level), before.Exp + exp);
+    const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
+    ASSERT_TRUE(stored.record.has_value()) << stored.error;
+    EXPECT_EQ(stored.record->ToJson(), after.ToJson());
+
+    std::vector<Logged> events;
+    const auto all = controls.analytics().events();
+    for (size_t i = mark; i < all.size(); ++i)
+        if (all[i].name.rfind("event_", 0) == 0 || all[i].name.rfind("behaviour_", 0) == 0)
+            events.push_back({all[i].name, all[i].params.back().name, all[i].params.back().value});
+    EXPECT_EQ(events, (std::vector<Logged>{{"event_gold_gem", "gold_in_spin", gold},
+                                           {"event_gold_gem", "gem_in_spin", 0},
+                                           {"event_gold_gem", "gold_in_win_level", gold},
+                                           {"behaviour_win", "bt_next", 1}}));
+    app.RunFor(LoadingBar::kHoldSeconds + 0.2);
+    EXPECT_EQ(ActiveScene(), "MainGameplay");
+}
+
+// Pictures of the popup for a look at it: TW_UI_SHOT=prefix saves prefix-<stage>-<shape>.png.
+struct Look {
+    const char* stage;
+    int width, height;
+};
+class EndGamePopupLook : public ::testing::TestWithParam<Look> {};
+
+TEST_P(EndGamePopupLook, ScreenshotOnRequest) {
+    const char* prefix = std::getenv("TW_UI_SHOT");
+    if (!prefix) GTEST_SKIP() << "set TW_UI_SHOT to save pictures";
+    const Look look = GetParam();
+    tw::TestApp app;
+    tw::PresentationSettings s;
+    s.mode = tw::PresentationMode::Offscreen;
+    s.width = look.width;
+    s.height = look.height;
+    s.screenshotPath = std::string(prefix) + "-" + look.stage + "-" + std::to_string(look.width) +
+                       "x" + std::to_string(look.height) + ".png";
+    ASSERT_TRUE(tw::InstallPresentation(app.engine(), s));
+    RegisterGameScenes(GameStartSettings{});
+    app.LoadScene(std::string(kStartupSceneName));
+    app.RunFor(StartGameBar::kHoldSeconds + 0.5);
+    const std::string stage = look.stage;
+    DataGameManager::Instance().UserData().CurrentGameLevel = 7;
+    DataGameManager::Instance().CheckGameLevel();
+    app.LoadScene(std::string(kMainGameplaySceneName));
+    app.Step();
+    UI::PopupDefinition* opened = UI::PopupManager::Instance().SetPopup(Label::EndGamePopup);
+    ASSERT_NE(opened, nullptr);
+    opened->LoadData({std::any(stage != "loss")});
+    opened->SetIsCompleted(true);
+    app.Step(2);
+    auto& p = *dynamic_cast<EndGamePopup*>(opened);
+    if (stage == "lucky") {
+        p.OnClickSpinLuckyWheel();
+        app.RunFor(2.2);
+    } else if (stage == "special" || stage == "reward") {
+        p.OnClickSpinLuckyWheel();
+        app.RunUntil([&] { return !p.luckyWheelObj->activeSelf(); }, 60 * 30);
+        app.RunFor(3.1);
+        if (stage == "reward") {
+            p.OnClickGoToReward();
+            app.RunFor(4.5);
+        }
+    } else {
+        app.RunFor(3.0);
+    }
+    EXPECT_TRUE(tw::FinishPresentation(app.engine(), s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EndGamePopupLook,
+                         ::testing::Values(Look{"lucky", 1280, 720}, Look{"special", 1280, 720},
+                                           Look{"reward", 1280, 720}, Look{"loss", 1280, 720},
+                                           Look{"reward", 1680, 720}, Look{"loss", 1680, 720}),
+                         [](const auto& info) {
+                             return std::string(info.param.stage) + "_" +
+                                    std::to_string(info.param.width);
+                         });
 
 }  // namespace
