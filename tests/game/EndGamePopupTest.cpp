@@ -23,6 +23,7 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/progression/StartGameBar.h"
+#include "game/rewards/TimeRewardCore.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
@@ -428,9 +429,18 @@ TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
     DataGameManager& data = DataGameManager::Instance();
     const UserDataSave before = data.UserData();
 
+    // The reward clock the start-up scene made has been counting since its first frame.
+    UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists();
+    ASSERT_NE(clock, nullptr);
+    const tw::Ref<UI::TimeRewardCore> clockRef(clock);
+    EXPECT_TRUE(clock->IsInitialized());
+    EXPECT_GT(clock->totalPlaytime, StartGameBar::kHoldSeconds);
+
     ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
     app.RunFor(LoadingBar::kHoldSeconds + 0.2);
     ASSERT_EQ(ActiveScene(), "MainGameplay");
+    EXPECT_TRUE(clockRef);  // the same one, through both scene loads
+    EXPECT_GT(clockRef->totalPlaytime, StartGameBar::kHoldSeconds + LoadingBar::kHoldSeconds);
     const size_t mark = controls.analytics().events().size();
 
     // The match is over and won.
