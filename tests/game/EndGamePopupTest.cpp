@@ -216,6 +216,7 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         SCOPED_TRACE(owned ? "owned" : "locked");
         app.LoadScene(std::string(kMainGameplaySceneName));
         OnlySpecialSlot(4);  // 800 gold with hero 2
+        user().CurrentGameLevel = 1;
         if (owned && !data().CheckHeroUnlocked(2))
             user().UnlockedHeroes.push_back({.id = 2, .level = 1});
         const size_t heroes = user().UnlockedHeroes.size();
@@ -233,6 +234,11 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/Congratulation/TapArea")) << ui.lastError();
         EXPECT_TRUE(Shown(p.rewardObj));
         EXPECT_EQ(user().Gem, gem);
+        // The panel's own 3 s wait then finds it gone: nothing is paid twice.
+        const int gold = user().Gold;
+        app.RunFor(3.5);
+        EXPECT_EQ(user().Gold, gold);
+        EXPECT_EQ(user().CurrentGameLevel, 2);
     }
 }
 
