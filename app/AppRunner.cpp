@@ -23,6 +23,7 @@
 #include "game/data/AssetPaths.h"
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 bool HasDisplay() {
@@ -83,6 +84,7 @@ int RunApp(const AppOptions& options) {
             game.dataServerUrl = options.dataServer;
         }
         RegisterGameScenes(game);
+        MenuScreens::Register();
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }
 

@@ -26,6 +26,7 @@
 #include "game/data/TableNames.h"
 #include "game/data/TableSchema.h"
 #include "game/progression/GameScenes.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace startup_test {
 using namespace std::chrono_literals;
@@ -139,6 +140,7 @@ inline DataGameManager& Data() {
 
 inline void StartGame(tw::TestApp& app, const GameStartSettings& settings) {
     RegisterGameScenes(settings);
+    MenuScreens::Register();
     app.LoadScene(std::string(kStartupSceneName));
 }
 
