@@ -42,20 +42,6 @@ tw::RectTransform& Rt(tw::GameObject& g) {
     return static_cast<tw::RectTransform&>(g.transform());
 }
 
-// An icon and a balance on a dark pill.
-tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw::SpriteRef icon,
-                            BalanceType type, tw::Vec2 position) {
-    tw::Image& pill = MenuArt::Panel(parent, name, tw::Color::RGBA(20, 12, 50, 230), {0, 1},
-                                     {320, MenuArt::kMinTouch}, position);
-    tw::GameObject& g = pill.gameObject();
-    MenuArt::Icon(g, "Icon", std::move(icon), {96, 96}, {58, 0}, {0, 0.5f});
-    tw::Text& value = Label(g, "Value", "0", 52, {0.5f, 0.5f}, {200, 80}, {44, 0});
-    value.SetAlignment(tw::TextAnchor::MiddleLeft);
-    BalanceText& balance = value.gameObject().AddComponent<BalanceText>();
-    balance.type = type;
-    return g;
-}
-
 // The player level in a ring that fills with the experience towards the next level.
 void LevelBadge(tw::GameObject& parent) {
     tw::GameObject& g = Node(parent, "LevelBadge", {0, 1}, {130, 130}, {65, -65});
@@ -71,17 +57,6 @@ void LevelBadge(tw::GameObject& parent) {
     MainLevelBar& bar = g.AddComponent<MainLevelBar>();
     bar.Level = level;
     bar.FillAmount = ring;
-}
-
-// A stat row: icon, bar, number.
-void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon, tw::Color color,
-             float y, tw::Ref<tw::Image>& fill, tw::Ref<tw::Text>& value) {
-    tw::GameObject& row = Node(panel, name, {0.5f, 0.5f}, {520, 80}, {0, y});
-    MenuArt::Icon(row, "Icon", std::move(icon), {76, 76}, {40, 0}, {0, 0.5f});
-    fill = MenuArt::Bar(row, "Bar", color, {0, 0.5f}, {280, 40}, {240, 0});
-    tw::Text& number = Label(row, "Value", "0", 44, {1, 0.5f}, {120, 60}, {-62, 0});
-    number.SetAlignment(tw::TextAnchor::MiddleRight);
-    value = number;
 }
 
 // A reward button that switches between its idle and ready looks (children 0 and 1 of "Look"),
@@ -149,8 +124,10 @@ void BuildMainMenuScreen(tw::GameObject& root) {
     Rt(top).SetAnchors({0, 1}, {1, 1});
     Rt(top).SetSizeDelta({0, 140});
     LevelBadge(top);
-    BalancePill(top, "Gold", GameIcons::GoldCoin(), BalanceType::GOLD, {330, -70});
-    tw::GameObject& gem = BalancePill(top, "Gem", GameIcons::Gem(), BalanceType::GEM, {670, -70});
+    MenuArt::BalancePill(top, "Gold", GameIcons::GoldCoin(), static_cast<int>(BalanceType::GOLD),
+                         {330, -70});
+    tw::GameObject& gem = MenuArt::BalancePill(top, "Gem", GameIcons::Gem(),
+                                               static_cast<int>(BalanceType::GEM), {670, -70});
     UIButton& gemButton = gem.AddComponent<UIButton>();
     gemButton.SetTargetGraphic(gem.GetComponent<tw::Image>());
     Label(gem, "Plus", "+", 56, {1, 0.5f}, {60, 60}, {-36, 4}, FromHex(Palette::kGreen));
@@ -197,10 +174,10 @@ void BuildMainMenuScreen(tw::GameObject& root) {
                            FromHex(Palette::kGold));
     name.SetShadow(FromHex(Palette::kHot), {3, -4});
     screen.heroNameText = name;
-    StatRow(stats.gameObject(), "Attack", MenuArt::Sword(), FromHex(Palette::kHot), 10,
-            screen.attackFillAmount, screen.attackText);
-    StatRow(stats.gameObject(), "Health", MenuArt::Heart(), FromHex(Palette::kGreen), -84,
-            screen.healthFillAmount, screen.healthText);
+    MenuArt::StatRow(stats.gameObject(), "Attack", MenuArt::Sword(), FromHex(Palette::kHot), 520,
+                     10, screen.attackFillAmount, screen.attackText);
+    MenuArt::StatRow(stats.gameObject(), "Health", MenuArt::Heart(), FromHex(Palette::kGreen), 520,
+                     -84, screen.healthFillAmount, screen.healthText);
 
     UIButton& upgrade = MenuArt::Button(safe, "UpgradeButton", "", FromHex(Palette::kGold),
                                         {0.5f, 0.5f}, {480, 140}, {300, -110});

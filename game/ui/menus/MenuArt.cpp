@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/UIButton.h"
 
 namespace MenuArt {
@@ -134,6 +135,28 @@ tw::Image& Bar(tw::GameObject& parent, const std::string& name, tw::Color color,
     return fill;
 }
 
+tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw::SpriteRef icon,
+                            int type, tw::Vec2 position, tw::Vec2 anchor) {
+    tw::Image& pill =
+        Panel(parent, name, tw::Color::RGBA(20, 12, 50, 230), anchor, {320, kMinTouch}, position);
+    tw::GameObject& g = pill.gameObject();
+    Icon(g, "Icon", std::move(icon), {96, 96}, {58, 0}, {0, 0.5f});
+    tw::Text& value = Label(g, "Value", "0", 52, {0.5f, 0.5f}, {200, 80}, {44, 0});
+    value.SetAlignment(tw::TextAnchor::MiddleLeft);
+    value.gameObject().AddComponent<UI::BalanceText>().type = static_cast<UI::BalanceType>(type);
+    return g;
+}
+
+void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon, tw::Color color,
+             float width, float y, tw::Ref<tw::Image>& fill, tw::Ref<tw::Text>& value) {
+    tw::GameObject& row = Node(panel, name, {0.5f, 0.5f}, {width, 80}, {0, y});
+    Icon(row, "Icon", std::move(icon), {76, 76}, {40, 0}, {0, 0.5f});
+    fill = Bar(row, "Bar", color, {0, 0.5f}, {width - 240, 40}, {80 + (width - 240) / 2, 0});
+    tw::Text& number = Label(row, "Value", "0", 44, {1, 0.5f}, {120, 60}, {-62, 0});
+    number.SetAlignment(tw::TextAnchor::MiddleRight);
+    value = number;
+}
+
 tw::SpriteRef BadgeDot() {
     static tw::SpriteRef cache;
     return Painted(cache, [](tw::IconPainter& p) {
@@ -188,7 +211,7 @@ tw::SpriteRef HeroesIcon() {
     });
 }
 
-tw::SpriteRef ShopIcon() {
+tw::SpriteRef Padlock() {
     static tw::SpriteRef cache;
     return Painted(cache, [](tw::IconPainter& p) {
         const tw::Color bag = Palette::FromHex(Palette::kGold);
@@ -197,6 +220,22 @@ tw::SpriteRef ShopIcon() {
         p.FillRoundedRect({22, 46, 84, 68}, 16, Ink());
         p.FillRoundedRect({28, 52, 72, 56}, 12, bag);
         p.FillCircle({64, 80}, 13, Palette::FromHex(Palette::kHot));
+    });
+}
+
+tw::SpriteRef ShopIcon() {
+    static tw::SpriteRef cache;
+    return Painted(cache, [](tw::IconPainter& p) {
+        const tw::Color cart = Palette::FromHex(Palette::kHeroRing);
+        const std::vector<tw::Vec2> basket{{30, 40}, {112, 40}, {100, 84}, {42, 84}};
+        p.StrokePolyline({{8, 26}, {26, 26}, {42, 84}}, 16, Ink());
+        p.StrokePolyline({{8, 26}, {26, 26}, {42, 84}}, 7, tw::Color::White());
+        p.FillPolygon(basket, cart);
+        p.StrokePolyline(basket, 8, Ink(), true);
+        p.FillCircle({50, 104}, 12, Ink());
+        p.FillCircle({94, 104}, 12, Ink());
+        p.FillCircle({50, 104}, 6, tw::Color::White());
+        p.FillCircle({94, 104}, 6, tw::Color::White());
     });
 }
 

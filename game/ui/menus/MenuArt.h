@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 
 namespace tw {
@@ -49,6 +50,12 @@ UI::UIButton& IconButton(tw::GameObject& parent, const std::string& name,
 // A horizontal bar: dark track and a filled image "Fill" (returned).
 tw::Image& Bar(tw::GameObject& parent, const std::string& name, tw::Color color, tw::Vec2 anchor,
                tw::Vec2 size, tw::Vec2 position);
+// An icon and a balance (a BalanceText of `type`) on a dark pill, placed from the top-left.
+tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw::SpriteRef icon,
+                            int type, tw::Vec2 position, tw::Vec2 anchor = {0, 1});
+// A stat row `width` wide: icon, bar, number; hands back the bar's fill and the number.
+void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon, tw::Color color,
+             float width, float y, tw::Ref<tw::Image>& fill, tw::Ref<tw::Text>& value);
 // A red dot in the top-right corner of a button: a notification badge.
 tw::Image& Badge(tw::GameObject& button, const std::string& name = "Badge");
 
@@ -57,6 +64,7 @@ tw::SpriteRef BadgeDot();
 tw::SpriteRef Gear();
 tw::SpriteRef HeroesIcon();
 tw::SpriteRef ShopIcon();
+tw::SpriteRef Padlock();
 tw::SpriteRef GiftIcon();
 tw::SpriteRef BackArrow();
 tw::SpriteRef Sword();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Resources.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/menus/HeroScreen.h"
+#include "game/ui/menus/HeroScreenLayout.h"
 #include "game/ui/menus/HeroUI.h"
 #include "game/ui/menus/MainMenuLayout.h"
 
@@ -12,6 +14,9 @@ void Register() {
     tw::Resources::Register(
         UI::ScreenManager::TemplatePath(UI::ScreenManager::labels::MainMenuScreen),
         UI::BuildMainMenuScreen);
+    tw::Resources::Register(UI::ScreenManager::TemplatePath(UI::ScreenManager::labels::HeroScreen),
+                            UI::BuildHeroScreen);
+    tw::Resources::Register(UI::HeroScreen::kSlotTemplate, UI::BuildHeroSlot);
 }
 
 }  // namespace MenuScreens
