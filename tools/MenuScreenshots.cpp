@@ -14,6 +14,7 @@
 #include "engine/services/LocalServices.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Presentation.h"
+#include "game/data/AssetPaths.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
@@ -44,7 +45,9 @@ bool Shoot(const std::filesystem::path& out, const Shape& shape) {
         tw::Engine engine(std::make_unique<tw::ManualClock>(1.0 / 60));
         engine.AddSystem(std::make_unique<tw::StoreSystem>(data + "/tumbleweld.db"));
         tw::InstallAudio(engine, true);
-        tw::InstallLocalServices(engine, {.dataDir = data});
+        tw::InstallLocalServices(
+            engine, {.dataDir = data,
+                     .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string()});
         tw::PresentationSettings present;
         present.mode = tw::PresentationMode::Offscreen;
         present.width = shape.width;

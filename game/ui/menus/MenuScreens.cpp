@@ -6,6 +6,7 @@
 #include "game/ui/menus/HeroScreenLayout.h"
 #include "game/ui/menus/HeroUI.h"
 #include "game/ui/menus/MainMenuLayout.h"
+#include "game/ui/menus/ShopScreenLayout.h"
 
 namespace MenuScreens {
 
@@ -17,6 +18,8 @@ void Register() {
     tw::Resources::Register(UI::ScreenManager::TemplatePath(UI::ScreenManager::labels::HeroScreen),
                             UI::BuildHeroScreen);
     tw::Resources::Register(UI::HeroScreen::kSlotTemplate, UI::BuildHeroSlot);
+    tw::Resources::Register(UI::ScreenManager::TemplatePath(UI::ScreenManager::labels::ShopScreen),
+                            UI::BuildShopScreen);
 }
 
 }  // namespace MenuScreens
