@@ -104,6 +104,8 @@ void HeroScreen::LoadListHero() {
         HeroSlot* slot = ObjectPool::Get<HeroSlot>(std::type_index(typeid(HeroSlot)));
         if (!slot) slot = InstantiateUi(*slotTemplate, parent).GetComponent<HeroSlot>();
         if (!slot) return;
+        // Named after its hero, so the list reads like the table.
+        slot->gameObject().SetName("Hero" + std::to_string(entry.id));
         slot->gameObject().SetActive(true);
         slot->transform().SetParent(parent, false);
         slot->transform().SetAsLastSibling();
