@@ -74,7 +74,11 @@ void HeroList(tw::GameObject& safe, HeroScreen& screen) {
 }
 
 void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
-    tw::GameObject& right = Node(safe, "Selected", {1, 0.5f}, {900, 760}, {-450, -70});
+    // Between the top bar and the bottom edge, whatever the screen's height.
+    tw::GameObject& right = Node(safe, "Selected", {1, 0.5f}, {900, 1}, {});
+    Rt(right).SetAnchors({1, 0}, {1, 1});
+    Rt(right).SetSizeDelta({900, -150});
+    Rt(right).SetAnchoredPosition({-450, -75});
     tw::Text& name =
         Label(right, "HeroName", "", 60, {0.5f, 1}, {860, 70}, {0, -30}, FromHex(Palette::kGold));
     name.SetShadow(FromHex(Palette::kHot), {3, -4});
@@ -82,7 +86,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     screen.lvText = Label(right, "Level", "LEVEL 1", 40, {0.5f, 1}, {860, 50}, {0, -86},
                           FromHex(Palette::kHeroRing));
 
-    tw::GameObject& stage = Node(right, "HeroStage", {0.5f, 0.5f}, {380, 420}, {-230, -20});
+    tw::GameObject& stage = Node(right, "HeroStage", {0.5f, 0.5f}, {380, 420}, {-230, 10});
     tw::Image& pedestal =
         MenuArt::Icon(stage, "Pedestal", tw::Shapes::Circle(256), {380, 76}, {0, -200});
     pedestal.SetColor(FromHex(Palette::kHeroRing, 0.35f));
@@ -102,7 +106,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
 
     // What can be done with the hero: upgrade (owned), unlock (locked, level high enough), or
     // a message (top level, or level too low).
-    tw::GameObject& upgrade = Node(right, "UpgradePanel", {0.5f, 0.5f}, {440, 280}, {220, -150});
+    tw::GameObject& upgrade = Node(right, "UpgradePanel", {0.5f, 0.5f}, {440, 280}, {220, -165});
     UIButton& gold = MenuArt::Button(upgrade, "GoldUpgradeButton", "", FromHex(Palette::kGold),
                                      {0.5f, 1}, {440, 130}, {0, -65});
     screen.upgradeText =
@@ -123,7 +127,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     upgrade.SetActive(false);
     screen.unlockStateBtn = upgrade;
 
-    tw::GameObject& lock = Node(right, "UnlockPanel", {0.5f, 0.5f}, {440, 280}, {220, -150});
+    tw::GameObject& lock = Node(right, "UnlockPanel", {0.5f, 0.5f}, {440, 280}, {220, -165});
     UIButton& unlock = MenuArt::Button(lock, "UnlockButton", "", FromHex(Palette::kGreen),
                                        {0.5f, 0.5f}, {440, 150}, {0, 40});
     Label(unlock.gameObject(), "Caption", "UNLOCK", 44, {0.5f, 0.5f}, {400, 56}, {0, 32});
@@ -139,13 +143,13 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     lock.SetActive(false);
     screen.lockStateBtn = lock;
 
-    tw::Text& message = Label(right, "Message", "", 40, {0.5f, 0.5f}, {440, 200}, {220, -150});
+    tw::Text& message = Label(right, "Message", "", 40, {0.5f, 0.5f}, {440, 200}, {220, -165});
     message.SetWrap(true);
     message.gameObject().SetActive(false);
     screen.maxLevelText = message;
 
-    UIButton& tryOut = MenuArt::Button(right, "TryButton", "", kVideoPurple, {0.5f, 0.5f},
-                                       {300, MenuArt::kMinTouch}, {-230, -300});
+    UIButton& tryOut = MenuArt::Button(right, "TryButton", "", kVideoPurple, {0.5f, 0},
+                                       {300, MenuArt::kMinTouch}, {-230, 63});
     MenuArt::Icon(tryOut.gameObject(), "Video", GameIcons::Video(), {70, 70}, {-90, 0});
     Label(tryOut.gameObject(), "Caption", "TRY", 48, {0.5f, 0.5f}, {160, 60}, {40, 0});
     tryOut.onClick.AddListener(Call(screen, &HeroScreen::OnClickTryHero));
@@ -175,7 +179,7 @@ void BuildHeroScreen(tw::GameObject& root) {
     MenuArt::BalancePill(top, "Gem", GameIcons::Gem(), static_cast<int>(BalanceType::GEM),
                          {-200, -70}, {1, 1});
     UIButton& shop = MenuArt::Button(top, "ShopButton", "", kButtonBlue, {1, 1},
-                                     {MenuArt::kMinTouch, MenuArt::kMinTouch}, {-63 - 700, -70});
+                                     {MenuArt::kMinTouch, MenuArt::kMinTouch}, {-63 - 720, -70});
     MenuArt::Icon(shop.gameObject(), "Icon", MenuArt::ShopIcon(), {92, 92}, {});
     shop.onClick.AddListener(Call(screen, &HeroScreen::OnClickShop));
 
