@@ -54,9 +54,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         app.Step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         ++frame;
     }
     std::sort(ms.begin(), ms.end());

@@ -79,6 +79,7 @@ void GemRow(tw::GameObject& safe, ShopScreen& screen) {
         if (free || video) {
             tw::Text* price = item.Price.Get();
             price->SetText(free ? "FREE" : "WATCH");
+            price->SetFontSize(30);
             tw::GameObject& strip = *price->gameObject().parent();
             tw::Image& play = MenuArt::Icon(strip, "Video", GameIcons::Video(), {46, 46}, {-70, 0});
             price->transform().SetLocalPosition({20, 0});
