@@ -28,6 +28,7 @@
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 bool HasDisplay() {
@@ -108,6 +109,7 @@ int RunApp(const AppOptions& options) {
             tw::DontDestroyOnLoad(pilot);
         }
         RegisterGameScenes(game);
+        MenuScreens::Register();
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }
 

@@ -173,7 +173,8 @@ TEST(SceneFlow, TheStandInMenuLeadsThroughTheLoadingSceneIntoTheMatch) {
     EXPECT_EQ(audio.musicSource->clip(), audio.BgMenu);
     EXPECT_TRUE(audio.musicSource->isPlaying());
 
-    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/FightPulse/FightButton"))
+        << ui.lastError();
     EXPECT_EQ(ActiveScene(), "LoadingScene");
     EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
     EXPECT_TRUE(SameRows(data.RuntimeData().runtimeEnemysLevel, data.GetEnemysWithLevel(7)));

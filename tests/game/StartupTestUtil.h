@@ -26,6 +26,8 @@
 #include "game/data/TableNames.h"
 #include "game/data/TableSchema.h"
 #include "game/progression/GameScenes.h"
+#include "game/progression/LoadingBar.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace startup_test {
 using namespace std::chrono_literals;
@@ -137,8 +139,11 @@ inline DataGameManager& Data() {
     return *data;
 }
 
+// Starts the game as a new process would: the loading bar's run-wide target back at its default.
 inline void StartGame(tw::TestApp& app, const GameStartSettings& settings) {
+    LoadingBar::toSceneName = "MainMenu";
     RegisterGameScenes(settings);
+    MenuScreens::Register();
     app.LoadScene(std::string(kStartupSceneName));
 }
 

@@ -1,0 +1,165 @@
+#include "game/ui/menus/ShopScreen.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/data/DataGameManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/IAPManager.h"
+#include "game/services/QuillManager.h"
+#include "game/ui/menus/FreeGemTimer.h"
+
+namespace UI {
+
+namespace {
+
+void LogBehaviour(const char* event, const char* parameter, int value) {
+    if (QuillManager* quill = QuillManager::Instance())
+        quill->LogBehaviour(event, {parameter, value});
+}
+
+// The first booster kind (1 to 3) a row gives, with its amount; kind 0 when it gives none.
+struct BoosterGift {
+    int kind = 0;
+    int amount = 0;
+};
+BoosterGift BoosterOf(const ShopDataSave& row) {
+    if (row.booster1 != 0) return {1, row.booster1};
+    if (row.booster2 != 0) return {2, row.booster2};
+    if (row.booster3 != 0) return {3, row.booster3};
+    return {};
+}
+
+const char* kCollectParameter[] = {"", "in_booster_1", "in_booster_2", "in_booster_3"};
+const char* kVideoParameter[] = {"", "get_booster_1", "get_booster_2", "get_booster_3"};
+
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+// What a watched video pays for row `id`.
+void GrantVideoItem(int id) {
+    DataGameManager& data = DataGameManager::Instance();
+    const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
+    if (!row) return;
+    if (row->gem != 0) {
+        data.AddGemWithEffect(row->gem);
+        if (id == ShopScreen::kFreeGemId) FreeGemTimer::CheckTimeToClaimFreeGemShop();
+        LogBehaviour("event_open_ads", "free_gem_menu", 1);
+    } else if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
+        data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+        LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
+        LogBehaviour("event_open_ads", kVideoParameter[gift.kind], 1);
+    }
+    data.SaveUserData();
+}
+
+}  // namespace
+
+void ShopScreen::StartUp() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMenu();
+}
+
+void ShopScreen::OnActive() {
+    ScreenDefinition::OnActive();
+}
+
+void ShopScreen::OnDeactive() {
+    ScreenDefinition::OnDeactive();
+}
+
+void ShopScreen::OnCompleted() {
+    ScreenDefinition::OnCompleted();
+    ScreenManager::Instance().FirstScreen = ScreenManager::labels::MainMenuScreen;
+    LoadDataShop();
+}
+
+void ShopScreen::OnEnable() {
+    const tw::Ref<ShopScreen> self(this);
+    freeGemToken_ =
+        DelegateManager::OnUpdateFreeGemShopCallback.Add([self](bool end, int h, int m, int s) {
+            if (ShopScreen* shop = self.Get()) shop->OnUpdateFreeGemShopFuc(end, h, m, s);
+        });
+}
+
+void ShopScreen::OnDisable() {
+    DelegateManager::OnUpdateFreeGemShopCallback.Remove(freeGemToken_);
+}
+
+void ShopScreen::LoadDataShop() {
+    DataGameManager& data = DataGameManager::Instance();
+    IAPManager* store = IAPManager::InstanceIfExists();
+    for (const GemItem& item : gemItems) {
+        const std::optional<ShopDataSave> row = data.GetShopDataWithID(item.id);
+        if (!row) {
+            tw::Log::Error("ERROR ID DATA SHOP");
+            continue;
+        }
+        if (tw::Text* value = item.Value.Get()) value->SetText(std::to_string(row->gem));
+        if (row->price_video == 0)
+            if (tw::Text* price = item.Price.Get())
+                price->SetText(store ? store->GetPriceCountry(row->id).value_or("") : "");
+    }
+    for (const BoosterItem& item : boosterItems) {
+        const std::optional<ShopDataSave> row = data.GetShopDataWithID(item.id);
+        if (!row) {
+            tw::Log::Error("ERROR ID DATA SHOP");
+            continue;
+        }
+        const BoosterGift gift = BoosterOf(*row);
+        if (gift.kind == 0) continue;
+        if (tw::Text* count = item.Count.Get()) count->SetText(std::to_string(gift.amount));
+        if (tw::Text* price = item.Price.Get()) price->SetText(std::to_string(row->price_gem));
+    }
+}
+
+void ShopScreen::OnUpdateFreeGemShopFuc(bool end, int, int m, int ss) {
+    if (tw::Button* button = freeGemBtn.Get()) button->SetInteractable(end);
+    if (tw::GameObject* icon = freeGemIcon.Get()) icon->SetActive(end);
+    tw::Text* time = freeGemTimeText.Get();
+    if (!time) return;
+    time->gameObject().SetActive(!end);
+    if (!end) time->SetText(TwoDigits(m) + ":" + TwoDigits(ss));
+}
+
+void ShopScreen::OnClickBack() {
+    ScreenManager& screens = ScreenManager::Instance();
+    const ScreenManager::labels back = lastScreen_;
+    screens.SetScreen(back, false);
+    if (ScreenDefinition* screen = screens.GetScreenDefinition(back)) screen->SetIsCompleted(true);
+}
+
+void ShopScreen::BuyGem(int id) {
+    const std::optional<std::string> product = IAPManager::GetPackageID(id);
+    IAPManager* store = IAPManager::InstanceIfExists();
+    if (!product || !store) return;
+    store->BuyProductID(*product, [id] {
+        DataGameManager& data = DataGameManager::Instance();
+        const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
+        if (!row) return;
+        data.AddGemWithEffect(row->gem);
+        LogBehaviour("event_gold_gem", "gem_in_shop", row->gem);
+    });
+}
+
+void ShopScreen::BuyVideoItem(int id) {
+    if (!DataGameManager::Instance().GetShopDataWithID(id)) return;
+    if (QuillManager* quill = QuillManager::Instance())
+        quill->ShowRewardInGame([id] { GrantVideoItem(id); });
+}
+
+void ShopScreen::BuyBooster(int id) {
+    DataGameManager& data = DataGameManager::Instance();
+    const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
+    if (!row || data.UserData().Gem < row->price_gem) return;
+    if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
+        data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+        LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
+    }
+    data.SaveUserData();
+    data.SubGemWithEffect(row->price_gem);
+    LogBehaviour("event_gold_gem", "gem_out_booster", row->price_gem);
+}
+
+}  // namespace UI
