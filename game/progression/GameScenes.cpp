@@ -7,8 +7,10 @@
 #include "game/progression/LoadingScene.h"
 #include "game/progression/PlaceholderScreen.h"
 #include "game/progression/StartupScene.h"
+#include "game/ui/menus/SmallPopupTemplates.h"
 
 void RegisterGameScenes(const GameStartSettings& settings) {
+    UI::RegisterSmallPopupTemplates();
     tw::SceneManager::Register(std::string(kStartupSceneName),
                                [settings](tw::Scene&) { BuildStartupScene(settings); });
     tw::SceneManager::Register(std::string(kLoadingSceneName),

@@ -8,6 +8,7 @@
 #include "game/progression/StartGameBar.h"
 #include "game/progression/TitleScreen.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/menus/ExitGame.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void BuildStartupScene(const GameStartSettings& settings) {
     tw::GameObject::Create("TimeRewardCore");
     // The platform services' managers (QuillManager, IAPManager) go on this object.
     AddServiceManagers(tw::GameObject::Create("Services"), settings.developerKeys);
+
+    // The back key, in the menu and in the match.
+    UI::ExitGame::Create();
 
     StartGameBar& bar = BuildTitleScreen();
     bar.toSceneName = std::string(kMainMenuSceneName);
