@@ -14,6 +14,7 @@ struct AppOptions {
     std::string dataDir;
     bool sandbox = false;
     bool gallery = false;
+    std::string popup;  // a popup label to open over the menu
     std::string screenshot;
     std::string checkTables;
     std::string dataServer;

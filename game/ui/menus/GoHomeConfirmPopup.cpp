@@ -25,15 +25,15 @@ void GoHomeConfirmPopup::BuildTemplate(tw::GameObject& root) {
     GoHomeConfirmPopup& p = root.AddComponent<GoHomeConfirmPopup>();
     p.ID = PopupManager::labels::GoHomeConfirmPopup;
     p.layer = 6;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1100, 620}, "GO HOME?");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1100, 600}, "GO HOME?");
     using namespace PopupLayout;
     AddText(panel, "Message", "Leave this match?\n<color=#FF3B5C>The fight so far is lost.</color>",
-            48, {960, 200}, {0, 40});
+            48, {960, 200}, {0, 50});
     tw::Ref<GoHomeConfirmPopup> self(p);
-    AddButton(panel, "NoButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -190}, [self] {
+    AddButton(panel, "NoButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -180}, [self] {
         if (self) self->OnClickNoBtn();
     });
-    AddButton(panel, "YesButton", "YES", StopColor(), {380, kMinTouch}, {230, -190}, [self] {
+    AddButton(panel, "YesButton", "YES", StopColor(), {380, kMinTouch}, {230, -180}, [self] {
         if (self) self->OnClickYesBtn();
     });
 }

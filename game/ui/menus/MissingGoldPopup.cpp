@@ -74,27 +74,27 @@ void MissingGoldPopup::BuildTemplate(tw::GameObject& root) {
     MissingGoldPopup& p = root.AddComponent<MissingGoldPopup>();
     p.ID = PopupManager::labels::MissingGoldPopup;
     p.layer = 5;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 760}, "NOT ENOUGH GOLD");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 700}, "NOT ENOUGH GOLD");
     using namespace PopupLayout;
     AddText(panel, "Message",
             "Pay the missing <color=#FFC531>gold</color> with "
             "<color=#3FE0FF>gems</color>?",
-            46, {1080, 90}, {0, 200});
+            46, {1080, 90}, {0, 150});
     auto addAmount = [&](const char* name, tw::SpriteRef icon, float x) -> tw::Text& {
         tw::Image& i =
             tw::UiFactory::CreateImage(panel, std::string(name) + "Icon", tw::Color::White(), icon);
-        tw::UiFactory::RectOf(i.gameObject()).Place({0.5f, 0.5f}, {120, 120}, {x - 110, 40});
-        tw::Text& t = AddText(panel, name, "0", 72, {240, 120}, {x + 80, 40});
+        tw::UiFactory::RectOf(i.gameObject()).Place({0.5f, 0.5f}, {120, 120}, {x - 110, 0});
+        tw::Text& t = AddText(panel, name, "0", 72, {240, 120}, {x + 80, 0});
         return t;
     };
     p.goldText = addAmount("GoldText", GameIcons::GoldCoin(), -260);
-    AddText(panel, "Arrow", "=", 72, {80, 120}, {0, 40});
+    AddText(panel, "Arrow", "=", 72, {80, 120}, {0, 0});
     p.gemText = addAmount("GemText", GameIcons::Gem(), 300);
     tw::Ref<MissingGoldPopup> self(p);
-    AddButton(panel, "CloseButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -230}, [self] {
+    AddButton(panel, "CloseButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -220}, [self] {
         if (self) self->OnClickClosePopup();
     });
-    AddButton(panel, "TransferButton", "PAY", GoColor(), {380, kMinTouch}, {230, -230}, [self] {
+    AddButton(panel, "TransferButton", "PAY", GoColor(), {380, kMinTouch}, {230, -220}, [self] {
         if (self) self->OnClickTransfer();
     });
 }

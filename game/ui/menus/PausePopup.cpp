@@ -150,7 +150,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
     PausePopup& p = root.AddComponent<PausePopup>();
     p.ID = PopupManager::labels::PausePopup;
     p.layer = 2;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1560, 960}, "PAUSED");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1560, 840}, "PAUSED");
     using namespace PopupLayout;
     tw::Ref<PausePopup> self(p);
     const tw::SpriteRef icons[3] = {GameIcons::BoosterHealth(), GameIcons::BoosterPower(),
@@ -162,15 +162,16 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
         const float x = -480.f + 480.f * static_cast<float>(i);
         tw::Image& card =
             tw::UiFactory::CreatePanel(panel, "Booster" + std::to_string(i + 1), PlainColor(), 28);
-        tw::UiFactory::RectOf(card.gameObject()).Place({0.5f, 0.5f}, {440, 500}, {x, 80});
+        tw::UiFactory::RectOf(card.gameObject()).Place({0.5f, 0.5f}, {440, 460}, {x, 50});
         tw::GameObject& c = card.gameObject();
         tw::Image& icon = tw::UiFactory::CreateImage(c, "Icon", tw::Color::White(), icons[i]);
-        tw::UiFactory::RectOf(icon.gameObject()).Place({0.5f, 1}, {150, 150}, {-60, -20});
-        item.countText = AddText(c, "Count", "X0", 56, {160, 100}, {110, 150});
+        tw::UiFactory::RectOf(icon.gameObject()).Place({0.5f, 0.5f}, {150, 150}, {-60, 110});
+        item.countText = AddText(c, "Count", "X0", 56, {160, 100}, {110, 110});
         const int gemId = item.id;
         const int videoId = item.videoId;
+        // Side by side under the icon: gems on the left, a video on the right.
         tw::Button& buy =
-            AddButton(c, "BuyButton", "", GoColor(), {380, kMinTouch}, {0, -20}, [self, gemId] {
+            AddButton(c, "BuyButton", "", GoColor(), {200, kMinTouch}, {-105, -100}, [self, gemId] {
                 if (!self) return;
                 if (AudioManager* a = AudioManager::InstanceIfExists()) a->PlayClickButtonSound();
                 self->BuyBooster(gemId);
@@ -179,27 +180,31 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
             label->gameObject().SetActive(false);
         tw::Image& gem = tw::UiFactory::CreateImage(buy.gameObject(), "GemIcon", tw::Color::White(),
                                                     GameIcons::Gem());
-        tw::UiFactory::RectOf(gem.gameObject()).Place({0.5f, 0.5f}, {90, 90}, {-90, 0});
-        item.priceText = AddText(buy.gameObject(), "Price", "0", 52, {200, 110}, {50, 0});
-        tw::Button& video = AddButton(c, "VideoButton", "FREE", PlainColor(), {380, kMinTouch},
-                                      {0, -180}, [self, videoId] {
+        tw::UiFactory::RectOf(gem.gameObject()).Place({0.5f, 0.5f}, {70, 70}, {-50, 0});
+        item.priceText = AddText(buy.gameObject(), "Price", "0", 48, {110, 110}, {40, 0});
+        tw::Button& video = AddButton(c, "VideoButton", "", VideoColor(), {200, kMinTouch},
+                                      {105, -100}, [self, videoId] {
                                           if (self) self->BuyVideoItem(videoId);
                                       });
+        if (tw::Transform* label = video.transform().Find("Text"))
+            label->gameObject().SetActive(false);
         tw::Image& play = tw::UiFactory::CreateImage(video.gameObject(), "VideoIcon",
                                                      tw::Color::White(), GameIcons::Video());
-        tw::UiFactory::RectOf(play.gameObject()).Place({0, 0.5f}, {90, 90}, {20, 0});
+        tw::UiFactory::RectOf(play.gameObject()).Place({0.5f, 0.5f}, {90, 90}, {-45, 0});
+        AddText(video.gameObject(), "Free", "+1", 44, {100, 110}, {50, 0});
     }
-    const float y = -350;
-    AddButton(panel, "HomeButton", "HOME", StopColor(), {320, kMinTouch}, {-540, y}, [self] {
+    const float y = -320;
+    const float w = 340;
+    AddButton(panel, "HomeButton", "HOME", StopColor(), {w, kMinTouch}, {-555, y}, [self] {
         if (self) self->OnClickReturnHome();
     });
-    AddButton(panel, "ReplayButton", "REPLAY", PlainColor(), {320, kMinTouch}, {-180, y}, [self] {
+    AddButton(panel, "ReplayButton", "REPLAY", PlainColor(), {w, kMinTouch}, {-185, y}, [self] {
         if (self) self->OnClickReplay();
     });
-    AddButton(panel, "SettingButton", "SETTINGS", PlainColor(), {320, kMinTouch}, {180, y}, [self] {
+    AddButton(panel, "SettingButton", "SETTINGS", PlainColor(), {w, kMinTouch}, {185, y}, [self] {
         if (self) self->OnClickSetting();
     });
-    AddButton(panel, "ContinueButton", "CONTINUE", GoColor(), {320, kMinTouch}, {540, y}, [self] {
+    AddButton(panel, "ContinueButton", "CONTINUE", GoColor(), {w, kMinTouch}, {555, y}, [self] {
         if (self) self->OnClickContinue();
     });
 }

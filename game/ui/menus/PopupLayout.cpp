@@ -1,5 +1,6 @@
 #include "game/ui/menus/PopupLayout.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -14,13 +15,16 @@
 namespace UI::PopupLayout {
 
 tw::Color PanelColor() {
-    return tw::Color::RGBA(48, 36, 96, 245);
+    return tw::Color::RGBA(48, 36, 96);
 }
 tw::Color GoColor() {
     return Palette::FromHex(Palette::kGreen);
 }
 tw::Color StopColor() {
     return Palette::FromHex(Palette::kEnemyRing);
+}
+tw::Color VideoColor() {
+    return Palette::FromHex(Palette::kHot);
 }
 tw::Color PlainColor() {
     return tw::Color::RGBA(90, 70, 170);
@@ -31,7 +35,9 @@ tw::GameObject& BuildFrame(tw::GameObject& root, PopupDefinition& popup, tw::Vec
     tw::Image& dimmer = tw::UiFactory::CreateImage(root, "Background", tw::Color::Clear());
     tw::UiFactory::RectOf(dimmer.gameObject()).Stretch();
     tw::Image& panel = tw::UiFactory::CreatePanel(root, "Panel", PanelColor(), 36);
-    tw::UiFactory::RectOf(panel.gameObject()).Place({0.5f, 0.5f}, size);
+    tw::UiFactory::RectOf(panel.gameObject())
+        .Place({0.5f, 0.5f}, {std::min(size.x, kSafeWidth), std::min(size.y, kMaxPanelHeight)},
+               {0, kBannerLift});
     tw::Text& t = tw::UiFactory::CreateText(panel.gameObject(), "Title", title, 64,
                                             Palette::FromHex(Palette::kGold));
     tw::UiFactory::RectOf(t.gameObject()).Place({0.5f, 1}, {size.x - 80, 100}, {0, -24});
@@ -45,7 +51,10 @@ tw::Button& AddButton(tw::GameObject& parent, const std::string& name, const std
     tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, color, size);
     tw::UiFactory::RectOf(b.gameObject()).Place({0.5f, 0.5f}, size, pos);
     if (tw::Transform* label = b.transform().Find("Text"))
-        if (tw::Text* t = label->gameObject().GetComponent<tw::Text>()) t->SetRichText(true);
+        if (tw::Text* t = label->gameObject().GetComponent<tw::Text>()) {
+            t->SetRichText(true);
+            t->SetFontSize(kButtonFontSize);
+        }
     b.onClick.AddListener(std::move(onClick));
     return b;
 }

@@ -24,11 +24,17 @@ namespace PopupLayout {
 // target is at least 144 units high.
 inline constexpr float kMinTouch = 150;
 inline constexpr float kSafeWidth = 1600;
+// The banner takes the bottom of the screen; panels sit this much above the middle and are at
+// most kMaxPanelHeight high, so none reaches under it.
+inline constexpr float kBannerLift = 60;
+inline constexpr float kMaxPanelHeight = 840;
+inline constexpr float kButtonFontSize = 46;
 
 tw::Color PanelColor();
 tw::Color GoColor();    // a choice that goes on (yes, buy, continue)
 tw::Color StopColor();  // a choice that backs out
 tw::Color PlainColor();
+tw::Color VideoColor();  // a rewarded video
 
 // The dimmer (child "Background") and the panel (child "Panel", centred, `size`) with its title
 // (child "Title" of the panel), wired into `popup`.

@@ -82,10 +82,10 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
     SettingPopup& p = root.AddComponent<SettingPopup>();
     p.ID = PopupManager::labels::SettingPopup;
     p.layer = 5;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 860}, "SETTINGS");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 820}, "SETTINGS");
     tw::Ref<SettingPopup> self(p);
     using namespace PopupLayout;
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 350}, [self] {
+    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 330}, [self] {
         if (self) self->OnClickClosePopup();
     });
 
@@ -106,13 +106,13 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
         tw::UiFactory::RectOf(t.gameObject()).Stretch();
         sw.label = t;
     };
-    addSwitch("MusicToggle", "MUSIC", 180, p.musicToggle, &SettingPopup::OnClickMusicToggle);
-    addSwitch("SoundToggle", "SOUND", 10, p.soundToggle, &SettingPopup::OnClickSoundToggle);
+    addSwitch("MusicToggle", "MUSIC", 190, p.musicToggle, &SettingPopup::OnClickMusicToggle);
+    addSwitch("SoundToggle", "SOUND", 30, p.soundToggle, &SettingPopup::OnClickSoundToggle);
 
-    AddText(panel, "ControlCaption", "JOYSTICK", 48, {600, 80}, {0, -130});
+    AddText(panel, "ControlCaption", "JOYSTICK", 48, {600, 80}, {0, -110});
     auto addChoice = [&](const char* name, const char* label, tw::Color color, float x,
                          void (SettingPopup::*handler)()) -> tw::GameObject& {
-        return AddButton(panel, name, label, color, {460, kMinTouch}, {x, -280},
+        return AddButton(panel, name, label, color, {460, kMinTouch}, {x, -250},
                          [self, handler] {
                              if (self && handler) ((*self).*handler)();
                          })

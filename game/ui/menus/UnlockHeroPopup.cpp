@@ -203,18 +203,18 @@ void UnlockHeroPopup::BuildTemplate(tw::GameObject& root) {
     p.spriteHolder = SpritesHolder::Create();
     if (DataGameManager* data = DataGameManager::InstanceIfExists())
         p.heroesHolder = data->heroesHolder;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1300, 900}, "KEEP THIS HERO?");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1300, 840}, "KEEP THIS HERO?");
     using namespace PopupLayout;
     tw::GameObject& heroSlot = tw::UiFactory::CreateNode(panel, "HeroTf");
     tw::UiFactory::RectOf(heroSlot).Place({0.5f, 0.5f}, {420, 420}, {0, 60});
     p.heroTf = heroSlot.transform();
     tw::Ref<UnlockHeroPopup> self(p);
     tw::Button& no = AddButton(panel, "NoButton", "NO, THANKS", PlainColor(), {440, kMinTouch},
-                               {-260, -330}, [self] {
+                               {-260, -300}, [self] {
                                    if (self) self->OnClickNoBtn();
                                });
     tw::Button& yes =
-        AddButton(panel, "YesButton", "", GoColor(), {440, kMinTouch}, {260, -330}, [self] {
+        AddButton(panel, "YesButton", "", GoColor(), {440, kMinTouch}, {260, -300}, [self] {
             if (self) self->OnClickYesBtn();
         });
     // The price sits on the buy button: icon on the left, amount beside it.
