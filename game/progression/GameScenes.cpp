@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/progression/EndGamePopupView.h"
 #include "game/progression/LoadingScene.h"
 #include "game/progression/PlaceholderScreen.h"
 #include "game/progression/StartupScene.h"
@@ -11,6 +12,8 @@
 
 void RegisterGameScenes(const GameStartSettings& settings) {
     UI::RegisterSmallPopupTemplates();
+    // The end of a match can open over the match and, in tests and tools, over the menu.
+    RegisterEndGamePopupTemplate();
     tw::SceneManager::Register(std::string(kStartupSceneName),
                                [settings](tw::Scene&) { BuildStartupScene(settings); });
     tw::SceneManager::Register(std::string(kLoadingSceneName),

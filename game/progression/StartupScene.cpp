@@ -7,6 +7,7 @@
 #include "game/data/DataGameManager.h"
 #include "game/progression/StartGameBar.h"
 #include "game/progression/TitleScreen.h"
+#include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/menus/ExitGame.h"
 
@@ -39,8 +40,8 @@ void BuildStartupScene(const GameStartSettings& settings) {
     AddDataManager(settings);
     tw::GameObject::Create("AudioManager").AddComponent<AudioManager>();
 
-    // The play-time reward clock (TimeRewardCore) goes on this object.
-    tw::GameObject::Create("TimeRewardCore");
+    // The reward clock counts from its first frame for the rest of the run.
+    tw::GameObject::Create("TimeRewardCore").AddComponent<UI::TimeRewardCore>().isSingleton = true;
     // The platform services' managers (QuillManager, IAPManager) go on this object.
     AddServiceManagers(tw::GameObject::Create("Services"), settings.developerKeys);
 

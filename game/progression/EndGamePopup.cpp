@@ -1,0 +1,485 @@
+#include "game/progression/EndGamePopup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Ease.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+#include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Ultility.h"
+#include "game/data/DataGameManager.h"
+#include "game/progression/GameScenes.h"
+#include "game/progression/LoadingBar.h"
+#include "game/services/AudioManager.h"
+#include "game/services/QuillManager.h"
+#include "game/ui/framework/ScreenManager.h"
+#include "game/ui/framework/UiTemplates.h"
+
+namespace UI {
+
+namespace {
+
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 30;
+
+void Show(const tw::Ref<tw::GameObject>& go, bool on) {
+    if (tw::GameObject* g = go.Get()) g->SetActive(on);
+}
+
+bool Shown(const tw::Ref<tw::GameObject>& go) {
+    const tw::GameObject* g = go.Get();
+    return g && g->activeSelf();
+}
+
+// The row a payout line sits in.
+tw::GameObject* Row(const tw::Ref<tw::Text>& text) {
+    tw::Text* t = text.Get();
+    return t ? t->gameObject().parent() : nullptr;
+}
+
+void SetScale(tw::GameObject* g, float s) {
+    if (g) g->transform().SetLocalScale({s, s});
+}
+
+void PopIn(tw::GameObject* g, float duration) {
+    if (g) tw::Tweens::Scale(g->transform(), 1.f, duration).SetEase(tw::Ease::OutBounce);
+}
+
+void SetX(tw::GameObject* g, float x) {
+    if (g) g->transform().SetLocalPosition({x, g->transform().localPosition().y});
+}
+
+void SlideX(tw::GameObject* g, float x, float duration, tw::Ease ease = tw::Ease::Linear) {
+    if (g) tw::Tweens::LocalMoveX(g->transform(), x, duration).SetEase(ease);
+}
+
+void Log(std::string_view event, const char* parameter, int64_t value) {
+    if (QuillManager* q = QuillManager::Instance()) q->LogBehaviour(event, {parameter, value});
+}
+
+AudioManager* Audio() {
+    return AudioManager::InstanceIfExists();
+}
+
+void StopMusic() {
+    if (AudioManager* a = Audio())
+        if (tw::AudioSource* music = a->musicSource.Get()) music->Stop();
+}
+
+int ClampLevel(int level) {
+    return std::clamp(level, kLowestLevel, kHighestLevel);
+}
+
+}  // namespace
+
+void EndGamePopup::LoadData(const std::vector<std::any>& datas) {
+    isWin = false;
+    if (!datas.empty()) {
+        if (const bool* win = std::any_cast<bool>(&datas[0])) isWin = *win;
+    }
+    gold = gem = exp = 0;
+    spinLuckyWheel = spinSpecialWheel = isWin;
+    rewardStarted_ = false;
+}
+
+void EndGamePopup::OnCompleted() {
+    tw::Time::SetTimeScale(1);
+    PopupDefinition::OnCompleted();
+    LoadPopup();
+}
+
+void EndGamePopup::LoadPopup() {
+    Show(SpecialWheelObj, false);
+    Show(rewardObj, false);
+    Show(CongratulationObj, false);
+    if (isWin) {
+        Show(winObj, true);
+        Show(luckyWheelObj, true);
+        Show(loseObj, false);
+        return;
+    }
+    StopMusic();
+    if (AudioManager* a = Audio()) a->PlayLosePopupSound();
+    Show(loseObj, true);
+    Show(winObj, false);
+    Show(luckyWheelObj, false);
+    const bool showKeepLv = LoadGate();
+    StartRoutine(LoadLosePopup(showKeepLv));
+}
+
+// --- the lucky wheel ---
+
+void EndGamePopup::OnClickSpinLuckyWheel() {
+    if (!Shown(luckyWheelObj) || !spinLuckyWheel || Shown(SpecialWheelObj)) return;
+    SpinEngine* wheel = luckyWheelScript.Get();
+    if (!wheel) return;
+    tw::Ref<EndGamePopup> self(this);
+    const bool started = wheel->Spin([self](int i, SpinDataSave row) {
+        if (EndGamePopup* p = self.Get()) p->GetLuckyWheelGift(i, row);
+    });
+    if (!started) return;
+    spinLuckyWheel = false;
+    Show(spinLuckyBtn, false);
+}
+
+void EndGamePopup::GetLuckyWheelGift(int giftIndex, SpinDataSave spinData) {
+    // The lucky wheel's gems are not paid.
+    gold += spinData.gold;
+    exp += spinData.level_up;
+    StartRoutine(WaitLuckWheel(giftIndex));
+}
+
+tw::Routine EndGamePopup::WaitLuckWheel(int) {
+    co_await tw::WaitForSeconds{delay};
+    Show(CloseSpecialWheelBtn, false);
+    Show(SpecialWheelObj, true);
+    SetX(SpecialWheelObj.Get(), kSlideX);
+    SlideX(luckyWheelObj.Get(), -kSlideX, 0.25f);
+    SlideX(SpecialWheelObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
+    co_await tw::WaitForSeconds{0.25f};
+    Show(luckyWheelObj, false);
+    co_await tw::WaitForSeconds{3};
+    Show(CloseSpecialWheelBtn, true);
+}
+
+// --- the special wheel ---
+
+void EndGamePopup::OnClickSpinSpecialWheel() {
+    QuillManager* q = QuillManager::Instance();
+    if (!q) return;
+    tw::Ref<EndGamePopup> self(this);
+    q->ShowRewardInGame([self] {
+        if (EndGamePopup* p = self.Get()) p->OnVideoSpecialEarned();
+    });
+}
+
+void EndGamePopup::OnVideoSpecialEarned() {
+    if (!Shown(SpecialWheelObj) || !spinSpecialWheel || Shown(luckyWheelObj)) return;
+    SpinEngine* wheel = specialWheelScript.Get();
+    if (!wheel) return;
+    tw::Ref<EndGamePopup> self(this);
+    const bool started = wheel->Spin([self](int i, SpinDataSave row) {
+        if (EndGamePopup* p = self.Get()) p->GetSpecialWheelGift(i, row);
+    });
+    if (!started) return;
+    Log("event_open_ads", "spin", 1);
+    spinSpecialWheel = false;
+    Show(spinSpecialBtn, false);
+}
+
+void EndGamePopup::GetSpecialWheelGift(int, SpinDataSave spinData) {
+    Show(CongratulationObj, true);
+    LoadCongratulationScreen(spinData);
+    for (tw::Text* t : {CongratulationCountText.Get(), CongratulationTitleText.Get()}) {
+        if (!t) continue;
+        t->gameObject().transform().SetLocalScale({0.7f, 0.7f});
+        PopIn(&t->gameObject(), 0.3f);
+    }
+    gold += spinData.gold;
+    exp += spinData.level_up;
+    gem += spinData.gem;
+    StartRoutine(OnAutoGoToReward());
+}
+
+void EndGamePopup::FixedIconSize(tw::Image& icon, const tw::SpriteRef& rawSprite) {
+    icon.SetSprite(rawSprite);
+    if (!rawSprite) return;
+    const tw::Vec2 px = rawSprite->pixelSize();
+    const tw::Vec2 pivotPx{rawSprite->pivot().x * px.x, rawSprite->pivot().y * px.y};
+    if (tw::RectTransform* rt = icon.rectTransform())
+        rt->SetSizeDelta(Ultility::FitIconSize(pivotPx * 100.f, thresholdSize));
+}
+
+void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
+    DataGameManager& data = DataGameManager::Instance();
+    tw::Image* icon = specialRewardIcon.Get();
+    tw::Text* count = CongratulationCountText.Get();
+    auto plain = [&](const tw::SpriteRef& sprite, int amount) {
+        if (icon) {
+            icon->SetColor(tw::Color::White());
+            FixedIconSize(*icon, sprite);
+        }
+        if (count) count->SetText(std::to_string(amount));
+    };
+    if (spinData.gold != 0) {
+        if (spinData.hero == -1 || data.CheckHeroUnlocked(spinData.hero)) {
+            plain(spritesHolder.Gold, spinData.gold);
+            return;
+        }
+        // A hero still locked: its portrait stands on the icon.
+        const HeroesHolder* holder = data.heroesHolder.get();
+        const bool hasAsset = holder && spinData.hero >= 0 &&
+                              spinData.hero < static_cast<int>(holder->ListHeroes.size());
+        if (icon && hasAsset) {
+            const HeroesHolder::HeroAsset& asset =
+                holder->ListHeroes[static_cast<size_t>(spinData.hero)];
+            if (const tw::Template* portrait = asset.HeroUITemplate()) {
+                icon->SetColor(tw::Color::Clear());
+                tw::GameObject& hero = InstantiateUi(*portrait, &icon->gameObject().transform());
+                hero.transform().SetLocalPosition({0, 0});
+            } else {
+                icon->SetColor(tw::Color::White());
+                FixedIconSize(*icon, asset.HeroIcon);
+            }
+        }
+        if (count) count->SetText("+" + std::to_string(spinData.gold) + " GOLD");
+        GetHero(spinData.hero);
+    } else if (spinData.gem != 0) {
+        plain(spritesHolder.Gem, spinData.gem);
+    }
+}
+
+void EndGamePopup::GetHero(int heroId) {
+    DataGameManager& data = DataGameManager::Instance();
+    std::optional<HeroesDataSave> record = data.GetHeroDataWithID(heroId);
+    if (record && !data.CheckHeroUnlocked(heroId)) UnlockHero(*record);
+}
+
+void EndGamePopup::UnlockHero(const HeroesDataSave& newHero) {
+    if (AudioManager* a = Audio()) a->PlayUnlockHeroSound();
+    DataGameManager& data = DataGameManager::Instance();
+    data.UserData().UnlockedHeroes.push_back({.id = newHero.id,
+                                              .level = newHero.level,
+                                              .attack = newHero.attack,
+                                              .health = newHero.health});
+    data.SaveUserData();
+}
+
+tw::Routine EndGamePopup::OnAutoGoToReward() {
+    co_await tw::WaitForSeconds{3};
+    if (Shown(CongratulationObj)) OnClickGoToReward();
+}
+
+void EndGamePopup::OnClickGoToReward() {
+    // One payout per visit: a second tap before the panels have moved on does nothing.
+    if (rewardStarted_) return;
+    if (!spinSpecialWheel && !Shown(CongratulationObj)) return;
+    rewardStarted_ = true;
+    StartRoutine(WaitForSpecialWheel());
+}
+
+// --- the reward panel ---
+
+tw::Routine EndGamePopup::WaitForSpecialWheel() {
+    DataGameManager& data = DataGameManager::Instance();
+    if (QuillManager* q = QuillManager::Instance())
+        q->SetUserLevel(data.UserData().CurrentGameLevel);
+    Show(CongratulationObj, false);
+    Show(rewardObj, true);
+    tw::GameObject* gemRow = Row(gemText);
+    if (gemRow) gemRow->SetActive(gem != 0);
+    SetScale(Row(goldText), 0);
+    SetScale(Row(expText), 0);
+    if (gem != 0) SetScale(gemRow, 0);
+    for (auto& b : PopupWinBtns)
+        SetScale(b.Get(), 0);
+    SetX(rewardObj.Get(), kSlideX);
+    if (tw::GameObject* title = TitleRewardPopupWin.Get())
+        title->transform().SetLocalPosition({title->transform().localPosition().x, kTitleStartY});
+    SlideX(SpecialWheelObj.Get(), -kSlideX, 0.25f);
+    SlideX(rewardObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
+    CheckReward();
+    co_await tw::WaitForSeconds{0.25f};
+
+    StopMusic();
+    if (AudioManager* a = Audio()) a->PlayWinPopupSound();
+    Show(SpecialWheelObj, false);
+    if (tw::GameObject* title = TitleRewardPopupWin.Get())
+        tw::Tweens::LocalMoveY(title->transform(), titleRestY, 0.25f).SetEase(tw::Ease::OutBounce);
+    co_await tw::WaitForSeconds{0.25f};
+
+    PopIn(Row(goldText), 0.4f);
+    co_await tw::WaitForSeconds{0.5f};
+    PopIn(Row(expText), 0.4f);
+    if (gem != 0) {
+        co_await tw::WaitForSeconds{0.5f};
+        PopIn(gemRow, 0.4f);
+    }
+    co_await tw::WaitForSeconds{0.4f};
+
+    PopIn(PopupWinBtns[0].Get(), 0.4f);
+    co_await Countdown(outline.Get(), true);
+    if (tw::Image* ring = outline.Get()) ring->SetFillAmount(0);
+    for (size_t i = 1; i < PopupWinBtns.size(); ++i)
+        PopIn(PopupWinBtns[i].Get(), 0.4f);
+}
+
+tw::Routine EndGamePopup::Countdown(tw::Image* ring, bool stopWhenTaken) {
+    tw::Ref<tw::Image> ringRef(ring);
+    float elapsed = 0;
+    while (elapsed < kOfferSeconds) {
+        if (stopWhenTaken && Shown(x2RewardOffBtn)) break;
+        if (tw::Image* r = ringRef.Get()) r->SetFillAmount(1 - elapsed / kOfferSeconds);
+        elapsed += tw::Time::deltaTime();
+        co_await tw::NextFrame{};
+    }
+}
+
+void EndGamePopup::Pay() {
+    DataGameManager& data = DataGameManager::Instance();
+    UserDataSave& user = data.UserData();
+    const std::optional<LevelDataSave> levelRow = data.GetLevelDataWithLevel(user.Level);
+    user.SetGOLD(user.Gold + gold);
+    user.SetGEM(user.Gem + gem);
+    user.Exp += exp;
+    if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
+        user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
+        user.Exp %= levelRow->exp;
+    }
+}
+
+void EndGamePopup::CheckReward() {
+    if (tw::Text* t = goldText.Get()) t->SetText("+" + std::to_string(gold));
+    if (tw::Text* t = expText.Get()) t->SetText("+" + std::to_string(exp));
+    if (tw::Text* t = gemText.Get()) t->SetText("+" + std::to_string(gem));
+    DataGameManager& data = DataGameManager::Instance();
+    if (isWin) Pay();
+    data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
+    data.SaveUserData();
+    Log("event_gold_gem", "gold_in_spin", gold);
+    Log("event_gold_gem", "gem_in_spin", gem);
+    Log("event_gold_gem", "gold_in_win_level", gold);
+}
+
+// --- doubled reward ---
+
+void EndGamePopup::OnClickX2Reward() {
+    Log("behaviour_win", "bt_claim_x2", 1);
+    QuillManager* q = QuillManager::Instance();
+    if (!q) return;
+    tw::Ref<EndGamePopup> self(this);
+    q->ShowRewardX2([self] {
+        if (EndGamePopup* p = self.Get()) p->OnVideoX2Earned();
+    });
+}
+
+void EndGamePopup::OnVideoX2Earned() {
+    if (!isWin || !Shown(x2RewardOnBtn) || Shown(x2RewardOffBtn)) return;
+    Log("event_open_ads", "x2_win", 1);
+    Show(x2RewardOnBtn, false);
+    Show(x2RewardOffBtn, true);
+    if (AudioManager* a = Audio()) a->PlayAddGoldSound();
+    Pay();
+    DataGameManager::Instance().SaveUserData();
+    Log("event_gold_gem", "gold_in_win_level", gold);
+}
+
+// --- a loss ---
+
+bool EndGamePopup::LoadGate() {
+    DataGameManager& data = DataGameManager::Instance();
+    UserDataSave& user = data.UserData();
+    if (tw::Text* t = keepLevelText.Get())
+        t->SetText("KEEP LEVEL " + std::to_string(user.CurrentGameLevel));
+    const int lost = user.CurrentGameLevel;
+    const std::vector<EnemySpawnChapter> enemies = data.GetEnemysWithLevel(lost);
+    if (!enemies.empty() && enemies[0].point != 1) {
+        user.CurrentGameLevel = ClampLevel(lost - 1);
+        data.SaveUserData();
+    }
+    // The offer keeps a level that fell; at a crown level, at level 1 or at a level without
+    // enemies nothing fell, so there is nothing to keep.
+    const bool showKeepLv = user.CurrentGameLevel < lost;
+
+    const int r = data.CheckGameLevel();
+    if (GateManager* map = gateManager.Get()) {
+        if (r == 0) {
+            map->LoadGate();
+        } else if (r < 0) {
+            map->LoadGate(user.CurrentGameLevel + 1);
+            StartRoutine(WaitGate(false));
+        } else {
+            map->LoadGate(user.CurrentGameLevel - 1);
+            StartRoutine(WaitGate(true));
+        }
+    }
+    return showKeepLv;
+}
+
+tw::Routine EndGamePopup::WaitGate(bool next) {
+    co_await tw::WaitForSeconds{0.75f};
+    if (GateManager* map = gateManager.Get()) {
+        if (next)
+            map->NextGate();
+        else
+            map->PreGate();
+    }
+}
+
+tw::Routine EndGamePopup::LoadLosePopup(bool showKeepLevel) {
+    for (size_t i = 1; i < PopupLoseBtns.size(); ++i)
+        SetScale(PopupLoseBtns[i].Get(), 0);
+    if (showKeepLevel) {
+        Show(PopupLoseBtns[0], true);
+        if (tw::Image* ring = loseVideoOutline.Get()) ring->SetFillAmount(1);
+        co_await Countdown(loseVideoOutline.Get(), false);
+        if (tw::Image* ring = loseVideoOutline.Get()) ring->SetFillAmount(0);
+    } else {
+        Show(PopupLoseBtns[0], false);
+    }
+    for (size_t i = 1; i < PopupLoseBtns.size(); ++i)
+        PopIn(PopupLoseBtns[i].Get(), 0.4f);
+}
+
+void EndGamePopup::OnClickKeepLevel() {
+    Log("behaviour_lose", "bt_keep_level", 1);
+    QuillManager* q = QuillManager::Instance();
+    if (!q) return;
+    tw::Ref<EndGamePopup> self(this);
+    q->ShowRewardInGame([self] {
+        if (EndGamePopup* p = self.Get()) p->OnVideoKeepLevelEarned();
+    });
+}
+
+void EndGamePopup::OnVideoKeepLevelEarned() {
+    // Only the loss layout keeps a level, and only while its offer is up.
+    if (isWin || !Shown(PopupLoseBtns[0])) return;
+    Log("event_open_ads", "keep_level", 1);
+    DataGameManager& data = DataGameManager::Instance();
+    data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
+    data.SaveUserData();
+    data.CheckGameLevel();
+    LeaveThroughLoading(kMainGameplaySceneName);
+}
+
+// --- the way on ---
+
+void EndGamePopup::LeaveThroughLoading(std::string_view scene) {
+    tw::Time::SetTimeScale(1);
+    LoadingBar::toSceneName = std::string(scene);
+    tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
+}
+
+void EndGamePopup::OnClickNextLevel() {
+    Log("behaviour_win", "bt_next", 1);
+    DataGameManager::Instance().CheckGameLevel();
+    LeaveThroughLoading(kMainGameplaySceneName);
+}
+
+void EndGamePopup::OnClickReplay() {
+    Log("behaviour_lose", "bt_replay", 1);
+    tw::Time::SetTimeScale(1);
+    tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
+}
+
+void EndGamePopup::OnClickContinue() {
+    tw::Time::SetTimeScale(1);
+    tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
+}
+
+void EndGamePopup::OnClickReturnHome() {
+    Log(isWin ? "behaviour_win" : "behaviour_lose", "bt_home", 1);
+    LeaveThroughLoading(kMainMenuSceneName);
+}
+
+void EndGamePopup::OnClickReturnHeroScreen() {
+    Log(isWin ? "behaviour_win" : "behaviour_lose", "bt_hero", 1);
+    ScreenManager::Instance().FirstScreen = ScreenManager::labels::HeroScreen;
+    LeaveThroughLoading(kMainMenuSceneName);
+}
+
+}  // namespace UI

@@ -1,0 +1,117 @@
+#pragma once
+#include <any>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/HeroesDataSave.h"
+#include "game/data/SpinDataSave.h"
+#include "game/data/SpritesHolder.h"
+#include "game/progression/GateManager.h"
+#include "game/rewards/SpinEngine.h"
+#include "game/ui/framework/PopupDefinition.h"
+
+namespace UI {
+
+// Closes every match that is not a hero try-out and owns the rest of the visit to the arena.
+//
+// After a win: a free lucky wheel, then a special wheel for a rewarded video (or skipped), then
+// the reward panel that pays everything the wheels gave, advances the game level and offers to
+// double the payout for a second video, and at last the way on (next level, home, hero screen).
+// After a loss: the level falls by one unless it is a crown level, the gate map steps back, a
+// video may keep the level, and the way on (replay, home, hero screen).
+//
+// Opened by the match: SetPopup("EndGamePopup"), LoadData({isWin}), SetIsCompleted(true).
+class EndGamePopup : public PopupDefinition {
+public:
+    static constexpr float kSlideX = 2000;
+    static constexpr float kTitleStartY = 900;
+    static constexpr float kOfferSeconds = 2;
+
+    // --- settings: the layout's parts ---
+    tw::Ref<tw::GameObject> winObj, loseObj;
+    tw::Ref<tw::GameObject> luckyWheelObj, SpecialWheelObj;
+    tw::Ref<tw::GameObject> rewardObj;
+    tw::Ref<tw::GameObject> TitleRewardPopupWin;
+    float titleRestY = 330;
+    tw::Ref<tw::GameObject> CongratulationObj;
+    tw::Ref<tw::Text> CongratulationCountText, CongratulationTitleText;
+    tw::Ref<tw::Image> specialRewardIcon;
+    tw::Ref<tw::GameObject> x2RewardOnBtn, x2RewardOffBtn;
+    tw::Ref<tw::Image> outline;
+    tw::Ref<tw::GameObject> spinLuckyBtn, spinSpecialBtn;
+    tw::Ref<tw::GameObject> CloseSpecialWheelBtn;
+    tw::Ref<SpinEngine> luckyWheelScript, specialWheelScript;
+    // 0: the doubled-reward group; 1 next level, 2 home, 3 hero screen.
+    std::array<tw::Ref<tw::GameObject>, 4> PopupWinBtns;
+    // 0: keep level; 1 replay, 2 home, 3 hero screen.
+    std::array<tw::Ref<tw::GameObject>, 4> PopupLoseBtns;
+    tw::Ref<tw::Image> loseVideoOutline;
+    tw::Ref<tw::Text> keepLevelText;
+    // The payout lines; each one's parent row is what shows, hides and pops in.
+    tw::Ref<tw::Text> goldText, expText, gemText;
+    tw::Ref<GateManager> gateManager;
+    SpritesHolder spritesHolder;
+    tw::Vec2 thresholdSize{220, 220};
+    float delay = 1;
+
+    // --- state of one visit ---
+    bool isWin = false;
+    int gold = 0, exp = 0, gem = 0;
+    bool spinLuckyWheel = false, spinSpecialWheel = false;
+
+    void LoadData(const std::vector<std::any>& datas) override;
+    void OnCompleted() override;
+
+    // --- bound to the layout's buttons ---
+    void OnClickSpinLuckyWheel();
+    void OnClickSpinSpecialWheel();
+    void OnClickGoToReward();
+    void OnClickX2Reward();
+    void OnClickNextLevel();
+    void OnClickReplay();
+    void OnClickKeepLevel();
+    void OnClickReturnHome();
+    void OnClickReturnHeroScreen();
+    void OnClickContinue();
+
+    // --- the wheels' prize receivers ---
+    void GetLuckyWheelGift(int giftIndex, SpinDataSave spinData);
+    void GetSpecialWheelGift(int giftIndex, SpinDataSave spinData);
+
+    // The reward panel has started (it starts once per visit).
+    bool rewardStarted() const { return rewardStarted_; }
+
+private:
+    void LoadPopup();
+    // Lowers the level after a loss and places the gate map; returns whether to offer keeping it.
+    bool LoadGate();
+    void CheckReward();
+    // Pays gold, gems and experience (player levels at the starting level's threshold); saves.
+    void Pay();
+    void LoadCongratulationScreen(const SpinDataSave& spinData);
+    void GetHero(int heroId);
+    void UnlockHero(const HeroesDataSave& newHero);
+    void FixedIconSize(tw::Image& icon, const tw::SpriteRef& rawSprite);
+    void OnVideoX2Earned();
+    void OnVideoKeepLevelEarned();
+    void OnVideoSpecialEarned();
+    void LeaveThroughLoading(std::string_view scene);
+
+    tw::Routine LoadLosePopup(bool showKeepLevel);
+    tw::Routine WaitGate(bool next);
+    tw::Routine WaitLuckWheel(int indexReward);
+    tw::Routine OnAutoGoToReward();
+    tw::Routine WaitForSpecialWheel();
+    tw::Routine Countdown(tw::Image* ring, bool stopWhenTaken);
+
+    bool rewardStarted_ = false;
+};
+
+}  // namespace UI

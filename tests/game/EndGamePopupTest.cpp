@@ -1,0 +1,409 @@
+// The end-of-match popup opened the way the match opens it, in the real "MainGameplay" scene of
+// a started game, with the local ad network and analytics of the test app.
+#include "game/progression/EndGamePopup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/testing/ServiceControls.h"
+#include "engine/testing/TestApp.h"
+#include "engine/testing/UiTestDriver.h"
+#include "game/data/DataGameManager.h"
+#include "game/progression/GameScenes.h"
+#include "game/progression/LoadingBar.h"
+#include "game/progression/StartGameBar.h"
+#include "game/services/QuillManager.h"
+#include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/ScreenManager.h"
+
+namespace {
+
+using UI::EndGamePopup;
+using Label = UI::PopupManager::labels;
+
+constexpr const char* kPopup = "PopupCanvas/PopupParent/EndGamePopup/Panel";
+
+std::string ActiveScene() {
+    return tw::SceneManager::GetActiveScene().name();
+}
+
+struct Logged {
+    std::string name;
+    std::string parameter;
+    int64_t value;
+    bool operator==(const Logged&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Logged& l) {
+    return o << l.name << "(" << l.parameter << "=" << l.value << ")";
+}
+
+struct EndGameFixture : ::testing::Test {
+    tw::TestApp app;
+    tw::ServiceControls controls{app.engine()};
+    tw::UiTestDriver ui{app};
+
+    EndGameFixture() {
+        RegisterGameScenes(GameStartSettings{});
+        app.LoadScene(std::string(kStartupSceneName));
+        app.RunFor(StartGameBar::kHoldSeconds + 0.5);
+        EXPECT_EQ(ActiveScene(), "MainMenu");
+        QuillManager::Instance()->quillSetting.isTestDevice = false;  // log the events
+        for (int i = 0; i < 3; ++i) {
+            controls.WaitForWorkers();
+            app.Step();
+        }
+        controls.FinishAdLoads();
+        app.Step(2);
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        app.Step();
+    }
+
+    DataGameManager& data() { return DataGameManager::Instance(); }
+    UserDataSave& user() { return data().UserData(); }
+
+    // As the match does it: open, hand over the result, declare it complete, all in one frame.
+    EndGamePopup& Open(bool isWin) {
+        UI::PopupDefinition* p = UI::PopupManager::Instance().SetPopup(Label::EndGamePopup);
+        EXPECT_NE(p, nullptr);
+        p->LoadData({std::any(isWin)});
+        p->SetIsCompleted(true);
+        app.Step(2);
+        auto* popup = dynamic_cast<EndGamePopup*>(p);
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+
+    // The popup's events since `from`, without the ad network's own.
+    std::vector<Logged> Events(size_t from = 0) const {
+        std::vector<Logged> out;
+        const auto all = controls.analytics().events();
+        for (size_t i = from; i < all.size(); ++i) {
+            const auto& e = all[i];
+            if (e.name.rfind("event_", 0) != 0 && e.name.rfind("behaviour_", 0) != 0) continue;
+            const auto& p = e.params.back();
+            out.push_back({e.name, p.name, p.value});
+        }
+        return out;
+    }
+    size_t EventCount() const { return controls.analytics().events().size(); }
+
+    bool Shown(const tw::Ref<tw::GameObject>& g) const { return g && g->activeInHierarchy(); }
+    static float ScaleOf(const tw::Ref<tw::GameObject>& g) { return g->transform().localScale().x; }
+
+    // The slot of a wheel that won (its highlight is on).
+    static int WonSlot(SpinEngine& wheel) {
+        for (size_t i = 0; i < wheel.itemList.size(); ++i)
+            if (wheel.itemList[i]->objHighLight->activeSelf()) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Taps the lucky wheel's button and runs until the special wheel is up; returns the prize.
+    SpinDataSave SpinLucky(EndGamePopup& p) {
+        EXPECT_TRUE(ui.Tap(std::string(kPopup) + "/Win/LuckyWheelPanel/SpinLuckyButton"))
+            << ui.lastError();
+        EXPECT_FALSE(Shown(p.spinLuckyBtn));
+        EXPECT_TRUE(app.RunUntil([&] { return !p.luckyWheelObj->activeSelf(); }, 60 * 20));
+        const int won = WonSlot(*p.luckyWheelScript);
+        EXPECT_GE(won, 0);
+        return p.luckyWheelScript->datas[static_cast<size_t>(std::max(won, 0))];
+    }
+
+    // Watches the special wheel's video and runs until its prize is handed over.
+    void SpinSpecial(EndGamePopup& p) {
+        EXPECT_TRUE(ui.Tap(std::string(kPopup) + "/Win/SpecialWheelPanel/SpinSpecialButton"))
+            << ui.lastError();
+        EXPECT_TRUE(controls.AdShowing());
+        controls.WatchRewardedAdToEnd();
+        app.Step(2);
+        EXPECT_FALSE(p.spinSpecialWheel);
+        EXPECT_TRUE(p.specialWheelScript->isSpining);
+        EXPECT_FALSE(Shown(p.spinSpecialBtn));
+        EXPECT_TRUE(app.RunUntil([&] { return Shown(p.CongratulationObj); }, 60 * 20));
+    }
+
+    // Only `slot` of the special wheel is open.
+    void OnlySpecialSlot(int slot) {
+        user().SpecialLuckyWheel.fill(1);
+        user().SpecialLuckyWheel[static_cast<size_t>(slot)] = 0;
+    }
+};
+
+TEST_F(EndGameFixture, WinWithTheSpecialWheelSkippedPaysTheLuckyPrizeOnce) {
+    user().CurrentGameLevel = 4;
+    const UserDataSave before = user();
+    EndGamePopup& p = Open(true);
+    EXPECT_TRUE(Shown(p.winObj));
+    EXPECT_FALSE(Shown(p.loseObj));
+    EXPECT_TRUE(Shown(p.luckyWheelObj));
+    EXPECT_FALSE(Shown(p.SpecialWheelObj));
+    EXPECT_EQ(tw::Time::timeScale(), 1.f);
+
+    const size_t mark = EventCount();
+    const SpinDataSave prize = SpinLucky(p);
+    EXPECT_TRUE(Shown(p.SpecialWheelObj));
+    EXPECT_FALSE(Shown(p.CloseSpecialWheelBtn));  // no way past it for the first 3 s
+    app.RunFor(3.05);
+    ASSERT_TRUE(Shown(p.CloseSpecialWheelBtn));
+
+    // A double tap: the reward panel starts, and pays, once.
+    p.OnClickGoToReward();
+    p.OnClickGoToReward();
+    app.Step();
+    p.OnClickGoToReward();
+    EXPECT_TRUE(Shown(p.rewardObj));
+    EXPECT_FALSE(p.goldText->gameObject().parent()->transform().localScale().x > 0.f);
+    EXPECT_EQ(user().Gold, before.Gold + prize.gold);
+    EXPECT_EQ(user().Gem, before.Gem);
+    EXPECT_EQ(user().CurrentGameLevel, 5);
+    EXPECT_EQ(p.goldText->text(), "+" + std::to_string(prize.gold));
+    EXPECT_EQ(p.expText->text(), "+" + std::to_string(prize.level_up));
+    EXPECT_FALSE(p.gemText->gameObject().parent()->activeSelf());
+    EXPECT_EQ(Events(mark),
+              (std::vector<Logged>{{"event_gold_gem", "gold_in_spin", prize.gold},
+                                   {"event_gold_gem", "gem_in_spin", 0},
+                                   {"event_gold_gem", "gold_in_win_level", prize.gold}}));
+
+    // The reveal: rows, then the doubled-reward offer with its 2 s ring, then the way on.
+    app.RunFor(1.9);
+    EXPECT_NEAR(ScaleOf(p.PopupWinBtns[0]), 1.f, 0.01f);
+    EXPECT_GT(p.outline->fillAmount(), 0.f);
+    EXPECT_EQ(ScaleOf(p.PopupWinBtns[1]), 0.f);
+    app.RunFor(2.5);
+    EXPECT_EQ(p.outline->fillAmount(), 0.f);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NEAR(ScaleOf(p.PopupWinBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
+    EXPECT_EQ(user().Gold, before.Gold + prize.gold);
+}
+
+TEST_F(EndGameFixture, SpecialGemPrizePaysGemsWithThePlainNumberAndMovesOnAfterThreeSeconds) {
+    OnlySpecialSlot(1);  // 10 gems
+    const UserDataSave before = user();
+    EndGamePopup& p = Open(true);
+    const SpinDataSave lucky = SpinLucky(p);
+    const size_t mark = EventCount();
+    SpinSpecial(p);
+    EXPECT_EQ(p.CongratulationCountText->text(), "10");
+    EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gem);
+    EXPECT_EQ(Events(mark).front(), (Logged{"event_open_ads", "spin", 1}));
+    // Left alone, it goes on by itself.
+    app.RunFor(2.9);
+    EXPECT_TRUE(Shown(p.CongratulationObj));
+    app.RunFor(0.2);
+    EXPECT_FALSE(Shown(p.CongratulationObj));
+    EXPECT_TRUE(Shown(p.rewardObj));
+    EXPECT_EQ(user().Gem, before.Gem + 10);
+    EXPECT_EQ(user().Gold, before.Gold + lucky.gold);
+    EXPECT_EQ(p.gemText->text(), "+10");
+    EXPECT_TRUE(p.gemText->gameObject().parent()->activeSelf());
+    // The special wheel was spun once: a second spin is refused.
+    EXPECT_FALSE(p.specialWheelScript->Spin(nullptr));
+}
+
+TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) {
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owned" : "locked");
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        OnlySpecialSlot(4);  // 800 gold with hero 2
+        if (owned && !data().CheckHeroUnlocked(2))
+            user().UnlockedHeroes.push_back({.id = 2, .level = 1});
+        const size_t heroes = user().UnlockedHeroes.size();
+        const int gem = user().Gem;
+        EndGamePopup& p = Open(true);
+        SpinLucky(p);
+        SpinSpecial(p);
+        EXPECT_EQ(p.CongratulationCountText->text(), owned ? "800" : "+800 GOLD");
+        EXPECT_TRUE(data().CheckHeroUnlocked(2));
+        EXPECT_EQ(user().UnlockedHeroes.size(), owned ? heroes : heroes + 1);
+        if (owned) {
+            EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gold);
+        }
+        // Tapping the panel goes on at once.
+        ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/Congratulation/TapArea")) << ui.lastError();
+        EXPECT_TRUE(Shown(p.rewardObj));
+        EXPECT_EQ(user().Gem, gem);
+    }
+}
+
+TEST_F(EndGameFixture, PayoutRaisesSeveralPlayerLevelsAndNeverPassesLevelThirty) {
+    user().CurrentGameLevel = 30;
+    user().Level = 1;
+    const int threshold = data().GetLevelDataWithLevel(1)->exp;
+    user().Exp = 2 * threshold - 10;  // every lucky prize gives at least 10
+    EndGamePopup& p = Open(true);
+    SpinLucky(p);
+    app.RunFor(3.1);
+    p.OnClickGoToReward();
+    app.Step();
+    EXPECT_EQ(user().CurrentGameLevel, 30);
+    EXPECT_EQ(user().Level, 3);
+    EXPECT_EQ(user().Exp, 2 * threshold - 10 + p.exp - 2 * threshold);
+}
+
+TEST_F(EndGameFixture, DoubledRewardDuringTheCountdownPaysAgainAndEndsTheCountdown) {
+    const UserDataSave before = user();
+    EndGamePopup& p = Open(true);
+    const SpinDataSave lucky = SpinLucky(p);
+    app.RunFor(3.1);
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton"))
+        << ui.lastError();
+    app.RunFor(1.9);  // the offer is up, its ring running
+    ASSERT_GT(p.outline->fillAmount(), 0.5f);
+    const size_t mark = EventCount();
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/RewardPanel/X2Group/X2On")) << ui.lastError();
+    controls.WatchRewardedAdToEnd();
+    app.Step(2);
+    EXPECT_FALSE(Shown(p.x2RewardOnBtn));
+    EXPECT_TRUE(Shown(p.x2RewardOffBtn));
+    EXPECT_EQ(user().Gold, before.Gold + 2 * lucky.gold);
+    EXPECT_EQ(user().CurrentGameLevel, before.CurrentGameLevel + 1);
+    const std::vector<Logged> events = Events(mark);
+    EXPECT_EQ(events.front(), (Logged{"behaviour_win", "bt_claim_x2", 1}));
+    EXPECT_NE(std::find(events.begin(), events.end(), Logged{"event_open_ads", "x2_win", 1}),
+              events.end());
+    EXPECT_EQ(events.back(), (Logged{"event_gold_gem", "gold_in_win_level", lucky.gold}));
+    app.RunFor(0.5);  // well before the 2 s would have run out
+    EXPECT_EQ(p.outline->fillAmount(), 0.f);
+    EXPECT_NEAR(ScaleOf(p.PopupWinBtns[1]), 1.f, 0.01f);
+    // A second video pays nothing more.
+    p.OnClickX2Reward();
+    controls.WatchRewardedAdToEnd();
+    app.Step(2);
+    EXPECT_EQ(user().Gold, before.Gold + 2 * lucky.gold);
+}
+
+TEST_F(EndGameFixture, LossAtACrownLevelKeepsItAndOffersNothingToKeep) {
+    for (int level : {5, 1}) {  // a crown level; the lowest level, which cannot fall
+        SCOPED_TRACE(level);
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        user().CurrentGameLevel = level;
+        data().CheckGameLevel();
+        EndGamePopup& p = Open(false);
+        EXPECT_TRUE(Shown(p.loseObj));
+        EXPECT_FALSE(Shown(p.winObj));
+        EXPECT_EQ(user().CurrentGameLevel, level);
+        EXPECT_FALSE(Shown(p.PopupLoseBtns[0]));
+        app.RunFor(0.5);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_NEAR(ScaleOf(p.PopupLoseBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
+        EXPECT_EQ(p.gateManager->gates[1].level->text(), std::to_string(level));
+    }
+}
+
+TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
+    user().CurrentGameLevel = 7;
+    data().CheckGameLevel();  // the menu showed level 7
+    EndGamePopup& p = Open(false);
+    EXPECT_EQ(user().CurrentGameLevel, 6);
+    EXPECT_EQ(p.keepLevelText->text(), "KEEP LEVEL 7");
+    EXPECT_EQ(p.gateManager->gates[1].level->text(), "7");  // the lost level's layout first
+    app.RunFor(0.7);
+    EXPECT_EQ(p.gateManager->gates[1].level->text(), "7");
+    app.RunFor(0.6);  // stepped back after 0.75 s
+    EXPECT_EQ(p.gateManager->gates[1].level->text(), "6");
+    EXPECT_EQ(p.gateManager->gates[2].level->text(), "5");
+    EXPECT_TRUE(Shown(p.PopupLoseBtns[0]));
+    app.RunFor(1.0);
+    EXPECT_EQ(p.loseVideoOutline->fillAmount(), 0.f);
+
+    const size_t mark = EventCount();
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Lose/KeepLevel/KeepLevelButton")) << ui.lastError();
+    controls.WatchRewardedAdToEnd();
+    app.Step(2);
+    EXPECT_EQ(user().CurrentGameLevel, 7);
+    EXPECT_EQ(ActiveScene(), "LoadingScene");
+    EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
+    EXPECT_EQ(Events(mark), (std::vector<Logged>{{"behaviour_lose", "bt_keep_level", 1},
+                                                 {"event_open_ads", "keep_level", 1}}));
+}
+
+TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {
+    controls.MakeAdUnitFail("video-a");
+    user().CurrentGameLevel = 7;
+    data().CheckGameLevel();
+    const size_t mark = EventCount();
+    EndGamePopup& p = Open(false);
+    app.RunFor(3);
+    // Whether or not a video plays, the keep-level earns nothing until it is watched to the end.
+    p.OnClickKeepLevel();
+    controls.CloseAdEarly();
+    app.Step(3);
+    EXPECT_EQ(user().CurrentGameLevel, 6);
+    EXPECT_EQ(ActiveScene(), "MainGameplay");
+    EXPECT_TRUE(Shown(p.PopupLoseBtns[0]));
+    EXPECT_EQ(Events(mark).front(), (Logged{"behaviour_lose", "bt_keep_level", 1}));
+}
+
+TEST_F(EndGameFixture, EveryWayOutGoesWhereItSaysAndLogsItsButton) {
+    struct Case {
+        bool win;
+        void (EndGamePopup::*handler)();
+        const char* scene;  // active right after the tap
+        const char* next;   // the loading scene's target, when it goes through it
+        Logged event;
+    };
+    const Case cases[] = {
+        {true,
+         &EndGamePopup::OnClickNextLevel,
+         "LoadingScene",
+         "MainGameplay",
+         {"behaviour_win", "bt_next", 1}},
+        {true,
+         &EndGamePopup::OnClickReturnHome,
+         "LoadingScene",
+         "MainMenu",
+         {"behaviour_win", "bt_home", 1}},
+        {true,
+         &EndGamePopup::OnClickReturnHeroScreen,
+         "LoadingScene",
+         "MainMenu",
+         {"behaviour_win", "bt_hero", 1}},
+        {false,
+         &EndGamePopup::OnClickReplay,
+         "MainGameplay",
+         nullptr,
+         {"behaviour_lose", "bt_replay", 1}},
+        {false,
+         &EndGamePopup::OnClickReturnHome,
+         "LoadingScene",
+         "MainMenu",
+         {"behaviour_lose", "bt_home", 1}},
+        {false,
+         &EndGamePopup::OnClickReturnHeroScreen,
+         "LoadingScene",
+         "MainMenu",
+         {"behaviour_lose", "bt_hero", 1}},
+        {false, &EndGamePopup::OnClickContinue, "MainGameplay", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event.parameter + (c.win ? " win" : " loss"));
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        LoadingBar::toSceneName = "nowhere";
+        UI::ScreenManager::Instance().FirstScreen = UI::ScreenManager::labels::MainMenuScreen;
+        EndGamePopup& p = Open(c.win);
+        tw::Time::SetTimeScale(0.2f);
+        const size_t mark = EventCount();
+        const tw::Ref<EndGamePopup> popup(p);
+        (p.*c.handler)();
+        app.Step();
+        EXPECT_EQ(ActiveScene(), c.scene);
+        EXPECT_FALSE(popup);  // the popup went with its scene
+        EXPECT_EQ(tw::Time::timeScale(), 1.f);
+        EXPECT_EQ(LoadingBar::toSceneName, c.next ? c.next : "nowhere");
+        EXPECT_EQ(Events(mark),
+                  c.event.name.empty() ? std::vector<Logged>{} : std::vector<Logged>{c.event});
+        EXPECT_EQ(UI::ScreenManager::Instance().FirstScreen,
+                  c.handler == &EndGamePopup::OnClickReturnHeroScreen
+                      ? UI::ScreenManager::labels::HeroScreen
+                      : UI::ScreenManager::labels::MainMenuScreen);
+    }
+}
+
+}  // namespace
