@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/services/LocalAnalytics.h"
+#include "engine/services/local/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
