@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlForLog.h"
 
 namespace {
@@ -40,6 +41,11 @@ std::string AppUsage() {
            ")\n"
            "  --sandbox              open the physics sandbox instead of the game\n"
            "  --gallery              open the widget gallery instead of the game\n"
+           "  --fast                 with --headless: frames unpaced, every clock (the device "
+           "clock too) advances 1/60 s per frame, so --seconds counts game time\n"
+           "  --autofight            go straight to a match of the saved level and let a pilot "
+           "steer at the nearest enemy; logs a summary line at the end\n"
+           "  --autofight-still      the same with a pilot that stands still\n"
            "  --screenshot FILE      save the last frame as PNG\n"
            "  --popup NAME           open a popup over the menu (SettingPopup, SpinNewPopup, ...)\n"
            "  --check-tables DIR     validate a folder of balance tables and exit\n"
@@ -51,11 +57,7 @@ std::string AppUsage() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/tumbleweld";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/tumbleweld";
-    return "tumbleweld-data";
+    return tw::PlayerDataFolder("tumbleweld").string();
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args) {
@@ -88,6 +90,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.gallery = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--autofight") {
+            o.autofight = true;
+        } else if (a == "--autofight-still") {
+            o.autofight = true;
+            o.autofightStill = true;
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return r;
@@ -137,5 +146,6 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.fast && !o.headless) r.error = "--fast runs only with --headless";
     return r;
 }

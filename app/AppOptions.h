@@ -15,6 +15,12 @@ struct AppOptions {
     bool sandbox = false;
     bool gallery = false;
     std::string popup;  // a popup label to open over the menu
+    // Headless only: frames unpaced, every clock 1/60 s per frame.
+    bool fast = false;
+    // Start-up goes straight to a match that a built-in pilot plays (standing still with
+    // autofightStill).
+    bool autofight = false;
+    bool autofightStill = false;
     std::string screenshot;
     std::string checkTables;
     std::string dataServer;
@@ -30,5 +36,6 @@ struct ParseResult {
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args);
 std::string AppUsage();
-// The user's data folder: $XDG_DATA_HOME/tumbleweld, else ~/.local/share/tumbleweld.
+// The player's data folder the platform offers: the app's own storage on a phone, else
+// $XDG_DATA_HOME/tumbleweld, else ~/.local/share/tumbleweld.
 std::string DefaultDataDir();

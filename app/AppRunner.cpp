@@ -2,6 +2,8 @@
 
 #include "app/PopupPreview.h"
 
+#include "app/AutoFightPilot.h"
+#include "app/FastClock.h"
 #include "app/GalleryMode.h"
 #include "app/SandboxMode.h"
 
@@ -16,15 +18,18 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StoreSystem.h"
 #include "engine/services/local/LocalServices.h"
 #include "engine/ui/Presentation.h"
+#include "game/core/DeviceClockSystem.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
+#include "game/progression/LoadingBar.h"
 
 namespace {
 bool HasDisplay() {
@@ -50,7 +55,18 @@ int RunApp(const AppOptions& options) {
                      options.dataDir.c_str(), ec.message().c_str());
         return 1;
     }
-    tw::Engine engine(std::make_unique<tw::RealClock>());
+    // --fast: game time, not wall time; the device clock follows the frames as well.
+    std::unique_ptr<tw::Clock> clock;
+    std::unique_ptr<tw::DeviceClock> deviceClock;
+    if (options.fast) {
+        auto fast = std::make_unique<FastClock>();
+        deviceClock = fast->MakeDeviceClock();
+        clock = std::move(fast);
+    } else {
+        clock = std::make_unique<tw::RealClock>();
+    }
+    tw::Engine engine(std::move(clock));
+    if (deviceClock) DeviceClockSystem::Install(std::move(deviceClock));
     engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
     tw::InstallAudio(engine, options.headless);
     tw::InstallLocalServices(
@@ -85,6 +101,14 @@ int RunApp(const AppOptions& options) {
             game.dataServerUrl = options.dataServer;
         }
         if (options.dev) game.developerKeys = true;
+        if (options.autofight) {
+            // The player's way into a match: the loading scene prepares the saved level.
+            game.firstScene = std::string(kLoadingSceneName);
+            LoadingBar::toSceneName = std::string(kMainGameplaySceneName);
+            tw::GameObject& pilot = tw::GameObject::Create("AutoFightPilot");
+            pilot.AddComponent<AutoFightPilot>().standStill = options.autofightStill;
+            tw::DontDestroyOnLoad(pilot);
+        }
         RegisterGameScenes(game);
         if (!options.popup.empty()) {
             std::optional<UI::PopupManager::labels> label = PopupLabelNamed(options.popup);
@@ -103,6 +127,7 @@ int RunApp(const AppOptions& options) {
     tw::FrameLoopSettings loop;
     loop.maxFrames = options.frames;
     loop.maxSeconds = options.seconds;
+    loop.pace = !options.fast;
     int64_t frames = tw::RunFrameLoop(engine, loop);
     if (!tw::FinishPresentation(engine, present)) return 1;
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");

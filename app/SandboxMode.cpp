@@ -8,17 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "engine/nav/AIDestinationSetter.h"
 #include "engine/nav/AIPath.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/FixedJoint2D.h"
-#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -29,60 +25,30 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/combat/CharacterManager.h"
+#include "game/combat/CombatLayers.h"
+#include "game/combat/CombatTemplates.h"
+#include "game/combat/CombatTuning.h"
+#include "game/combat/EffectManager.h"
+#include "game/combat/EffectTemplates.h"
+#include "game/combat/FreeWeaponManager.h"
+#include "game/combat/WeaponDetail.h"
+#include "game/combat/WeaponPlayer.h"
+#include "game/data/HeroesHolder.h"
 
 using namespace tw;
 
 namespace {
 
-// The game's layers, as the sandbox uses them.
-constexpr int kPlayerLayer = 8, kEnemyLayer = 9, kFreeWeaponLayer = 10, kDeathLayer = 11,
-              kWallLayer = 12;
-
-void DefineLayers() {
-    Physics2D::SetLayerName(kPlayerLayer, "Player");
-    Physics2D::SetLayerName(kEnemyLayer, "Enemy");
-    Physics2D::SetLayerName(kFreeWeaponLayer, "FreeWeapon");
-    Physics2D::SetLayerName(kDeathLayer, "Death");
-    Physics2D::SetLayerName(kWallLayer, "Wall");
-    // A fighter's own limbs overlap at the joints: same-side limbs do not collide.
-    Physics2D::IgnoreLayerCollision(kPlayerLayer, kPlayerLayer);
-    Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
-    Physics2D::IgnoreLayerCollision(kDeathLayer, kDeathLayer);
-}
-
-void SetLayerRecursive(GameObject& g, int layer) {
-    g.SetLayer(layer);
-    for (auto& c : g.children())
-        SetLayerRecursive(*c, layer);
-}
-
 // The game's palette: deep blue-violet grounds, bright fighters.
 const Color kBackground = Color::RGBA(27, 20, 55);
-const Color kGold = Color::RGBA(255, 210, 70);
 const Color kInk = Color::RGBA(20, 12, 45);
 
-// How one fighter is painted: the near side light, the far side darker, a dark rim round each body
-// so overlapping limbs stay apart.
-struct FighterLook {
-    Color nearFill, farFill, rim;
-    float facing;  // +1: the face looks right
-};
+// Sorting layers: the arena's floor and grid, then the walls; the fighters draw above them.
+constexpr int kBackdropLayer = -10, kWallSortLayer = 0;
 
-const FighterLook kPlayerLook{Color::RGBA(215, 246, 255), Color::RGBA(110, 190, 228),
-                              Color::RGBA(10, 32, 66), -1};
-const FighterLook kEnemyLook{Color::RGBA(255, 86, 98), Color::RGBA(176, 40, 68),
-                             Color::RGBA(56, 6, 24), 1};
-
-// Draw order inside one fighter: far limbs, then pelvis/torso/head, then near limbs, then the
-// weapon in the near hand.
-constexpr int kFarOrder = 0, kBodyOrder = 2, kNearOrder = 4, kWeaponOrder = 6;
-// Sorting layers: the arena's floor and grid, the walls, then the fighters (the dragged one on
-// top).
-constexpr int kBackdropLayer = -10, kWallSortLayer = 0, kEnemySortLayer = 1, kPlayerSortLayer = 2;
-
-// Bodies are painted at about twice the pixels the default view gives them, so they stay crisp.
+// Arena pieces are painted at this density; the rim lies inside the collider's outline.
 constexpr float kBodyPpu = 100;
-// The rim lies inside the collider's outline: the sprite covers exactly what collides.
 constexpr float kRim = 0.035f;
 
 Color Shade(Color c, float k) {
@@ -131,50 +97,6 @@ SpriteRef BodySprite(BodyShape shape, Vec2 size, Color fill, Color rim, float ra
     });
 }
 
-// A head: a rimmed disc with one eye on the side the fighter looks to.
-SpriteRef HeadSprite(float radius, const FighterLook& look) {
-    std::string key = "sandbox:head:" + SizeKey({radius, radius}) + ":" + ColorKey(look.nearFill) +
-                      ":" + std::to_string(static_cast<int>(look.facing));
-    return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        const int d = std::max(8, static_cast<int>(std::lround(radius * 2 * kBodyPpu)));
-        const float half = d * 0.5f, r = std::max(1.5f, kRim * kBodyPpu);
-        IconPainter p(d, d);
-        p.FillCircle({half, half}, half - 0.5f, look.rim);
-        p.FillCircle({half, half}, half - 0.5f - r,
-                     Paint::Linear({0, 0}, {static_cast<float>(d), static_cast<float>(d)},
-                                   Shade(look.nearFill, 1.12f), Shade(look.nearFill, 0.86f)));
-        Vec2 eye{half + look.facing * half * 0.45f, half * 0.85f};
-        p.FillCircle(eye, half * 0.2f, look.rim);
-        p.FillCircle(eye + Vec2{look.facing * half * 0.05f, -half * 0.06f}, half * 0.07f,
-                     Color::White());
-        return p.ToSprite(kBodyPpu);
-    });
-}
-
-// The held weapon: a dark grip, a guard and a bright pointed blade, pointing along +x.
-SpriteRef BladeSprite(Vec2 size) {
-    return SpriteAtlas::Shared().GetOrCreate("sandbox:blade:" + SizeKey(size), [&] {
-        const float ppu = 200;  // thin: paint finer so the point survives
-        const int w = static_cast<int>(std::lround(size.x * ppu));
-        const int h = static_cast<int>(std::lround(size.y * ppu));
-        const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = 3;
-        IconPainter p(w, h);
-        const float grip = fw * 0.2f, guard = fw * 0.26f, tip = fw - fh;
-        p.FillRoundedRect({0, fh * 0.15f, grip + r, fh * 0.7f}, fh * 0.3f, kInk);
-        p.FillRoundedRect({r, fh * 0.15f + r, grip - r, fh * 0.7f - 2 * r}, fh * 0.2f,
-                          Color::RGBA(120, 70, 40));
-        p.FillPolygon({{guard, 0}, {tip, 0}, {fw, fh * 0.5f}, {tip, fh}, {guard, fh}}, kInk);
-        p.FillPolygon(
-            {{guard, r}, {tip, r}, {fw - r * 1.6f, fh * 0.5f}, {tip, fh - r}, {guard, fh - r}},
-            Paint::Linear({0, 0}, {0, fh}, Color::RGBA(255, 250, 215), kGold));
-        p.Line({guard + r, fh * 0.45f}, {tip - r, fh * 0.45f}, 2, Color::RGBA(255, 255, 255, 200));
-        p.FillRoundedRect({grip, 0, guard - grip, fh}, 2, kInk);
-        p.FillRoundedRect({grip + r * 0.7f, r * 0.7f, guard - grip - r * 1.4f, fh - r * 1.4f}, 1.5f,
-                          Color::RGBA(230, 160, 40));
-        return p.ToSprite(ppu);
-    });
-}
-
 // A plain white block; stretched and tinted for the grid lines and the floor behind them.
 SpriteRef WhiteBlock() {
     return SpriteAtlas::Shared().GetOrCreate("sandbox:white", [] {
@@ -193,35 +115,26 @@ SpriteRenderer& AddSprite(GameObject& g, SpriteRef sprite, Vec2 size, int sortin
     return sr;
 }
 
-class SandboxController;
-
-// On every limb: reports the first touch between the two ragdolls.
-class RagdollLimb : public Behaviour {
-public:
-    int ragdoll = 0;
-    Ref<SandboxController> controller;
-    void OnCollisionEnter2D(const Collision2D& c) override;
-};
-
+// The game's fighters in a walled arena: the dragged hero and a walking enemy fight for real
+// (hits, slow motion, effects, knock-out), with no match around them.
 class SandboxController : public Behaviour {
 public:
     Ref<Rigidbody2D> draggedRoot;
-    Ref<GameObject> walker;
-    Ref<GameObject> weapon;
+    Ref<CharacterManager> hero, walker;
     Ref<GameObject> arena;
     Ref<Text> status;
+    Ref<Transform> camera;
     Vec2 holdPosition;
     bool met = false;
 
-    void ReportMeeting(Vec2 where) {
-        if (met) return;
-        met = true;
-        Log::Info("Sandbox: ragdolls met");
-        ShowMeetingMarker(where);
+    void Start() override {
+        // The hero fights with a sword in the near hand.
+        if (CharacterManager* h = hero.Get())
+            if (auto* weapons = h->GetComponent<WeaponPlayer>())
+                if (const Template* sword = Resources::Load(HeroesHolder::WeaponPath(3)))
+                    weapons->SpawnWeaponRightHand(*sword);
         UpdateStatus();
     }
-
-    void Start() override { UpdateStatus(); }
 
     void Update() override {
         Camera* cam = Camera::main();
@@ -229,27 +142,55 @@ public:
             if (e.id != 0 || !cam) continue;
             Vec2 world = cam->ScreenToWorldPoint(e.position);
             if (e.phase == PointerPhase::Down) {
-                if (Collider2D* hit = Physics2D::OverlapCircle(world, 0.3f, LayerBit(kPlayerLayer)))
-                    dragging_ = hit->attachedRigidbody() != nullptr;
+                dragging_ = Physics2D::OverlapCircle(world, 0.6f,
+                                                     LayerBit(CombatLayers::kPlayer)) != nullptr;
             } else if (e.phase == PointerPhase::Up) {
                 dragging_ = false;
             }
             if (dragging_) holdPosition = world;
         }
         if (Input::GetKeyDown(KeyCode::W)) DropWeapon();
-        if (Input::GetKeyDown(KeyCode::S)) Scatter();
-        // A fresh pair of fighters after a scatter or a bad drag.
+        if (Input::GetKeyDown(KeyCode::S)) KnockOut();
+        // A fresh pair of fighters after a knock-out or a bad drag.
         if (Input::GetKeyDown(KeyCode::R)) SceneManager::LoadScene("Sandbox");
+        const CharacterManager* h = hero.Get();
+        const CharacterManager* w = walker.Get();
+        if (!met && h && w && (h->HasCollision() || w->HasCollision())) {
+            met = true;
+            Log::Info("Sandbox: ragdolls met");
+            UpdateStatus();
+        }
+    }
+
+    void LateUpdate() override {
+        // Without a match nobody tells the walker where the hero is: keep it coming, except
+        // while a hit's window holds it back or once it is down.
+        CharacterManager* w = walker.Get();
+        CharacterManager* h = hero.Get();
+        if (w && h && w->health > 0 && !w->HasCollision()) {
+            if (auto* setter = w->GetComponent<AIDestinationSetter>())
+                setter->target = Ref<Transform>(h->transform());
+            if (auto* agent = w->GetComponent<AIPath>()) agent->canMove = true;
+        }
+        // The camera keeps both fighters in view.
+        Transform* cam = camera.Get();
+        if (cam && h && w) {
+            Vec2 mid = (h->transform().position() + w->transform().position()) * 0.5f;
+            mid.x = std::clamp(mid.x, -12.f + 9.4f, 12.f - 9.4f);
+            mid.y = std::clamp(mid.y, -6.5f + 5.3f, 6.5f - 5.3f);
+            cam->SetPosition(cam->position() + (mid - cam->position()) * 0.1f);
+        }
     }
 
     void FixedUpdate() override {
-        // The dragged ragdoll floats where it was put, as a steered fighter does.
+        // The dragged hero floats where it was put, as a steered fighter does.
         Rigidbody2D* root = draggedRoot.Get();
-        if (!root) return;
+        const CharacterManager* h = hero.Get();
+        if (!root || (h && h->HasCollision())) return;
         Vec2 from = root->position();
         Vec2 step = holdPosition - from;
-        // Stay well below Box2D's 2 units per step.
-        const float maxStep = 1.0f;
+        // The game's drag speed.
+        const float maxStep = CombatTuning::kDragSpeed * 0.02f;
         if (step.Length() > maxStep) step = step.Normalized() * maxStep;
         root->MovePosition(from + step);
     }
@@ -259,169 +200,36 @@ private:
         Text* t = status.Get();
         if (!t) return;
         std::string line =
-            met ? "<color=#FFD246>ragdolls met</color>" : "the red fighter walks to the cyan one";
+            met ? "<color=#FFD246>the fighters met</color>" : "the red fighter walks to the hero";
         if (dropped_) line += "   ·   weapon dropped";
-        if (scattered_) line += "   ·   red fighter scattered";
+        if (knockedOut_) line += "   ·   red fighter knocked out";
         t->SetText(line);
     }
 
-    // A label popping up where the first touch happened, drifting up and fading out.
-    void ShowMeetingMarker(Vec2 where) {
-        GameObject& marker = GameObject::Create("MeetingMarker");
-        marker.transform().SetPosition(where + Vec2{0, 0.9f});
-        TextMesh& label = marker.AddComponent<TextMesh>("ragdolls met", 0.6f, kGold);
-        label.style().bold = true;
-        label.SetOutline(kInk, 0.06f);
-        label.SetSortingLayer(kPlayerSortLayer + 1);
-        Tweens::MoveY(marker.transform(), 1.2f, 2.5f).SetRelative().SetEase(Ease::OutCubic);
-        Ref<TextMesh> ref(label);
-        Tweens::ToColor(
-            Ref<Object>(label), [ref] { return ref ? ref->color() : Color::Clear(); },
-            [ref](Color c) {
-                if (ref) ref->SetColor(c);
-            },
-            kGold.WithAlpha(0), 1.0f)
-            .SetDelay(2.5f);
-        Destroy(marker, 3.6f);
-    }
-
     void DropWeapon() {
-        GameObject* w = weapon.Get();
-        if (!w) return;
-        auto* joint = w->GetComponent<FixedJoint2D>();
-        if (!joint || !joint->enabled()) return;
-        joint->SetConnectedBody(nullptr);
-        joint->SetEnabled(false);
-        if (GameObject* a = arena.Get()) w->transform().SetParent(&a->transform());
-        SetLayerRecursive(*w, kFreeWeaponLayer);
-        Log::Info("Sandbox: weapon dropped");
-        dropped_ = true;
+        CharacterManager* h = hero.Get();
+        if (!h) return;
+        for (WeaponDetail* w : h->gameObject().GetComponentsInChildren<WeaponDetail>()) {
+            if (w->GetIsFreeWeapon()) continue;
+            w->SetIsFreeWeapon(true, nullptr, true, "FreeWeapon", false);
+            Log::Info("Sandbox: weapon dropped");
+            dropped_ = true;
+        }
         UpdateStatus();
     }
 
-    void Scatter() {
-        GameObject* w = walker.Get();
-        if (!w) return;
-        if (auto* ai = w->GetComponent<AIPath>()) ai->canMove = false;
-        for (HingeJoint2D* j : w->GetComponentsInChildren<HingeJoint2D>()) {
-            j->SetEnabled(false);
-            if (auto* rb = j->GetComponent<Rigidbody2D>()) {
-                Vec2 dir{Random::Shared().Range(-1.f, 1.f), Random::Shared().Range(-1.f, 1.f)};
-                rb->SetVelocity(dir.Normalized() * 10);
-            }
-        }
-        SetLayerRecursive(*w, kDeathLayer);
+    void KnockOut() {
+        CharacterManager* w = walker.Get();
+        if (!w || w->health <= 0) return;
+        w->AddDamage(w->health);
         Log::Info("Sandbox: ragdoll scattered");
-        scattered_ = true;
+        knockedOut_ = true;
         UpdateStatus();
     }
 
     bool dragging_ = false;
-    bool dropped_ = false, scattered_ = false;
+    bool dropped_ = false, knockedOut_ = false;
 };
-
-void RagdollLimb::OnCollisionEnter2D(const Collision2D& c) {
-    GameObject* other = c.gameObject.Get();
-    if (!other) return;
-    auto* limb = other->GetComponent<RagdollLimb>();
-    if (limb && limb->ragdoll != ragdoll)
-        if (SandboxController* s = controller.Get()) s->ReportMeeting(c.point);
-}
-
-struct LimbSpec {
-    const char* name;
-    const char* parent;  // empty: the root
-    Vec2 center;         // from the pelvis
-    Vec2 size;           // box; x = 0: a circle of radius size.y
-    Vec2 pin;            // hinge point, from the pelvis
-    float lower, upper;  // hinge limits, degrees
-};
-
-// A stick figure of eleven bodies standing on its pelvis (the root).
-const std::vector<LimbSpec>& Limbs() {
-    static const std::vector<LimbSpec> limbs = {
-        {"Torso", "", {0, 0.45f}, {0.3f, 0.8f}, {0, 0.05f}, -20, 20},
-        {"Head", "Torso", {0, 1.1f}, {0, 0.22f}, {0, 0.88f}, -35, 35},
-        {"UpperArmL", "Torso", {-0.05f, 0.55f}, {0.14f, 0.5f}, {-0.05f, 0.8f}, -160, 160},
-        {"LowerArmL", "UpperArmL", {-0.05f, 0.05f}, {0.12f, 0.5f}, {-0.05f, 0.3f}, 0, 145},
-        {"UpperArmR", "Torso", {0.05f, 0.55f}, {0.14f, 0.5f}, {0.05f, 0.8f}, -160, 160},
-        {"LowerArmR", "UpperArmR", {0.05f, 0.05f}, {0.12f, 0.5f}, {0.05f, 0.3f}, 0, 145},
-        {"UpperLegL", "", {-0.08f, -0.3f}, {0.16f, 0.55f}, {-0.08f, -0.05f}, -100, 30},
-        {"LowerLegL", "UpperLegL", {-0.08f, -0.85f}, {0.14f, 0.55f}, {-0.08f, -0.58f}, -140, 0},
-        {"UpperLegR", "", {0.08f, -0.3f}, {0.16f, 0.55f}, {0.08f, -0.05f}, -100, 30},
-        {"LowerLegR", "UpperLegR", {0.08f, -0.85f}, {0.14f, 0.55f}, {0.08f, -0.58f}, -140, 0},
-    };
-    return limbs;
-}
-
-// Paints one body of a fighter at its collider's size.
-void DressLimb(GameObject& g, const LimbSpec& s, const FighterLook& look, int sortingLayer) {
-    const std::string name = s.name;
-    const bool far = name.back() == 'L';
-    const bool near = name.back() == 'R';
-    const int order = far ? kFarOrder : near ? kNearOrder : kBodyOrder;
-    const Color fill = far ? look.farFill : look.nearFill;
-    if (s.size.x == 0) {
-        const Vec2 d{s.size.y * 2, s.size.y * 2};
-        AddSprite(g,
-                  name == "Head" ? HeadSprite(s.size.y, look)
-                                 : BodySprite(BodyShape::Circle, d, fill, look.rim),
-                  d, sortingLayer, order);
-    } else if (name == "Torso") {
-        AddSprite(g, BodySprite(BodyShape::RoundedBox, s.size, fill, look.rim, 0.11f), s.size,
-                  sortingLayer, order);
-    } else {
-        AddSprite(g, BodySprite(BodyShape::Capsule, s.size, fill, look.rim), s.size, sortingLayer,
-                  order);
-    }
-}
-
-GameObject& MakeRagdoll(const std::string& name, Vec2 pelvis, int layer, int id,
-                        const FighterLook& look, int sortingLayer, SandboxController& controller) {
-    GameObject& root = GameObject::Create(name);
-    root.transform().SetPosition(pelvis);
-    auto& rootBody = root.AddComponent<Rigidbody2D>();
-    rootBody.SetGravityScale(0);
-    rootBody.SetMass(2);
-    rootBody.SetAngularDrag(5);
-    root.AddComponent<CircleCollider2D>(0.15f);
-    AddSprite(root, BodySprite(BodyShape::Circle, {0.3f, 0.3f}, look.nearFill, look.rim),
-              {0.3f, 0.3f}, sortingLayer, kBodyOrder);
-    auto tag = [&](GameObject& g) {
-        auto& limb = g.AddComponent<RagdollLimb>();
-        limb.ragdoll = id;
-        limb.controller = Ref<SandboxController>(controller);
-    };
-    tag(root);
-    std::vector<GameObject*> made;
-    auto find = [&](const std::string& n) -> GameObject* {
-        for (GameObject* g : made)
-            if (g->name() == n) return g;
-        return &root;
-    };
-    for (const LimbSpec& s : Limbs()) {
-        GameObject* parent = find(s.parent);
-        GameObject& limb = parent->CreateChild(s.name);
-        limb.transform().SetPosition(pelvis + s.center);
-        auto& body = limb.AddComponent<Rigidbody2D>();
-        body.SetMass(s.size.x == 0 ? 0.5f : 0.4f);
-        body.SetAngularDrag(1);
-        if (s.size.x == 0)
-            limb.AddComponent<CircleCollider2D>(s.size.y);
-        else
-            limb.AddComponent<BoxCollider2D>(s.size);
-        auto& hinge = limb.AddComponent<HingeJoint2D>();
-        hinge.SetConnectedBody(parent->GetComponent<Rigidbody2D>());
-        hinge.SetAnchor(s.pin - s.center);
-        hinge.SetUseLimits(true);
-        hinge.SetLimits({s.lower, s.upper});
-        DressLimb(limb, s, look, sortingLayer);
-        tag(limb);
-        made.push_back(&limb);
-    }
-    SetLayerRecursive(root, layer);
-    return root;
-}
 
 GameObject& MakeWall(GameObject& arena, const std::string& name, Vec2 center, Vec2 size,
                      Color fill) {
@@ -431,7 +239,7 @@ GameObject& MakeWall(GameObject& arena, const std::string& name, Vec2 center, Ve
     // Big and flat: fewer pixels per unit keeps the long walls inside one atlas page.
     AddSprite(wall, BodySprite(BodyShape::RoundedBox, size, fill, kInk, 0.3f, 40), size,
               kWallSortLayer, 0);
-    wall.SetLayer(kWallLayer);
+    wall.SetLayer(CombatLayers::kWall);
     return wall;
 }
 
@@ -462,14 +270,15 @@ void MakeBackdrop(GameObject& arena, Rect inner) {
     }
 }
 
-void MakeCamera() {
+GameObject& MakeCamera() {
     GameObject& cam = GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");
     Camera& c = cam.AddComponent<Camera>();
-    // The walls span 26 x 15 units; 16.4 units high shows all of them at 16:9 with a strip above
-    // and below for the texts.
-    c.SetOrthographicSize(8.2f);
+    // The match's view: a standing fighter is a quarter of its height.
+    c.SetOrthographicSize(CombatTuning::kCameraSize);
     c.SetBackgroundColor(kBackground);
+    cam.transform().SetPosition({0, -1.2f});
+    return cam;
 }
 
 void MakeHud(SandboxController& controller) {
@@ -479,15 +288,16 @@ void MakeHud(SandboxController& controller) {
     controller.status = Ref<Text>(status);
     Text& help = UiFactory::CreateText(
         canvas, "Help",
-        "Drag: move the <color=#9BE8FF>cyan fighter</color>   ·   W: drop weapon   ·   "
-        "S: scatter the <color=#FF6A78>red fighter</color>   ·   R: reset",
+        "Drag: move the <color=#9BE8FF>hero</color>   ·   W: drop weapon   ·   "
+        "S: knock out the <color=#FF6A78>red fighter</color>   ·   R: reset",
         28, Color::RGBA(220, 210, 255));
     UiFactory::RectOf(help.gameObject()).Place({0.5f, 0}, {1800, 46}, {0, 2});
 }
 
 void BuildSandbox(Scene&) {
-    DefineLayers();
-    MakeCamera();
+    CombatLayers::Define();
+    RegisterCombatTemplates();
+    GameObject& cam = MakeCamera();
     GameObject& arena = GameObject::Create("Arena");
     // 24 x 13 units inside the walls.
     const Color wall = Color::RGBA(72, 56, 140), obstacle = Color::RGBA(100, 80, 180);
@@ -501,41 +311,28 @@ void BuildSandbox(Scene&) {
     auto& graph = arena.AddComponent<GridGraph>();
     graph.rect = {-12, -6.5f, 24, 13};
     graph.cellSize = 0.5f;
-    graph.obstacleMask = LayerBit(kWallLayer);
-    graph.collisionDiameter = 4;  // the limbs hang about a metre around the pelvis
+    graph.obstacleMask = LayerBit(CombatLayers::kWall);
+    graph.collisionDiameter = 2.5f;  // the limbs hang about a body's width around the pelvis
+
+    GameObject& effects = GameObject::Create("Effects");
+    EffectTemplates::Configure(effects.AddComponent<EffectManager>());
+    GameObject& weapons = GameObject::Create("FreeWeapons");
+    weapons.AddComponent<FreeWeaponManager>().distanceToGetWeapon = CombatTuning::kPickUpReach;
 
     GameObject& control = GameObject::Create("Sandbox");
     auto& controller = control.AddComponent<SandboxController>();
     controller.arena = Ref<GameObject>(arena);
+    controller.camera = Ref<Transform>(cam.transform());
 
     GameObject& player =
-        MakeRagdoll("Player", {7, -2}, kPlayerLayer, 1, kPlayerLook, kPlayerSortLayer, controller);
+        Instantiate(*Resources::Load(HeroesHolder::HeroInGamePath(1)), {4.5f, -3.5f}, 0);
     controller.draggedRoot = Ref<Rigidbody2D>(player.GetComponent<Rigidbody2D>());
-    controller.holdPosition = {7, -2};
-
-    // The player holds a stick in the right hand.
-    Transform* handTransform = player.transform().Find("Torso/UpperArmR/LowerArmR");
-    if (GameObject* hand = handTransform ? &handTransform->gameObject() : nullptr) {
-        GameObject& weapon = hand->CreateChild("Weapon");
-        weapon.transform().SetPosition(hand->transform().position() + Vec2{0.35f, -0.25f});
-        auto& body = weapon.AddComponent<Rigidbody2D>();
-        body.SetMass(0.3f);
-        const Vec2 bladeSize{0.9f, 0.1f};
-        weapon.AddComponent<BoxCollider2D>(bladeSize);
-        AddSprite(weapon, BladeSprite(bladeSize), bladeSize, kPlayerSortLayer, kWeaponOrder);
-        auto& weld = weapon.AddComponent<FixedJoint2D>();
-        weld.SetConnectedBody(hand->GetComponent<Rigidbody2D>());
-        weapon.SetLayer(kPlayerLayer);
-        controller.weapon = Ref<GameObject>(weapon);
-    }
+    controller.hero = Ref<CharacterManager>(player.GetComponent<CharacterManager>());
+    controller.holdPosition = {4.5f, -3.5f};
 
     GameObject& enemy =
-        MakeRagdoll("Enemy", {-7, -2}, kEnemyLayer, 2, kEnemyLook, kEnemySortLayer, controller);
-    auto& ai = enemy.AddComponent<AIPath>();
-    ai.maxSpeed = 5;
-    ai.endReachedDistance = 0.5f;
-    enemy.AddComponent<AIDestinationSetter>().target = Ref<Transform>(player.transform());
-    controller.walker = Ref<GameObject>(enemy);
+        Instantiate(*Resources::Load(HeroesHolder::EnemyInGamePath(2)), {-4.5f, -3.5f}, 0);
+    controller.walker = Ref<CharacterManager>(enemy.GetComponent<CharacterManager>());
 
     MakeHud(controller);
 }

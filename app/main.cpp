@@ -1,3 +1,5 @@
+#include <SDL_main.h>  // on Android SDL's activity calls this main, renamed SDL_main
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>

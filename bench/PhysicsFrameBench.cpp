@@ -24,6 +24,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/combat/FighterDefinition.h"
 
 using namespace tw;
 
@@ -40,20 +41,24 @@ struct Limb {
     float lower, upper;
     float mass;
 };
-// Root (index 0) then ten limbs; positions from the pelvis.
-const std::vector<Limb> kLimbs = {
-    {-1, {0, 0}, {0, 0.15f}, {0, 0}, 0, 0, 2},
-    {0, {0, 0.45f}, {0.3f, 0.8f}, {0, 0.05f}, -20, 20, 0.4f},
-    {1, {0, 1.1f}, {0, 0.22f}, {0, 0.88f}, -35, 35, 0.5f},
-    {1, {-0.05f, 0.55f}, {0.14f, 0.5f}, {-0.05f, 0.8f}, -160, 160, 0.4f},
-    {3, {-0.05f, 0.05f}, {0.12f, 0.5f}, {-0.05f, 0.3f}, 0, 145, 0.4f},
-    {1, {0.05f, 0.55f}, {0.14f, 0.5f}, {0.05f, 0.8f}, -160, 160, 0.4f},
-    {5, {0.05f, 0.05f}, {0.12f, 0.5f}, {0.05f, 0.3f}, 0, 145, 0.4f},
-    {0, {-0.08f, -0.3f}, {0.16f, 0.55f}, {-0.08f, -0.05f}, -100, 30, 0.4f},
-    {7, {-0.08f, -0.85f}, {0.14f, 0.55f}, {-0.08f, -0.58f}, -140, 0, 0.4f},
-    {0, {0.08f, -0.3f}, {0.16f, 0.55f}, {0.08f, -0.05f}, -100, 30, 0.4f},
-    {9, {0.08f, -0.85f}, {0.14f, 0.55f}, {0.08f, -0.58f}, -140, 0, 0.4f},
-};
+// The game's own fighter: the root (index 0) then its limbs, positions from the pelvis.
+std::vector<Limb> MakeLimbs() {
+    std::vector<Limb> limbs = {{-1,
+                                {0, 0},
+                                {0, FighterDefinition::kRootRadius},
+                                {0, 0},
+                                0,
+                                0,
+                                FighterDefinition::kRootMass}};
+    for (const LimbLayout& l : FighterDefinition::kLimbs) {
+        const int parent = l.parent.empty() ? 0 : FighterDefinition::IndexOf(l.parent) + 1;
+        limbs.push_back({parent, l.center, l.size, l.pin, l.lower, l.upper, l.mass});
+    }
+    return limbs;
+}
+const std::vector<Limb> kLimbs = MakeLimbs();
+const size_t kRightHand =
+    static_cast<size_t>(FighterDefinition::IndexOf(FighterDefinition::kRightHand) + 1);
 struct Wall {
     Vec2 center, size;
 };
@@ -64,7 +69,8 @@ const std::vector<Wall> kWalls = {{{0, -7}, {26, 1}},
                                   {{0, -3}, {1.2f, 7}}};
 // Pelvis of each fighter: feet on the floor, the two on the right leaning into each other, the
 // walker on the same side of the obstacle so that both worlds do the same work.
-const Vec2 kPelvis[3] = {{2.2f, -5.35f}, {5, -5.35f}, {5.6f, -5.35f}};
+constexpr float kPelvisY = -6.5f + FighterDefinition::kFeetBelowPelvis + 0.02f;
+const Vec2 kPelvis[3] = {{2.2f, kPelvisY}, {5, kPelvisY}, {5.6f, kPelvisY}};
 const int kLayer[3] = {9, 8, 9};
 Vec2 DrivenTarget(int fighter, int frame) {
     float t = static_cast<float>(frame) * kDt;
@@ -131,7 +137,7 @@ struct EngineWorld {
                 g.SetLayer(kLayer[f]);
                 made.push_back(&g);
             }
-            GameObject& hand = *made[6];
+            GameObject& hand = *made[kRightHand];
             GameObject& weapon = hand.CreateChild("Weapon");
             weapon.transform().SetPosition(hand.transform().position() + Vec2{0.35f, -0.25f});
             weapon.AddComponent<Rigidbody2D>().SetMass(0.3f);
@@ -230,7 +236,7 @@ struct BareWorld {
                 }
                 made.push_back(b);
             }
-            b2Body* hand = made[6];
+            b2Body* hand = made[kRightHand];
             b2Vec2 hp = hand->GetPosition();
             b2Body* weapon = makeBody({hp.x + 0.35f, hp.y - 0.25f}, {0.9f, 0.1f}, 0.3f);
             b2WeldJointDef wd;

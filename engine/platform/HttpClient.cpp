@@ -157,7 +157,12 @@ void HttpClient::Start(Job job, std::vector<std::unique_ptr<Transfer>>& active) 
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeoutMs));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings_.caBundlePath.empty()) {
+    if (!settings_.caBundlePem.empty()) {
+        // The settings outlive every transfer, so libcurl may read the text where it is.
+        curl_blob blob{const_cast<char*>(settings_.caBundlePem.data()),
+                       settings_.caBundlePem.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+    } else if (!settings_.caBundlePath.empty()) {
         curl_easy_setopt(e, CURLOPT_CAINFO, settings_.caBundlePath.c_str());
     }
     curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.userAgent.c_str());

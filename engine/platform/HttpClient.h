@@ -24,8 +24,11 @@ struct HttpSettings {
     // Limit for the whole request; 0 means none.
     int totalTimeoutMs = 60'000;
     // Certificates that TLS peers are verified against. Empty: libcurl's built-in default (the
-    // system bundle on desktop); a phone build ships its own bundle and names it here.
+    // system bundle on desktop).
     std::string caBundlePath;
+    // The same, as PEM text in memory; it wins over the path. Android has no CA file libcurl can
+    // read, so the game ships a bundle among its assets and hands its text over here.
+    std::string caBundlePem;
     // A longer body is refused as a network error rather than filling memory.
     size_t maxBodyBytes = 16u << 20;
     std::string userAgent = "Tumbleweld";

@@ -1,20 +1,35 @@
 #include "engine/platform/TextFile.h"
 
-#include <fstream>
+#include <SDL.h>
 
 namespace tw {
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // Read through the stream rather than copying its buffer: only then does a failing read (a
-    // folder, an I/O error) set badbit instead of passing for the end of the file.
+    // A folder opens as a stream here and fails only at the first read, and a missing file would
+    // leave SDL's error text behind: the file system answers first. Only the APK's assets, named
+    // by relative paths on Android, are not on it.
+#ifdef __ANDROID__
+    const bool maybeAsset = path.is_relative();
+#else
+    const bool maybeAsset = false;
+#endif
+    std::error_code ec;
+    if (!maybeAsset && !std::filesystem::is_regular_file(path, ec)) return false;
+    // SDL's file streams read plain files on desktop and, by a relative path, the assets packed in
+    // the APK on Android: every shipped file goes through this one reader.
+    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+    if (!rw) return false;
+    const Sint64 size = SDL_RWsize(rw);
     std::string text;
     char chunk[16 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return false;
+    size_t n = 0;
+    while ((n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0)
+        text.append(chunk, n);
+    SDL_RWclose(rw);
+    // SDL reads an error and the end of the file alike; a stream that knew its size and came
+    // short was cut by an error.
+    if (size >= 0 && static_cast<Sint64>(text.size()) < size) return false;
     out = std::move(text);
     return true;
 }

@@ -47,6 +47,7 @@ RectTransform* FloatingJoystick::Handle() const {
 }
 
 void FloatingJoystick::OnDisable() {
+    keyInput_ = {};
     Release();
 }
 
@@ -96,6 +97,11 @@ void FloatingJoystick::OnDrag(PointerEventData& e) {
     input_ = in;
     if (RectTransform* h = Handle())
         h->SetAnchoredPosition({in.x * radius.x * handleRange, in.y * radius.y * handleRange});
+}
+
+void FloatingJoystick::SetKeyInput(Vec2 direction) {
+    float len = direction.Length();
+    keyInput_ = len > 1 ? direction / len : direction;
 }
 
 void FloatingJoystick::OnPointerUp(PointerEventData& e) {

@@ -23,10 +23,15 @@ public:
     float handleRange = 1;  // how far the knob travels, in ring radii
     float deadZone = 0;     // input below this length reads as 0
 
-    float Horizontal() const { return input_.x; }
-    float Vertical() const { return input_.y; }
-    Vec2 Direction() const { return input_; }
+    float Horizontal() const { return Direction().x; }
+    float Vertical() const { return Direction().y; }
+    // A finger's input while one holds the stick, else the key input.
+    Vec2 Direction() const { return pointer_ >= 0 ? input_ : keyInput_; }
     bool isHeld() const { return pointer_ >= 0; }
+    // Input from keys (or a gamepad), read while no finger holds the stick; each axis in
+    // [-1, 1], longer vectors are shortened to length 1. Zero lets go.
+    void SetKeyInput(Vec2 direction);
+    Vec2 keyInput() const { return keyInput_; }
 
     // Builds a joystick area under `parent` with a ring and a knob painted in code.
     static FloatingJoystick& Create(GameObject& parent, const std::string& name,
@@ -44,6 +49,7 @@ private:
     RectTransform* Background() const;
     RectTransform* Handle() const;
     Vec2 input_;
+    Vec2 keyInput_;
     int pointer_ = -1;
     Ref<RectTransform> background_, handle_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/combat/MainGameplayScene.h"
 #include "game/progression/EndGamePopupView.h"
 #include "game/progression/LoadingScene.h"
 #include "game/progression/PlaceholderScreen.h"
@@ -18,14 +19,12 @@ void RegisterGameScenes(const GameStartSettings& settings) {
                                [settings](tw::Scene&) { BuildStartupScene(settings); });
     tw::SceneManager::Register(std::string(kLoadingSceneName),
                                [](tw::Scene&) { BuildLoadingScene(); });
-    // Stand-ins until the menu and the match build their own scenes under these names.
+    // A stand-in until the menu builds its own scene under this name.
     tw::SceneManager::Register(std::string(kMainMenuSceneName), [](tw::Scene& scene) {
         RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels::MainMenuScreen, "MAIN MENU",
                                           "FIGHT", kMainGameplaySceneName);
         UI::BuildUiRoots(scene);
     });
-    tw::SceneManager::Register(std::string(kMainGameplaySceneName), [](tw::Scene& scene) {
-        UI::BuildUiRoots(scene);
-        BuildPlaceholderScreen("MATCH", "HOME", kMainMenuSceneName);
-    });
+    tw::SceneManager::Register(std::string(kMainGameplaySceneName),
+                               [](tw::Scene& scene) { MainGameplayScene::Build(scene); });
 }

@@ -6,6 +6,12 @@
 #include "game/data/DataGameManager.h"
 #include "game/services/DebugServiceKeys.h"
 
+// The app's first scene: the data manager, the long-lived services and the start bar.
+inline constexpr std::string_view kStartupSceneName = "Startup";
+inline constexpr std::string_view kLoadingSceneName = "LoadingScene";
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+inline constexpr std::string_view kMainGameplaySceneName = "MainGameplay";
+
 // How the app starts the game.
 struct GameStartSettings {
     // Tables from the data server at `dataServerUrl` instead of the shipped copies.
@@ -18,13 +24,10 @@ struct GameStartSettings {
     // F5, F6 and F7 show ads and buy a gem pack (DebugServiceKeys); the app turns them on with
     // --dev.
     bool developerKeys = kDeveloperKeysByDefault;
+    // The scene the start bar opens (a developer's run may go to "LoadingScene" and on to a
+    // match).
+    std::string firstScene{kMainMenuSceneName};
 };
-
-// The app's first scene: the data manager, the long-lived services and the start bar.
-inline constexpr std::string_view kStartupSceneName = "Startup";
-inline constexpr std::string_view kLoadingSceneName = "LoadingScene";
-inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
-inline constexpr std::string_view kMainGameplaySceneName = "MainGameplay";
 
 // Registers "Startup", "LoadingScene", "MainMenu" and "MainGameplay". The app then loads
 // kStartupSceneName.

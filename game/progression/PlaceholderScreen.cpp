@@ -27,14 +27,6 @@ public:
     }
 };
 
-// The match stand-in starts the match music, as a match does.
-class PlaceholderMatchMusic : public tw::Behaviour {
-public:
-    void Start() override {
-        if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMap();
-    }
-};
-
 void Dress(tw::GameObject& root, const std::string& title, const std::string& buttonLabel,
            const std::string& nextScene) {
     TitleArt::Backdrop(root);
@@ -54,13 +46,6 @@ void Dress(tw::GameObject& root, const std::string& title, const std::string& bu
 }
 
 }  // namespace
-
-void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel,
-                            std::string_view nextScene) {
-    tw::GameObject& root = TitleArt::MakeCanvas(std::string(title) + " Screen");
-    Dress(root, std::string(title), std::string(buttonLabel), std::string(nextScene));
-    root.AddComponent<PlaceholderMatchMusic>();
-}
 
 void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title,
                                        std::string_view buttonLabel, std::string_view nextScene) {

@@ -3,14 +3,9 @@
 
 #include "game/ui/framework/ScreenManager.h"
 
-// A scene's stand-in until its real screen exists: its title on the game's background and one
+// The menu's stand-in until its real screen exists: its title on the game's background and one
 // button that goes on through "LoadingScene" to `nextScene`, so the scene flow can be played.
-// The match's stand-in (this one) starts the match music, the menu's (the template) the menu
-// music.
-void BuildPlaceholderScreen(std::string_view title, std::string_view buttonLabel,
-                            std::string_view nextScene);
-
-// Registers the same stand-in as the template of a screen label that has no template of its own
-// yet, so the screen manager can open it.
+// It turns the menu music on. Registered as the template of a screen label that has no template
+// of its own yet, so the screen manager can open it.
 void RegisterPlaceholderScreenTemplate(UI::ScreenManager::labels id, std::string_view title,
                                        std::string_view buttonLabel, std::string_view nextScene);

@@ -49,5 +49,5 @@ void BuildStartupScene(const GameStartSettings& settings) {
     UI::ExitGame::Create();
 
     StartGameBar& bar = BuildTitleScreen();
-    bar.toSceneName = std::string(kMainMenuSceneName);
+    bar.toSceneName = settings.firstScene;
 }

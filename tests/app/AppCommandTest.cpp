@@ -25,9 +25,18 @@ std::string Binary() {
     return std::string(dir ? dir : "build/asan") + "/app/tumbleweld";
 }
 
+// A cross build runs the game through the emulator its tests run under.
+std::string Launcher() {
+#ifdef TW_TARGET_EMULATOR
+    return TW_TARGET_EMULATOR " ";
+#else
+    return "";
+#endif
+}
+
 RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
     RunResult r;
-    std::string cmd = envPrefix + Binary() + " " + args + " 2>&1";
+    std::string cmd = envPrefix + Launcher() + Binary() + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -155,9 +155,9 @@ TEST(SceneFlow, TheLoadingScenePreparesTheSavedLevelsEnemiesAndOpensTheMatch) {
     LoadingBar::toSceneName = "MainMenu";
 }
 
-// Until the real menu and match arrive, their stand-ins still play the flow a player takes: the
-// menu's fight button goes through the loading scene into the match, the match's home button back.
-TEST(SceneFlow, TheStandInMenuAndMatchAreJoinedThroughTheLoadingScene) {
+// Until the real menu arrives, its stand-in still plays the flow a player takes: the menu's fight
+// button goes through the loading scene into the match, which starts its music.
+TEST(SceneFlow, TheStandInMenuLeadsThroughTheLoadingSceneIntoTheMatch) {
     tw::TestApp app;
     StartGame(app, GameStartSettings{});
     tw::UiTestDriver ui(app);
@@ -183,14 +183,7 @@ TEST(SceneFlow, TheStandInMenuAndMatchAreJoinedThroughTheLoadingScene) {
     EXPECT_EQ(ActiveScene(), "MainGameplay");
     EXPECT_TRUE(isMatchClip(audio.musicSource->clip()));
     EXPECT_TRUE(audio.musicSource->isPlaying());
-
-    ASSERT_TRUE(ui.Tap("MATCH Screen/GoButton")) << ui.lastError();
-    EXPECT_EQ(ActiveScene(), "LoadingScene");
-    app.RunFor(LoadingBar::kHoldSeconds + 0.1);
-    EXPECT_EQ(ActiveScene(), "MainMenu");
-    EXPECT_EQ(LoadingBar::toSceneName, "MainMenu");
-    EXPECT_EQ(audio.musicSource->clip(), audio.BgMenu);
-    EXPECT_TRUE(audio.musicSource->isPlaying());
+    LoadingBar::toSceneName = "MainMenu";
 }
 
 TEST(SceneFlow, TheLevelBarShowsTheLevelAndTheExperienceTowardsTheNextWhenShown) {

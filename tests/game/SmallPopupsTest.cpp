@@ -25,8 +25,8 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/menus/GameplayUI.h"
 #include "game/ui/menus/MissingGoldPopup.h"
-#include "game/ui/menus/PausableHud.h"
 #include "game/ui/menus/PausePopup.h"
 #include "game/ui/menus/SettingPopup.h"
 #include "game/ui/menus/UnlockHeroPopup.h"
@@ -52,20 +52,6 @@ std::string Path(Label id, const std::string& rest) {
            rest;
 }
 
-// Stands in for the match HUD: notes what the pause popup asks of it, and reads the layout
-// setting when told to load it, as the HUD does.
-class RecordingHud : public tw::Behaviour, public UI::PausableHud {
-public:
-    bool playerUIShown = true;
-    int skillUpdates = 0;
-    int layoutLoaded = -1;
-    void ShowPlayerUI(bool shown) override { playerUIShown = shown; }
-    void UpdateSkillCount() override { ++skillUpdates; }
-    void LoadSetting() override {
-        layoutLoaded = tw::PlayerPrefs::GetInt(UI::SettingPopup::SettingKey::ST_CONTROL, 0);
-    }
-};
-
 class SmallPopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,9 +66,9 @@ protected:
 
     void GoToMatch() {
         app.LoadScene("MainGameplay");
-        app.Step();
-        hud = tw::GameObject::Create("Hud").AddComponent<RecordingHud>();
-        app.Step();
+        app.Step(2);
+        hud = GameplayUI::Instance();
+        ASSERT_TRUE(hud);
     }
 
     // The opening protocol of every caller, then frames until the popup shows and its bounce
@@ -124,7 +110,7 @@ protected:
     tw::TestApp app;
     tw::UiTestDriver ui{app};
     tw::ServiceControls controls{app.engine()};
-    tw::Ref<RecordingHud> hud;
+    tw::Ref<GameplayUI> hud;
 };
 
 // --- settings ---
@@ -186,7 +172,7 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     auto pause = Open<UI::PausePopup>(Label::PausePopup);
     ASSERT_TRUE(pause);
     EXPECT_EQ(tw::Time::timeScale(), 0.f);
-    EXPECT_FALSE(hud->playerUIShown);
+    EXPECT_FALSE(hud->playerUI->activeSelf());
     EXPECT_EQ(pause->boosterItems[0].countText->text(), "X3");
     EXPECT_EQ(pause->boosterItems[0].priceText->text(), "20");
     EXPECT_EQ(pause->boosterItems[2].countText->text(), "X2");
@@ -215,9 +201,10 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     Tap(Path(Label::PausePopup, "ContinueButton"));
     EXPECT_EQ(tw::Time::timeScale(), 1.f);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(hud->playerUIShown);
-    EXPECT_EQ(hud->skillUpdates, 1);
-    EXPECT_EQ(hud->layoutLoaded, 1);
+    EXPECT_TRUE(hud->playerUI->activeSelf());
+    // The layout chosen while paused shows at once.
+    EXPECT_TRUE(hud->RightControl->activeSelf());
+    EXPECT_FALSE(hud->LeftControl->activeSelf());
 }
 
 TEST_F(SmallPopupsTest, APauseVideoPaysItsBoosterOnlyWhenWatched) {
@@ -249,7 +236,8 @@ TEST_F(SmallPopupsTest, ReplayReloadsTheMatchWithoutTheLoadingScene) {
     EXPECT_EQ(ActiveScene(), "MainGameplay");
     EXPECT_EQ(tw::Time::timeScale(), 1.f);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_FALSE(hud);  // a fresh match
+    EXPECT_FALSE(hud);  // a fresh match, with its own HUD
+    EXPECT_NE(GameplayUI::Instance(), nullptr);
 }
 
 TEST_F(SmallPopupsTest, GoHomeAsksFirstThenRestoresTheClockAndLeavesThroughTheLoadingScene) {

@@ -1,0 +1,163 @@
+#include "game/combat/CharacterManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/AIDestinationSetter.h"
+#include "engine/nav/AIPath.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/combat/GameplayManager.h"
+#include "game/combat/WeaponManager.h"
+#include "game/data/DataGameManager.h"
+#include "game/ui/menus/GameplayUI.h"
+
+namespace {
+
+// A try-out puts the tried hero against an enemy that is tough but harmless.
+constexpr int kTryEnemyHealth = 1000;
+constexpr int kTryEnemyAttack = 5;
+
+bool PlayerPresent() {
+    GameplayManager* match = GameplayManager::Instance();
+    return match && match->Player;
+}
+
+}  // namespace
+
+void CharacterManager::Awake() {
+    rootBody = tw::Ref<tw::Rigidbody2D>(GetComponent<tw::Rigidbody2D>());
+    weaponManager = tw::Ref<WeaponManager>(GetComponent<WeaponManager>());
+    if (isPlayer) return;
+    pathAgent = tw::Ref<tw::AIPath>(GetComponent<tw::AIPath>());
+    destinationSetter = tw::Ref<tw::AIDestinationSetter>(GetComponent<tw::AIDestinationSetter>());
+    if (transform().childCount() > 0) ChangeLayerMask(*transform().GetChild(0), "Enemy");
+}
+
+void CharacterManager::Start() {
+    Setup();
+}
+
+void CharacterManager::Setup() {
+    DataGameManager& data = DataGameManager::Instance();
+    const RuntimeDataGame& run = data.RuntimeData();
+    if (isPlayer) {
+        std::optional<HeroesDataSave> tried;
+        const HeroesDataSave* hero = nullptr;
+        if (run.IsTryGame) {
+            tried = data.GetHeroDataWithID(run.tryHeroID, 1);
+            hero = tried ? &*tried : nullptr;
+        } else {
+            hero = data.GetCurrentHeroInfo();
+        }
+        if (hero) {
+            attack = hero->attack;
+            health = maxHealth = hero->health;
+        }
+        if (GameplayUI* hud = GameplayUI::Instance()) hud->SetPlayerHealth(health, health, true);
+        return;
+    }
+    if (run.IsTryGame) {
+        health = maxHealth = kTryEnemyHealth;
+        attack = kTryEnemyAttack;
+    }
+    if (GameplayManager* match = GameplayManager::Instance())
+        match->SetEnemyHealth(health, maxHealth, gameObject(), true);
+    StartRoutine(WaitForPlayer());
+}
+
+void CharacterManager::LoadDataForEnemy(int atk, int hp) {
+    if (isPlayer) return;
+    health = maxHealth = hp;
+    attack = atk;
+    if (GameplayManager* match = GameplayManager::Instance())
+        match->SetEnemyHealth(hp, hp, gameObject(), true);
+}
+
+tw::Routine CharacterManager::WaitForPlayer() {
+    co_await tw::WaitUntil{[] { return PlayerPresent(); }};
+    if (tw::AIDestinationSetter* setter = destinationSetter.Get())
+        setter->target = tw::Ref<tw::Transform>(AimPoint(*GameplayManager::Instance()->Player));
+}
+
+tw::Transform& CharacterManager::AimPoint(tw::GameObject& player) {
+    if (tw::Transform* aim = player.transform().Find(kEnemyAimName)) return *aim;
+    return player.transform();
+}
+
+void CharacterManager::Update() {
+    if (WeaponManager* weapons = weaponManager.Get(); weapons && health > 0)
+        weapons->CheckFreeWeapon(isPlayer);
+    if (!isPlayer && !PlayerPresent()) {
+        if (tw::AIDestinationSetter* setter = destinationSetter.Get()) setter->target.Reset();
+        if (tw::AIPath* agent = pathAgent.Get()) agent->canMove = false;
+    }
+}
+
+void CharacterManager::FixedUpdate() {
+    if (hasCollision_) applyForce = true;
+}
+
+bool CharacterManager::DetectCollision(bool isAttacker, tw::Vec2 dirForce,
+                                       tw::SpriteRenderer* sprite, int damage) {
+    if (hasCollision_) return false;
+    hasCollision_ = true;
+    forceDir = dirForce;
+    if (tw::Rigidbody2D* body = rootBody.Get()) body->SetVelocity(dirForce * collisionForce);
+    if (!isAttacker) {
+        AddDamage(damage);
+        if (sprite) sprite->SetColor(victimColor);
+        tw::Time::SetTimeScale(GameplayManager::PreparedEnds ? 0.25f : 0.5f);
+    }
+    if (tw::AIPath* agent = pathAgent.Get()) agent->canMove = false;
+    StartRoutine(CollisionWindow(tw::Ref<tw::SpriteRenderer>(sprite)));
+    return true;
+}
+
+tw::Routine CharacterManager::CollisionWindow(tw::Ref<tw::SpriteRenderer> sprite) {
+    co_await tw::WaitForSeconds{collisionTime};
+    hasCollision_ = false;
+    applyForce = false;
+    tw::Time::SetTimeScale(1);
+    if (tw::AIPath* agent = pathAgent.Get()) agent->canMove = true;
+    if (tw::SpriteRenderer* s = sprite.Get()) s->SetColor(tw::Color::White());
+}
+
+void CharacterManager::ReportHealth(bool now) {
+    if (isPlayer) {
+        if (GameplayUI* hud = GameplayUI::Instance()) hud->SetPlayerHealth(health, maxHealth, now);
+    } else if (GameplayManager* match = GameplayManager::Instance()) {
+        match->SetEnemyHealth(health, maxHealth, gameObject(), now);
+    }
+}
+
+void CharacterManager::AddDamage(int damage) {
+    if (health <= 0) return;
+    health = std::clamp(health - damage, 0, maxHealth);
+    ReportHealth(false);
+    if (health == 0) {
+        DeathEffect();
+        if (GameplayManager* match = GameplayManager::Instance()) match->CheckEndGame(gameObject());
+    }
+}
+
+void CharacterManager::AddHealth(float percent) {
+    const int gain = static_cast<int>(percent / 100.f * static_cast<float>(maxHealth));
+    health = std::min(health + gain, maxHealth);
+    if (isPlayer) ReportHealth(false);
+}
+
+void CharacterManager::DeathEffect() {
+    if (tw::Rigidbody2D* body = rootBody.Get()) body->SetVelocity({});
+    if (WeaponManager* weapons = weaponManager.Get()) weapons->DeathEffect();
+}
+
+void CharacterManager::ChangeLayerMask(tw::Transform& root, std::string_view name) {
+    const int layer = tw::Physics2D::NameToLayer(name);
+    if (layer < 0) return;
+    root.gameObject().SetLayer(layer);
+    for (int i = 0; i < root.childCount(); ++i)
+        ChangeLayerMask(*root.GetChild(i), name);
+}

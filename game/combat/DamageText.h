@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace tw {
+class TextMesh;
+}
+
+// The label of a hit (HEAD PUNCH, LEG GORE...) popping up over the fight.
+class DamageText : public tw::Behaviour {
+public:
+    static constexpr float kStartScale = 0.005f;
+    static constexpr float kEndScale = 0.03f;
+    static constexpr float kPopSeconds = 0.25f;
+
+    // --- settings ---
+    tw::Ref<tw::TextMesh> damageText;
+    tw::Color playerColor = tw::Color::RGBA(255, 70, 70);
+    tw::Color enemyColor = tw::Color::RGBA(255, 214, 64);
+
+    void Setup(const std::string& str, bool isPlayer);
+};

@@ -1,0 +1,108 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/combat/EnemyTurnType.h"
+
+namespace tw {
+class Camera;
+class GameObject;
+class GridGraph;
+class Transform;
+struct Template;
+}  // namespace tw
+
+// Runs one match of "MainGameplay": spawns the player's hero and the level's enemies out of the
+// player's view, follows the knock-outs, brings the next enemy, and at the end stops the arena,
+// asks for an end-of-match ad and opens the end-of-match popup (the unlock-hero popup after a
+// try-out).
+class GameplayManager : public tw::Behaviour {
+public:
+    // How long a knocked-out fighter stays before it goes, in scaled seconds.
+    static constexpr float kKnockOutSeconds = 2.5f;
+    // How long a free weapon's spawn effect shows before the weapon, in scaled seconds.
+    static constexpr float kWeaponSpawnDelay = 2.f;
+    static constexpr float kSpawnEffectLifetime = 3.f;
+    // A spawn point counts as out of view this far beyond the visible rectangle.
+    static constexpr float kOffViewMargin = 5.f;
+
+    // The controller of the current match; none when no match runs.
+    static GameplayManager* Instance();
+    // The match has ended (OnEndGame ran). Reset when the next match's controller is created.
+    static inline bool EndGame = false;
+    // The final knock-out has been announced. Reset with EndGame.
+    static inline bool PreparedEnds = false;
+
+    EnemyTurnType TurnType = EnemyTurnType::OnePerTurn;
+
+    // --- settings of the scene ---
+    tw::Ref<tw::GridGraph> pathGraph;
+    tw::Ref<tw::Camera> cam;
+    std::string spawnEffect;  // template path of the free weapon's spawn effect
+    std::vector<tw::Ref<tw::Transform>> spawnPositions;
+    std::vector<tw::Ref<tw::Transform>> weaponSpawnPositions;
+
+    tw::Ref<tw::GameObject> Player;
+    tw::Ref<tw::GameObject> Enemy_1;
+    tw::Ref<tw::GameObject> Enemy_2;
+    int CurrentEnemyCount = 0;
+    // The movement joystick the HUD chose; the player's ragdoll reads it every physics step.
+    tw::Ref<tw::FloatingJoystick> Joystick;
+
+    // Rows of the level's enemy list.
+    int EnemyCount() const;
+    // The row of the enemy being fought in a one-at-a-time level.
+    int GetCurrentEnemyIndex() const { return EnemyCount() - CurrentEnemyCount; }
+
+    void CheckGameMode();
+    void PlayGame();
+    void TryGame();
+    void SpawnPlayer();
+    void SpawnPlayerToTry();
+    void SpawnEnemy();
+    void SpawnTwoEnemy();
+    void SpawnEnemyToTry();
+
+    // An enemy's health for the HUD; `character` is the enemy's root object.
+    void SetEnemyHealth(int current, int maxH, tw::GameObject& character, bool now);
+    // A fighter whose health reached 0.
+    void CheckEndGame(tw::GameObject& character);
+    // The first call decides the result; a later one (both sides out in one contact, or the
+    // player falling after the last enemy) changes nothing.
+    void OnEndGame(bool isWin);
+    // What the first OnEndGame decided; false before the end.
+    bool Won() const { return won_; }
+    void CheckAds(bool isWin);
+    // A random free weapon at a random weapon spawn point, kWeaponSpawnDelay after its effect.
+    void SpawnRandomWeapon();
+
+    // True when the point lies at least kOffViewMargin outside the camera's view.
+    bool IsOffView(tw::Vec2 point) const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void CheckEndGame1(tw::GameObject& character);
+    void CheckEndGame2(tw::GameObject& character);
+    tw::Routine KnockOutOneRoutine(tw::Ref<tw::GameObject> fallen, bool isWin);
+    tw::Routine KnockOutTwoRoutine(tw::Ref<tw::GameObject> fallen, bool isWin, int which);
+    tw::Routine WeaponSpawnRoutine(const tw::Template* weapon, tw::Ref<tw::GameObject> effect,
+                                   tw::Vec2 point, float delay);
+    // The start of the final knock-out: letters, controls off, PreparedEnds.
+    void AnnounceEnd(bool isWin);
+    tw::GameObject* SpawnHero(int heroId);
+    tw::GameObject* SpawnEnemyAt(int enemyId, tw::Vec2 point);
+    tw::Vec2 PointOf(size_t spawnIndex) const;
+    std::vector<size_t> OffViewSpawnIndices() const;
+
+    bool ended_ = false;
+    bool won_ = false;
+    static inline tw::Ref<GameplayManager> instance_;
+};

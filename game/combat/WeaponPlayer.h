@@ -1,0 +1,13 @@
+#pragma once
+#include "game/combat/WeaponManager.h"
+
+// The player's weapon holder: the hero's weapon from the hero table.
+class WeaponPlayer : public WeaponManager {
+public:
+    void SetupWeapon() override;
+    void SpawnWeaponRightHand(const tw::Template& weaponTemplate);
+    void SpawnWeaponLeftHand(const tw::Template& weaponTemplate);
+
+protected:
+    const char* HeldLayer() const override { return "Player"; }
+};

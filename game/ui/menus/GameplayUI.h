@@ -1,0 +1,101 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/ui/menus/PausableHud.h"
+
+namespace tw {
+class FloatingJoystick;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace tw
+
+// The heads-up display of the match: the control layout with its joystick, the match clock,
+// the health bars with their trailing bars, the portraits and death marks, the edge marks of
+// enemies out of view and the knock-out letters. It holds no rules: the match controller, the
+// fighters and the camera call it.
+class GameplayUI : public tw::Behaviour, public UI::PausableHud {
+public:
+    // Seconds a trailing bar holds its old length before it catches up.
+    static constexpr float kTrailHoldSeconds = 1.f;
+    static constexpr float kTrailSpeed = 8.f;
+    static constexpr float kPortraitMoveSeconds = 0.25f;
+
+    // The HUD of the current match; none outside a match.
+    static GameplayUI* Instance();
+    // Builds the HUD's canvas in the scene being built.
+    static GameplayUI& Create();
+
+    // --- settings of the scene ---
+    tw::Ref<tw::GameObject> playerUI;  // the player's controls and bars
+    tw::Ref<tw::GameObject> LeftControl, RightControl;
+    tw::Ref<tw::FloatingJoystick> LeftJoystick, RightJoystick;
+    tw::Ref<tw::Text> timeText;
+    tw::Ref<tw::Image> playerIcon, playerFillBgMain, playerFillBg;
+    tw::Ref<tw::Text> playerPercentText;
+    tw::Ref<tw::GameObject> deathIcon;
+    tw::Ref<tw::Image> enemyIcon, enemyFillBgMain, enemyFillBg;
+    tw::Ref<tw::Text> enemyPercentText;
+    tw::Ref<tw::GameObject> enemy2HeathBar;
+    tw::Ref<tw::Image> enemy2Icon, enemy2FillBgMain, enemy2FillBg;
+    tw::Ref<tw::Text> enemy2PercentText;
+    tw::Ref<tw::GameObject> enemy2DeathIcon;
+    tw::Ref<tw::GameObject> iconEnermy1, iconEnermy2;
+    // Portrait slots of a one-at-a-time level: child 0 the portrait, child 1 the death mark.
+    std::vector<tw::Ref<tw::GameObject>> enemys;
+    tw::Ref<tw::Text> K, Dot, O;
+
+    float playerHpFillAmount = 1, enemyHpFillAmount = 1, enemy2HpFillAmount = 1;
+    float timeCount = 0;
+    bool canNextHero = true;
+    float playerHpTime = 0, enemy1HpTime = 0, enemy2HpTime = 0;
+
+    void SetPlayerHealth(int current, int maxH, bool now);
+    void SetEnemyHealth(int current, int maxH, bool now);
+    void SetEnemy2Health(int current, int maxH, bool now);
+    // The edge mark of an enemy out of view; the fractions place it along the screen edges.
+    void OnEnableIconEnermy1(bool enable, float scaleX, float scaleY);
+    void OnEnableIconEnermy2(bool enable, float scaleX, float scaleY);
+    void SetIconPlayerDeath();
+    void SetIconFirstEnemyDeath();
+    void SetIconEnemy2Death();
+    // The portrait row moves on to the next enemy of a one-at-a-time level.
+    void NextHero();
+    // The knock-out letters; a routine the caller starts on this HUD.
+    tw::Routine KoEffect(bool isWin);
+    void KO(bool isWin);
+    void TurnOffKO();
+    // The control layout of the saved setting; hands its joystick to the match controller.
+    void LoadSetting() override;
+    // The pause popup hides the player's controls and bars, and shows them again on continue.
+    void ShowPlayerUI(bool shown) override;
+    // The skill buttons' counts after boosters were bought while paused; the buttons come with
+    // the skill manager.
+    void UpdateSkillCount() override {}
+    void Setup();
+
+    // Text of a health percentage: 12.5 shows 12%, 37.5 shows 38%.
+    static std::string PercentText(float fraction);
+    // The match clock's text: 65.4 s shows 01:05.
+    static std::string ClockText(float seconds);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ProcessTimeCount();
+    void ProcessHealthBar();
+    void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
+                tw::Text* percent, float& timer);
+    void PlaceEdgeIcon(tw::GameObject* icon, bool enable, float scaleX, float scaleY);
+    tw::Routine WaitNextHero();
+
+    static inline tw::Ref<GameplayUI> instance_;
+};
