@@ -1,0 +1,14 @@
+#include "game/rewards/RewardPopupTemplates.h"
+
+#include "engine/core/Resources.h"
+#include "game/rewards/SpinPopup.h"
+#include "game/ui/framework/PopupManager.h"
+
+namespace UI {
+
+void RegisterRewardPopupTemplates() {
+    tw::Resources::Register(PopupManager::TemplatePath(PopupManager::labels::SpinNewPopup),
+                            &SpinPopup::BuildTemplate);
+}
+
+}  // namespace UI
