@@ -2,6 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/rewards/SpinPopup.h"
+#include "game/rewards/TimeRewardPopup.h"
 #include "game/ui/framework/PopupManager.h"
 
 namespace UI {
@@ -9,6 +10,8 @@ namespace UI {
 void RegisterRewardPopupTemplates() {
     tw::Resources::Register(PopupManager::TemplatePath(PopupManager::labels::SpinNewPopup),
                             &SpinPopup::BuildTemplate);
+    tw::Resources::Register(PopupManager::TemplatePath(PopupManager::labels::TimeRewardPopup),
+                            &TimeRewardPopup::BuildTemplate);
 }
 
 }  // namespace UI

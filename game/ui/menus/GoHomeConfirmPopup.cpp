@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -13,7 +13,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -18,7 +18,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/menus/PausableHud.h"
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -17,7 +17,7 @@
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/PopupLayout.h"
+#include "game/ui/framework/PopupLayout.h"
 
 #include <algorithm>
 #include <utility>
