@@ -272,10 +272,10 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
     p.ID = PopupManager::labels::DailyRewardPopup;
     p.layer = 1;
     p.spriteHolder = SpritesHolder::Create();
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1600, 840}, "DAILY REWARD");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1600, 800}, "DAILY REWARD");
     using namespace PopupLayout;
     tw::Ref<DailyRewardPopup> self(p);
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {720, 340}, [self] {
+    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {720, 320}, [self] {
         if (self) self->OnClickClosePopup();
     });
     // Days 1 to 6 in a row of small tiles, day 7 a wide tile below.

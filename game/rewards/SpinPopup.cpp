@@ -135,7 +135,7 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
     tw::Image& dimmer = tw::UiFactory::CreateImage(root, "Background", tw::Color::Clear());
     Rect(dimmer.gameObject()).Stretch();
     tw::Image& panel = tw::UiFactory::CreatePanel(root, "Panel", tw::Color::RGBA(48, 36, 96), 36);
-    Rect(panel.gameObject()).Place({0.5f, 0.5f}, {1600, 840}, {0, 60});
+    Rect(panel.gameObject()).Place({0.5f, 0.5f}, {1600, 800}, {0, 50});
     p.Popup = panel.gameObject();
     p.background = dimmer;
     tw::GameObject& pg = panel.gameObject();
@@ -186,7 +186,7 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
     Rect(result.gameObject()).Place({0.5f, 0}, {900, 90}, {0, 30});
     p.resultText = result;
     AddButton(pg, "CloseButton", "X", Palette::FromHex(Palette::kEnemyRing), {kMinTouch, kMinTouch},
-              {720, 330}, [self] {
+              {720, 320}, [self] {
                   if (self) self->OnClickClosePopup();
               });
 }

@@ -166,10 +166,10 @@ void TimeRewardPopup::BuildTemplate(tw::GameObject& root) {
     TimeRewardPopup& p = root.AddComponent<TimeRewardPopup>();
     p.ID = PopupManager::labels::TimeRewardPopup;
     p.layer = 1;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 820}, "PLAY-TIME REWARD");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 800}, "PLAY-TIME REWARD");
     using namespace PopupLayout;
     tw::Ref<TimeRewardPopup> self(p);
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 330}, [self] {
+    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 320}, [self] {
         if (self) self->OnClickClosePopup();
     });
     p.totalPlaytimeText = AddText(panel, "TotalPlaytime", "", 50, {1000, 80}, {0, 210});

@@ -25,9 +25,10 @@ namespace PopupLayout {
 inline constexpr float kMinTouch = 150;
 inline constexpr float kSafeWidth = 1600;
 // The banner takes the bottom of the screen; panels sit this much above the middle and are at
-// most kMaxPanelHeight high, so none reaches under it.
-inline constexpr float kBannerLift = 60;
-inline constexpr float kMaxPanelHeight = 840;
+// most kMaxPanelHeight high, so none reaches under it. The canvas matches width and height
+// halfway, so a 21:9 screen is about 940 units high: the panels still fit.
+inline constexpr float kBannerLift = 50;
+inline constexpr float kMaxPanelHeight = 800;
 inline constexpr float kButtonFontSize = 46;
 
 tw::Color PanelColor();

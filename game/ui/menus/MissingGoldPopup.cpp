@@ -11,9 +11,9 @@
 #include "game/art/GameIcons.h"
 #include "game/data/DataGameManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/PopupLayout.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/framework/PopupLayout.h"
 
 namespace UI {
 

@@ -17,8 +17,8 @@
 #include "game/progression/GameScenes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/PausableHud.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/menus/PausableHud.h"
 
 namespace UI {
 
@@ -150,7 +150,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
     PausePopup& p = root.AddComponent<PausePopup>();
     p.ID = PopupManager::labels::PausePopup;
     p.layer = 2;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1560, 840}, "PAUSED");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1560, 800}, "PAUSED");
     using namespace PopupLayout;
     tw::Ref<PausePopup> self(p);
     const tw::SpriteRef icons[3] = {GameIcons::BoosterHealth(), GameIcons::BoosterPower(),
@@ -162,7 +162,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
         const float x = -480.f + 480.f * static_cast<float>(i);
         tw::Image& card =
             tw::UiFactory::CreatePanel(panel, "Booster" + std::to_string(i + 1), PlainColor(), 28);
-        tw::UiFactory::RectOf(card.gameObject()).Place({0.5f, 0.5f}, {440, 460}, {x, 50});
+        tw::UiFactory::RectOf(card.gameObject()).Place({0.5f, 0.5f}, {440, 460}, {x, 40});
         tw::GameObject& c = card.gameObject();
         tw::Image& icon = tw::UiFactory::CreateImage(c, "Icon", tw::Color::White(), icons[i]);
         tw::UiFactory::RectOf(icon.gameObject()).Place({0.5f, 0.5f}, {150, 150}, {-60, 110});
@@ -193,7 +193,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
         tw::UiFactory::RectOf(play.gameObject()).Place({0.5f, 0.5f}, {90, 90}, {-45, 0});
         AddText(video.gameObject(), "Free", "+1", 44, {100, 110}, {50, 0});
     }
-    const float y = -320;
+    const float y = -305;
     const float w = 340;
     AddButton(panel, "HomeButton", "HOME", StopColor(), {w, kMinTouch}, {-555, y}, [self] {
         if (self) self->OnClickReturnHome();

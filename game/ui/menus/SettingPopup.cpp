@@ -82,10 +82,10 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
     SettingPopup& p = root.AddComponent<SettingPopup>();
     p.ID = PopupManager::labels::SettingPopup;
     p.layer = 5;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 820}, "SETTINGS");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 800}, "SETTINGS");
     tw::Ref<SettingPopup> self(p);
     using namespace PopupLayout;
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 330}, [self] {
+    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 320}, [self] {
         if (self) self->OnClickClosePopup();
     });
 

@@ -16,8 +16,8 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/framework/ScreenManager.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/framework/ScreenManager.h"
 
 namespace UI {
 
@@ -203,7 +203,7 @@ void UnlockHeroPopup::BuildTemplate(tw::GameObject& root) {
     p.spriteHolder = SpritesHolder::Create();
     if (DataGameManager* data = DataGameManager::InstanceIfExists())
         p.heroesHolder = data->heroesHolder;
-    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1300, 840}, "KEEP THIS HERO?");
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1300, 800}, "KEEP THIS HERO?");
     using namespace PopupLayout;
     tw::GameObject& heroSlot = tw::UiFactory::CreateNode(panel, "HeroTf");
     tw::UiFactory::RectOf(heroSlot).Place({0.5f, 0.5f}, {420, 420}, {0, 60});
