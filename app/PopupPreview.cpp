@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/ui/framework/PopupDefinition.h"
 
@@ -17,7 +18,10 @@ public:
         UI::PopupManager* popups = UI::PopupManager::InstanceIfExists();
         if (!popups || !popups->ready()) return;
         if (tw::SceneManager::GetActiveScene().name() != UI::PopupManager::kMenuSceneName) return;
-        if (UI::PopupDefinition* p = popups->SetPopup(label)) p->SetIsCompleted(true);
+        if (UI::PopupDefinition* p = popups->SetPopup(label)) {
+            p->SetIsCompleted(true);
+            tw::Log::Info("Popup preview: " + std::string(UI::PopupManager::LabelName(label)));
+        }
         tw::Destroy(gameObject());
     }
 };
