@@ -47,6 +47,7 @@ std::string AppUsage() {
            "steer at the nearest enemy; logs a summary line at the end\n"
            "  --autofight-still      the same with a pilot that stands still\n"
            "  --screenshot FILE      save the last frame as PNG\n"
+           "  --popup NAME           open a popup over the menu (SettingPopup, SpinNewPopup, ...)\n"
            "  --check-tables DIR     validate a folder of balance tables and exit\n"
            "  --data-server URL      load the balance tables from a data server\n"
            "  --ads-config FILE      fill and failures of the local ad network\n"
@@ -123,6 +124,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+        } else if (a == "--popup") {
+            if (!value(o.popup)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (a == "--check-tables") {

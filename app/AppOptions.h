@@ -14,6 +14,7 @@ struct AppOptions {
     std::string dataDir;
     bool sandbox = false;
     bool gallery = false;
+    std::string popup;  // a popup label to open over the menu
     // Headless only: frames unpaced, every clock 1/60 s per frame.
     bool fast = false;
     // Start-up goes straight to a match that a built-in pilot plays (standing still with

@@ -1,5 +1,7 @@
 #include "app/AppRunner.h"
 
+#include "app/PopupPreview.h"
+
 #include "app/AutoFightPilot.h"
 #include "app/FastClock.h"
 #include "app/GalleryMode.h"
@@ -110,6 +112,17 @@ int RunApp(const AppOptions& options) {
         }
         RegisterGameScenes(game);
         MenuScreens::Register();
+        if (!options.popup.empty()) {
+            std::optional<UI::PopupManager::labels> label = PopupLabelNamed(options.popup);
+            if (!label) {
+                std::fprintf(stderr,
+                             "tumbleweld: --popup needs a popup label such as "
+                             "SettingPopup, got '%s'\n",
+                             options.popup.c_str());
+                return 1;
+            }
+            OpenPopupInMenu(*label);
+        }
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
     }
 

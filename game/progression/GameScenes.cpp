@@ -9,8 +9,12 @@
 #include "game/progression/LoadingScene.h"
 #include "game/progression/PlaceholderScreen.h"
 #include "game/progression/StartupScene.h"
+#include "game/rewards/RewardPopupTemplates.h"
+#include "game/ui/menus/SmallPopupTemplates.h"
 
 void RegisterGameScenes(const GameStartSettings& settings) {
+    UI::RegisterSmallPopupTemplates();
+    UI::RegisterRewardPopupTemplates();
     // The end of a match can open over the match and, in tests and tools, over the menu.
     RegisterEndGamePopupTemplate();
     tw::SceneManager::Register(std::string(kStartupSceneName),

@@ -9,6 +9,7 @@
 #include "game/progression/TitleScreen.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/menus/ExitGame.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ void BuildStartupScene(const GameStartSettings& settings) {
     tw::GameObject::Create("TimeRewardCore").AddComponent<UI::TimeRewardCore>().isSingleton = true;
     // The platform services' managers (QuillManager, IAPManager) go on this object.
     AddServiceManagers(tw::GameObject::Create("Services"), settings.developerKeys);
+
+    // The back key, in the menu and in the match.
+    UI::ExitGame::Create();
 
     StartGameBar& bar = BuildTitleScreen();
     bar.toSceneName = settings.firstScene;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -135,5 +136,16 @@ TEST(AppCommandTest, DeveloperKeysOnlyWithDevOrInADebugBuild) {
             << "--dev " << dev << "\n"
             << r.output;
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppCommandTest, PopupOpensALabelOverTheMenuAndRefusesAnUnknownOne) {
+    const std::string dir = testing::TempDir() + "/tw-popup-preview-" + std::to_string(::getpid());
+    RunResult bad = RunApp("--headless --popup Nope --frames 1 --data-dir " + dir);
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find("--popup needs a popup label"), std::string::npos) << bad.output;
+    RunResult r = RunApp("--headless --fast --popup SpinNewPopup --seconds 6 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Popup preview: SpinNewPopup"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }

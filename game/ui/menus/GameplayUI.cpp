@@ -295,6 +295,10 @@ void GameplayUI::LoadSetting() {
         match->Joystick = right ? RightJoystick : LeftJoystick;
 }
 
+void GameplayUI::ShowPlayerUI(bool shown) {
+    if (playerUI) playerUI->SetActive(shown);
+}
+
 std::string GameplayUI::PercentText(float fraction) {
     return std::to_string(static_cast<int>(std::nearbyint(fraction * 100))) + "%";
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/ui/menus/PausableHud.h"
 
 namespace tw {
 class FloatingJoystick;
@@ -19,7 +20,7 @@ class SkillManager;
 // the health bars with their trailing bars, the portraits and death marks, the edge marks of
 // enemies out of view and the knock-out letters. It holds no rules: the match controller, the
 // fighters and the camera call it.
-class GameplayUI : public tw::Behaviour {
+class GameplayUI : public tw::Behaviour, public UI::PausableHud {
 public:
     // Seconds a trailing bar holds its old length before it catches up.
     static constexpr float kTrailHoldSeconds = 1.f;
@@ -71,7 +72,9 @@ public:
     void KO(bool isWin);
     void TurnOffKO();
     // The control layout of the saved setting; hands its joystick to the match controller.
-    void LoadSetting();
+    void LoadSetting() override;
+    // The pause popup hides the player's controls and bars, and shows them again on continue.
+    void ShowPlayerUI(bool shown) override;
     void Setup();
 
     // --- skill buttons: built by SkillButtons, driven in GameplayUISkills.cpp ---
@@ -82,7 +85,8 @@ public:
     tw::Ref<SkillManager> skillManager;
     // Empties every overlay and shows the counts.
     void SetupSkill();
-    void UpdateSkillCount();
+    // Also after boosters were bought while paused.
+    void UpdateSkillCount() override;
     // A blocked skill's button: the overlay shows the share of `maxTime` still to run.
     void UpdateProcessHealthUpSkill(float timeP, float maxTime);
     void UpdateProcessPowerUpSkill(float timeP, float maxTime);

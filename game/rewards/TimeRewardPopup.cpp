@@ -1,0 +1,214 @@
+#include "game/rewards/TimeRewardPopup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Shapes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/art/GameIcons.h"
+#include "game/art/Palette.h"
+#include "game/data/DataGameManager.h"
+#include "game/rewards/KeySaveTime.h"
+#include "game/rewards/TimeRewardCore.h"
+#include "game/services/QuillManager.h"
+#include "game/ui/framework/PopupLayout.h"
+
+namespace UI {
+
+namespace {
+
+std::string TwoDigits(int v) {
+    return (v <= 9 ? "0" : "") + std::to_string(v);
+}
+
+void Show(const tw::Ref<tw::GameObject>& g, bool shown) {
+    if (g) g->SetActive(shown);
+}
+
+void LogGoldGem(const char* name, int value) {
+    if (QuillManager* quill = QuillManager::Instance())
+        quill->LogBehaviour("event_gold_gem", {name, value});
+}
+
+}  // namespace
+
+std::string TimeRewardPopup::PlaytimeText(int minutes, int ss) {
+    const int h = minutes / 60;
+    const std::string hours = (minutes < 600 ? "0" : "") + std::to_string(h);
+    return "TOTAL PLAYTIME: <color=red>" + hours + ":" + TwoDigits(minutes % 60) + ":" +
+           TwoDigits(ss) + "</color>";
+}
+
+std::string TimeRewardPopup::RemainingText(int hh, int mm, int ss) {
+    return "<color=green>" + TwoDigits(hh) + ":" + TwoDigits(mm) + ":" + TwoDigits(ss) +
+           "</color>\nRemaining";
+}
+
+void TimeRewardPopup::OnEnable() {
+    tw::Ref<TimeRewardPopup> self(*this);
+    playtimeToken_ =
+        DelegateManager::OnUpdateTotalPlaytimeCallback.Add([self](bool end, int mm, int ss) {
+            if (self) self->OnUpdateTotalPlaytimeFunc(end, mm, ss);
+        });
+    remainingToken_ = DelegateManager::OnUpdateRemainingTimeCallback.Add(
+        [self](bool end, int hh, int mm, int ss) {
+            if (self) self->OnUpdateRemainingTimeFunc(end, hh, mm, ss);
+        });
+}
+
+void TimeRewardPopup::OnDisable() {
+    DelegateManager::OnUpdateTotalPlaytimeCallback.Remove(playtimeToken_);
+    DelegateManager::OnUpdateRemainingTimeCallback.Remove(remainingToken_);
+}
+
+void TimeRewardPopup::OnCompleted() {
+    PopupDefinition::OnCompleted();
+    LoadButtons();
+}
+
+void TimeRewardPopup::LoadButtons() {
+    if (outlineWait_) StopRoutine(outlineWait_);
+    outlineWait_ = StartRoutine(WaitForOutline(kPlainClaimDelay));
+}
+
+void TimeRewardPopup::OnUpdateTotalPlaytimeFunc(bool end, int mm, int ss) {
+    int m = mm;
+    if (end) {
+        m = tw::PlayerPrefs::GetInt(KeySaveTime::TR_TOTAL_MINUTES, 0);
+        if (totalPlaytimeText) totalPlaytimeText->gameObject().SetActive(false);
+    } else if (totalPlaytimeText) {
+        totalPlaytimeText->gameObject().SetActive(true);
+        totalPlaytimeText->SetText(PlaytimeText(m, ss));
+    }
+    if (totalGemText) totalGemText->SetText(std::to_string(GemsFor(m, false)));
+    if (totalGoldText) totalGoldText->SetText(std::to_string(GoldFor(m, false)));
+}
+
+void TimeRewardPopup::OnUpdateRemainingTimeFunc(bool end, int hh, int mm, int ss) {
+    if (end) {
+        OnShowClaimBtn();
+        Show(claimBtn, true);
+        Show(remainingBtn, false);
+        return;
+    }
+    Show(claimBtn, false);
+    Show(remainingBtn, true);
+    if (remainingTimeText) remainingTimeText->SetText(RemainingText(hh, mm, ss));
+}
+
+void TimeRewardPopup::OnShowClaimBtn() {
+    // The reward has just become ready while the popup is open.
+    if (claimBtn && !claimBtn->activeSelf()) LoadButtons();
+}
+
+tw::Routine TimeRewardPopup::WaitForOutline(float delay) {
+    if (normalClaimBtn) normalClaimBtn->transform().SetLocalScale({0, 0});
+    if (outline) outline->SetFillAmount(1);
+    float elapsed = 0;
+    while (elapsed < delay) {
+        if (outline) outline->SetFillAmount(1 - elapsed / delay);
+        // Real time: the popup also counts while a match is paused.
+        elapsed += tw::Time::unscaledDeltaTime();
+        co_await tw::NextFrame{};
+    }
+    if (outline) outline->SetFillAmount(0);
+    if (tw::GameObject* plain = normalClaimBtn.Get()) {
+        popIn_.Kill();
+        popIn_ = tw::Tweens::Scale(plain->transform(), 1.f, kPopInSeconds)
+                     .SetEase(tw::Ease::OutBounce)
+                     .SetUpdate(true);
+    }
+    outlineWait_ = {};
+}
+
+void TimeRewardPopup::OnClaimReward(bool x2) {
+    if (!x2) {
+        GetReward(false);
+        return;
+    }
+    QuillManager* quill = QuillManager::Instance();
+    if (!quill) return;
+    tw::Ref<TimeRewardPopup> self(*this);
+    quill->ShowRewardX2([self] {
+        if (QuillManager* q = QuillManager::Instance())
+            q->LogBehaviour("event_open_ads", {"x2_time_reward", 1});
+        if (self) self->GetReward(true);
+    });
+}
+
+void TimeRewardPopup::GetReward(bool x2) {
+    const int m = tw::PlayerPrefs::GetInt(KeySaveTime::TR_TOTAL_MINUTES, 0);
+    tw::Log::Info("Total Playtime: " + std::to_string(m));
+    const int gold = GoldFor(m, x2);
+    const int gems = GemsFor(m, x2);
+    DataGameManager& data = DataGameManager::Instance();
+    data.AddGoldWithEffect(gold);
+    data.AddGemWithEffect(gems);
+    if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+        clock->CheckTimeToClaimTimeReward();
+    LogGoldGem("gold_in_time_reward", gold);
+    LogGoldGem("gem_in_time_reward", gems);
+}
+
+void TimeRewardPopup::OnClickClosePopup() {
+    PopupManager::Instance().CloseAllPopup();
+}
+
+void TimeRewardPopup::BuildTemplate(tw::GameObject& root) {
+    TimeRewardPopup& p = root.AddComponent<TimeRewardPopup>();
+    p.ID = PopupManager::labels::TimeRewardPopup;
+    p.layer = 1;
+    tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 800}, "PLAY-TIME REWARD");
+    using namespace PopupLayout;
+    tw::Ref<TimeRewardPopup> self(p);
+    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 320}, [self] {
+        if (self) self->OnClickClosePopup();
+    });
+    p.totalPlaytimeText = AddText(panel, "TotalPlaytime", "", 50, {1000, 80}, {0, 210});
+    auto amount = [&](const char* name, tw::SpriteRef icon, float x) -> tw::Text& {
+        tw::Image& i =
+            tw::UiFactory::CreateImage(panel, std::string(name) + "Icon", tw::Color::White(), icon);
+        tw::UiFactory::RectOf(i.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {x - 90, 70});
+        return AddText(panel, name, "0", 64, {220, 110}, {x + 70, 70});
+    };
+    p.totalGoldText = amount("TotalGold", GameIcons::GoldCoin(), -220);
+    p.totalGemText = amount("TotalGem", GameIcons::Gem(), 260);
+
+    // Ready: the doubled claim with its countdown ring, and the plain claim beside it.
+    tw::GameObject& claim = tw::UiFactory::CreateNode(panel, "ClaimBtn");
+    tw::UiFactory::RectOf(claim).Place({0.5f, 0.5f}, {1100, 260}, {0, -200});
+    tw::Image& ring = tw::UiFactory::CreateImage(claim, "Outline", Palette::FromHex(Palette::kGold),
+                                                 tw::Shapes::RoundedBox(64, 64, 28));
+    tw::UiFactory::RectOf(ring.gameObject()).Place({0.5f, 0.5f}, {460, 190}, {-250, 0});
+    ring.MakeRadialFill();
+    AddButton(claim, "X2ClaimButton", "CLAIM X2", VideoColor(), {420, kMinTouch}, {-250, 0},
+              [self] {
+                  if (self) self->OnClaimReward(true);
+              });
+    tw::Button& plain = AddButton(claim, "NormalClaimButton", "CLAIM", GoColor(), {380, kMinTouch},
+                                  {270, 0}, [self] {
+                                      if (self) self->OnClaimReward(false);
+                                  });
+    p.claimBtn = claim;
+    p.outline = ring;
+    p.normalClaimBtn = plain.gameObject();
+
+    // Waiting: the countdown of the running period.
+    tw::GameObject& wait = tw::UiFactory::CreateNode(panel, "RemainingBtn");
+    tw::UiFactory::RectOf(wait).Place({0.5f, 0.5f}, {800, 200}, {0, -200});
+    tw::Image& waitBack = tw::UiFactory::CreatePanel(wait, "Back", PlainColor(), 28);
+    tw::UiFactory::RectOf(waitBack.gameObject()).Stretch();
+    p.remainingTimeText = AddText(wait, "RemainingTime", "", 56, {760, 180}, {0, 0});
+    p.remainingBtn = wait;
+    wait.SetActive(false);
+}
+
+}  // namespace UI
