@@ -3,9 +3,9 @@
 // component, physics and render submission to the null renderer.
 //
 // BM_MatchFrame reports the frame's p50 and p99 in microseconds and the heap allocations per
-// frame in steady play (operator new is counted in this program). BM_PhysicsShare steps the
-// same world through the engine's physics system and through bare Box2D calls and reports both
-// and their ratio.
+// frame in steady play (operator new is counted in this program); its label says whether the
+// goal of none at all was met. BM_PhysicsShare steps the same world through the engine's physics
+// system and through bare Box2D calls and reports both and their ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -139,6 +140,10 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["cpu_p50_us"] = Percentile(cpu, 0.5);
     state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+    // The goal is none at all in steady play: the check shows in the table's label column.
+    state.SetLabel(allocs == 0 ? "alloc check: none"
+                               : "alloc check: FAILED, " + std::to_string(allocs) + " in " +
+                                     std::to_string(frames) + " frames");
     GameplayManager* m = GameplayManager::Instance();
     state.counters["enemies"] = m ? (m->Enemy_1 ? 1 : 0) + (m->Enemy_2 ? 1 : 0) : 0;
 }
@@ -156,6 +161,7 @@ void BM_PhysicsShare(benchmark::State& state) {
     constexpr float kDt = 0.02f;
     double engine = 0, bare = 0;
     int64_t steps = 0;
+    const int64_t allocStart = gAllocations.load();
     for (auto _ : state) {
         rig.KeepEveryoneStanding();
         const double t0 = CpuMicros();
@@ -171,6 +177,8 @@ void BM_PhysicsShare(benchmark::State& state) {
     state.counters["bare_us"] = steps ? bare / steps : 0;
     state.counters["ratio"] = bare > 0 ? engine / bare : 0;
     state.counters["bodies"] = world.GetBodyCount();
+    state.counters["allocs_per_step"] =
+        steps ? static_cast<double>(gAllocations.load() - allocStart) / steps : 0;
 }
 BENCHMARK(BM_PhysicsShare)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,7 +40,12 @@ public:
     // World pose of a transform written earlier in this step's write-back, if any.
     const Affine* WrittenPose(const Transform* t) const;
     void RememberWrittenPose(const Transform* t, const Affine& pose);
-    std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
+    // Hands the waiting events to `out` (emptied first); this list keeps out's old buffer, so
+    // a caller that keeps `out` collects contacts without allocating.
+    void TakeEvents(std::vector<ContactEvent>& out) {
+        out.clear();
+        out.swap(events_);
+    }
 
     // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
     static uintptr_t TagRigidbody(Rigidbody2D* rb) { return reinterpret_cast<uintptr_t>(rb); }
@@ -60,22 +65,20 @@ private:
     struct PairKey {
         uint64_t lo = 0, hi = 0;
         PairKey(const Collider2D& a, const Collider2D& b);
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
-        }
+        auto operator<=>(const PairKey&) const = default;
     };
 
     int sceneHandle_;
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> events_;
-    // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch.
-    std::unordered_map<PairKey, int, PairKeyHash> touching_;
+    // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch. Sorted
+    // by key: a touch that begins or ends moves entries instead of allocating a node.
+    std::vector<std::pair<PairKey, int>> touching_;
+    std::vector<std::pair<PairKey, int>>::iterator FindTouch(const PairKey& k);
     struct WriteEntry {
         int depth;
+        int seq;
         Rigidbody2D* body;
     };
     std::vector<WriteEntry> writeList_;  // scratch of one step

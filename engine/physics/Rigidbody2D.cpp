@@ -271,7 +271,10 @@ int Rigidbody2D::SyncFromTransform() {
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
     syncedSig_ = sig;
     syncedParent_ = t.parent();
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
+    // Stable copies: a collider whose scale changed rebuilds and may leave this body.
+    auto list = scratch_.Take();
+    list->assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : *list)
         c->CheckScale();
     return depth;
 }
@@ -279,9 +282,12 @@ int Rigidbody2D::SyncFromTransform() {
 int Rigidbody2D::PreStep(float dt, bool applyMoves) {
     if (!body_ || !body_->IsEnabled()) return -1;
     const int depth = SyncFromTransform();
-    if (!childColliders_.empty())
-        for (Collider2D* c : std::vector<Collider2D*>(childColliders_))
+    if (!childColliders_.empty()) {
+        auto list = scratch_.Take();
+        list->assign(childColliders_.begin(), childColliders_.end());
+        for (Collider2D* c : *list)
             c->CheckRelativePose();
+    }
     if (!applyMoves) return -1;
     const bool isStatic = body_->GetType() == b2_staticBody;
     if (hasMove_ || hasMoveRotation_) {
