@@ -30,6 +30,7 @@
 #include "game/combat/GameplayManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
+#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
@@ -93,6 +94,13 @@ struct MatchRig {
         // Into the thick of it: the enemies arrive and hit, the effects' pools fill.
         for (int i = 0; i < 600; ++i)
             Frame();
+        // And past the clock's first minute: every digit it shows has been drawn once, so the
+        // font's glyph cache is warm (a glyph's first drawing is not steady play).
+        for (int i = 0; i < 20000; ++i) {
+            GameplayUI* hud = GameplayUI::Instance();
+            if (!hud || hud->timeCount >= 61) break;
+            Frame();
+        }
     }
 
     // Nobody falls: the benchmark measures a match in full swing, not its end.

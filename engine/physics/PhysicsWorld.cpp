@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsVectors.h"
@@ -79,6 +80,7 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
         return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
     });
     written_.clear();
+    writtenKeys_.clear();
     for (const WriteEntry& e : writeList_) {
         e.body->PostStep();
         e.body->WriteToTransform(*this);
@@ -86,15 +88,28 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
     writeList_.clear();
 }
 
-const Affine* PhysicsWorld::WrittenPose(const Transform* t) const {
+PhysicsWorld::Written* PhysicsWorld::FindWritten(const Transform* t) {
     // Parents sit in the previous depth band, near the end: search backwards.
-    for (auto it = written_.rbegin(); it != written_.rend(); ++it)
-        if (it->first == t) return &it->second;
+    for (size_t i = writtenKeys_.size(); i-- > 0;)
+        if (writtenKeys_[i] == t) return &written_[i];
     return nullptr;
 }
 
-void PhysicsWorld::RememberWrittenPose(const Transform* t, const Affine& pose) {
-    written_.emplace_back(t, pose);
+const Affine& PhysicsWorld::PoseOf(Written& w) {
+    if (!w.hasPose) {
+        w.pose = w.parentPose * Affine::Local(w.local, w.localRotation, w.localScale);
+        w.hasPose = true;
+    }
+    return w.pose;
+}
+
+float PhysicsWorld::RotationOf(Written& w) {
+    // Its chain has not changed since it was written: what a walk would give now.
+    if (!w.hasRotation) {
+        w.rotation = w.transform->rotation();
+        w.hasRotation = true;
+    }
+    return w.rotation;
 }
 
 PhysicsWorld::PairKey::PairKey(const Collider2D& a, const Collider2D& b) {

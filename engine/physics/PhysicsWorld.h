@@ -37,9 +37,28 @@ public:
     // two), then the Box2D step and the poses written back. Contact events wait in TakeEvents().
     void PrepareStep(float dt);
     void Step(float dt, int velocityIterations, int positionIterations);
-    // World pose of a transform written earlier in this step's write-back, if any.
-    const Affine* WrittenPose(const Transform* t) const;
-    void RememberWrittenPose(const Transform* t, const Affine& pose);
+    // What the write-back knows of a transform it wrote earlier in this step: a body below it
+    // takes the parent's pose, world rotation and chain signature from here instead of walking
+    // the hierarchy again. Pose and rotation are worked out when first asked for (most bodies
+    // have no body below them).
+    struct Written {
+        const Transform* transform;
+        uint64_t chainSignature;  // TransformChainSignature after the write
+        Affine parentPose;
+        Vec2 local;
+        float localRotation;
+        Vec2 localScale;
+        bool hasPose = false, hasRotation = false;
+        Affine pose;
+        float rotation = 0;
+    };
+    Written* FindWritten(const Transform* t);
+    const Affine& PoseOf(Written& w);
+    float RotationOf(Written& w);
+    void RememberWritten(const Written& w) {
+        written_.push_back(w);
+        writtenKeys_.push_back(w.transform);
+    }
     // Hands the waiting events to `out` (emptied first); this list keeps out's old buffer, so
     // a caller that keeps `out` collects contacts without allocating.
     void TakeEvents(std::vector<ContactEvent>& out) {
@@ -82,7 +101,8 @@ private:
         Rigidbody2D* body;
     };
     std::vector<WriteEntry> writeList_;  // scratch of one step
-    std::vector<std::pair<const Transform*, Affine>> written_;
+    std::vector<Written> written_;
+    std::vector<const Transform*> writtenKeys_;  // written_'s transforms, packed for the search
 };
 
 }  // namespace tw
