@@ -4,9 +4,9 @@
 // component, physics and render submission to the null renderer.
 //
 // BM_MatchFrame reports the frame's p50 and p99 in microseconds and the heap allocations per
-// frame in steady play (operator new is counted in this program). BM_PhysicsShare steps the
-// same world through the engine's physics system and through bare Box2D calls and reports both
-// and their ratio.
+// frame in steady play (operator new is counted in this program); its label says whether the
+// goal of none at all was met. BM_PhysicsShare steps the same world through the engine's physics
+// system and through bare Box2D calls and reports both and their ratio.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +32,7 @@
 #include "game/combat/SkillManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
+#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
@@ -94,6 +96,13 @@ struct MatchRig {
         // Into the thick of it: the enemies arrive and hit, the effects' pools fill.
         for (int i = 0; i < 600; ++i)
             Frame();
+        // And past the clock's first minute: every digit it shows has been drawn once, so the
+        // font's glyph cache is warm (a glyph's first drawing is not steady play).
+        for (int i = 0; i < 20000; ++i) {
+            GameplayUI* hud = GameplayUI::Instance();
+            if (!hud || hud->timeCount >= 61) break;
+            Frame();
+        }
     }
 
     // Nobody falls: the benchmark measures a match in full swing, not its end.
@@ -148,6 +157,10 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["cpu_p50_us"] = Percentile(cpu, 0.5);
     state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+    // The goal is none at all in steady play: the check shows in the table's label column.
+    state.SetLabel(allocs == 0 ? "alloc check: none"
+                               : "alloc check: FAILED, " + std::to_string(allocs) + " in " +
+                                     std::to_string(frames) + " frames");
     GameplayManager* m = GameplayManager::Instance();
     state.counters["enemies"] = m ? (m->Enemy_1 ? 1 : 0) + (m->Enemy_2 ? 1 : 0) : 0;
 }
@@ -165,6 +178,7 @@ void BM_PhysicsShare(benchmark::State& state) {
     constexpr float kDt = 0.02f;
     double engine = 0, bare = 0;
     int64_t steps = 0;
+    const int64_t allocStart = gAllocations.load();
     for (auto _ : state) {
         rig.KeepEveryoneStanding();
         const double t0 = CpuMicros();
@@ -180,6 +194,8 @@ void BM_PhysicsShare(benchmark::State& state) {
     state.counters["bare_us"] = steps ? bare / steps : 0;
     state.counters["ratio"] = bare > 0 ? engine / bare : 0;
     state.counters["bodies"] = world.GetBodyCount();
+    state.counters["allocs_per_step"] =
+        steps ? static_cast<double>(gAllocations.load() - allocStart) / steps : 0;
 }
 BENCHMARK(BM_PhysicsShare)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -82,6 +82,12 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (its contents replaced): a kept list stays allocation-free.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The trait bits of all its components together: walks that look for a kind of component
     // skip an object at once when its bit is missing.

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/RoutineFramePool.h"
+
 namespace tw {
 
 struct WaitForSeconds {
@@ -46,6 +48,12 @@ public:
         std::function<bool()> condition;
         RoutineRecord* record = nullptr;
         std::exception_ptr error;
+
+        // Frames come from a pool: routines started every few frames allocate nothing.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Free(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

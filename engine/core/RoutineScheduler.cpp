@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineRecord.h"
+#include "engine/core/ScratchBuffers.h"
 
 namespace tw {
 
@@ -20,6 +21,7 @@ void RoutineScheduler::DestroyAll() {
         for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it)
             it->destroy();
     routines_.clear();
+    spare_.clear();
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -39,7 +41,16 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         h.destroy();
         return {};
     }
-    auto rec = std::make_unique<RoutineRecord>();
+    // A record of a finished routine is reused (its stack keeps its capacity).
+    std::unique_ptr<RoutineRecord> rec;
+    if (!spare_.empty()) {
+        rec = std::move(spare_.back());
+        spare_.pop_back();
+        rec->stopped = false;
+        rec->running = false;
+    } else {
+        rec = std::make_unique<RoutineRecord>();
+    }
     rec->id = nextId_++;
     rec->owner = &owner;
     rec->stack.push_back(h);
@@ -143,13 +154,17 @@ void RoutineScheduler::Cleanup() {
         ++w;
     }
     if (!any) return;
-    std::vector<std::unique_ptr<RoutineRecord>> dead(
-        std::make_move_iterator(routines_.begin() + static_cast<long>(w)),
-        std::make_move_iterator(routines_.end()));
+    // Off the list before their frames go: a frame's locals may start or stop routines.
+    auto dead = deadScratch_.Take();
+    dead->assign(std::make_move_iterator(routines_.begin() + static_cast<long>(w)),
+                 std::make_move_iterator(routines_.end()));
     routines_.resize(w);
-    for (auto& r : dead)
+    for (auto& r : *dead) {
         for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it)
             it->destroy();
+        r->stack.clear();
+        if (spare_.size() < kMaxSpareRecords) spare_.push_back(std::move(r));
+    }
 }
 
 size_t RoutineScheduler::count() const {

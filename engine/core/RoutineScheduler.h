@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ScratchBuffers.h"
 
 namespace tw {
 
@@ -37,6 +38,10 @@ private:
 
     const FrameTime& time_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    // Records of finished routines, kept for the next ones to start.
+    static constexpr size_t kMaxSpareRecords = 64;
+    std::vector<std::unique_ptr<RoutineRecord>> spare_;
+    ScratchBuffers<std::unique_ptr<RoutineRecord>> deadScratch_;
     uint64_t nextId_ = 1;
 };
 

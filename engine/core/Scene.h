@@ -14,6 +14,8 @@ public:
     int handle() const { return handle_; }
     bool isLoaded() const { return loaded_; }
     std::vector<GameObject*> GetRootGameObjects() const;
+    // Replaces the contents of `out`: a kept list stays allocation-free.
+    void GetRootGameObjects(std::vector<GameObject*>& out) const;
     int rootCount() const { return static_cast<int>(roots_.size()); }
 
 private:

@@ -151,9 +151,15 @@ void SceneSet::MakePersistent(GameObject& root) {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
+    GetRootGameObjects(out);
+    return out;
+}
+
+void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
+    out.clear();
+    out.reserve(roots_.size());
     for (auto& r : roots_)
         out.push_back(r.get());
-    return out;
 }
 
 namespace SceneManager {
@@ -186,8 +192,10 @@ void RemoveSceneLoaded(int token) {
 void ForEachLoadedRoot(const std::function<bool(GameObject&)>& visit) {
     SceneSet& scenes = EngineParts::scenes();
     for (Scene* s : {&scenes.persistent(), &scenes.active()}) {
-        std::vector<GameObject*> roots = s->GetRootGameObjects();
-        for (GameObject* r : roots)
+        // A stable copy (a visit may add roots), in a kept buffer: this runs several times a frame.
+        auto roots = scenes.rootScratch().Take();
+        s->GetRootGameObjects(*roots);
+        for (GameObject* r : *roots)
             if (!visit(*r)) return;
     }
 }

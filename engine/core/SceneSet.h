@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchBuffers.h"
 
 namespace tw {
 
@@ -41,6 +42,8 @@ public:
     void ProcessChange();
     // Both scenes torn down with their hooks (the engine is going).
     void UnloadAll();
+    // The stable root lists of ForEachLoadedRoot.
+    ScratchBuffers<GameObject*>& rootScratch() { return rootScratch_; }
 
 private:
     void Unload(Scene& s);
@@ -62,6 +65,7 @@ private:
     std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
     int nextListenerToken_ = 1;
+    ScratchBuffers<GameObject*> rootScratch_;
 };
 
 }  // namespace tw

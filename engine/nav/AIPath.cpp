@@ -43,7 +43,8 @@ void AIPath::SearchPath() {
     Rigidbody2D* rb = body_.Get();
     if (!g || !g->scanned() || !rb || !hasDestination_) return;
     pathScan_ = g->scanVersion();
-    path_ = FindSmoothPath(*g, rb->position(), destination_);
+    // Into the kept path, with the graph's kept search buffers: re-planning allocates nothing.
+    FindSmoothPath(*g, rb->position(), destination_, g->searchBuffers(), path_);
     if (path_.size() > 1) waypoint_ = 1;
 }
 

@@ -4,14 +4,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/nav/GridCell.h"
+#include "engine/nav/GridPathBuffers.h"
 #include "engine/physics/LayerMask.h"
 
 namespace tw {
-
-struct GridCell {
-    int x = 0, y = 0;
-    constexpr bool operator==(const GridCell&) const = default;
-};
 
 // A grid of square cells over a world rectangle. A cell is walkable when no collider of the
 // obstacle layers overlaps a circle of `collisionDiameter` cells at its centre. Scan() recomputes
@@ -46,10 +43,14 @@ public:
     // The first graph that is on in the loaded scenes: the one agents use.
     static GridGraph* Active();
 
+    // Shared by the agents searching this graph, one search at a time.
+    GridPathBuffers& searchBuffers() { return searchBuffers_; }
+
 private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> walkable_;
     uint32_t scanVersion_ = 0;
+    GridPathBuffers searchBuffers_;
 };
 
 }  // namespace tw

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <queue>
+#include <functional>
 
 namespace tw {
 
@@ -18,26 +18,41 @@ float Octile(GridCell a, GridCell b) {
 }  // namespace
 
 std::vector<GridCell> FindGridPath(const GridGraph& graph, GridCell start, GridCell goal) {
-    if (!graph.IsWalkable(start) || !graph.IsWalkable(goal)) return {};
+    GridPathBuffers buffers;
+    std::vector<GridCell> path;
+    FindGridPath(graph, start, goal, buffers, path);
+    return path;
+}
+
+bool FindGridPath(const GridGraph& graph, GridCell start, GridCell goal, GridPathBuffers& buffers,
+                  std::vector<GridCell>& path) {
+    path.clear();
+    if (!graph.IsWalkable(start) || !graph.IsWalkable(goal)) return false;
     const int w = graph.width(), h = graph.height();
     const size_t n = static_cast<size_t>(w * h);
-    std::vector<float> g(n, 1e30f);
-    std::vector<int> parent(n, -1);
-    std::vector<uint8_t> closed(n, 0);
+    std::vector<float>& g = buffers.g;
+    std::vector<int>& parent = buffers.parent;
+    std::vector<uint8_t>& closed = buffers.closed;
+    g.assign(n, 1e30f);
+    parent.assign(n, -1);
+    closed.assign(n, 0);
     auto index = [w](GridCell c) { return static_cast<size_t>(c.y * w + c.x); };
-    struct Open {
-        float f;
-        float h;
-        int cell;
-        bool operator>(const Open& o) const { return f > o.f || (f == o.f && h > o.h); }
+    using Open = GridPathBuffers::Open;
+    // A priority queue on a kept vector: the same heap operations std::priority_queue uses.
+    std::vector<Open>& open = buffers.open;
+    open.clear();
+    const std::greater<Open> later;
+    auto push = [&](const Open& o) {
+        open.push_back(o);
+        std::push_heap(open.begin(), open.end(), later);
     };
-    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
     g[index(start)] = 0;
-    open.push({Octile(start, goal), Octile(start, goal), static_cast<int>(index(start))});
+    push({Octile(start, goal), Octile(start, goal), static_cast<int>(index(start))});
     const size_t goalIndex = index(goal);
     while (!open.empty()) {
-        Open cur = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), later);
+        Open cur = open.back();
+        open.pop_back();
         const size_t ci = static_cast<size_t>(cur.cell);
         if (closed[ci]) continue;
         closed[ci] = 1;
@@ -58,16 +73,15 @@ std::vector<GridCell> FindGridPath(const GridGraph& graph, GridCell start, GridC
                     g[ni] = ng;
                     parent[ni] = static_cast<int>(ci);
                     float hh = Octile(nb, goal);
-                    open.push({ng + hh, hh, static_cast<int>(ni)});
+                    push({ng + hh, hh, static_cast<int>(ni)});
                 }
             }
     }
-    if (!closed[goalIndex]) return {};
-    std::vector<GridCell> path;
+    if (!closed[goalIndex]) return false;
     for (int i = static_cast<int>(goalIndex); i >= 0; i = parent[static_cast<size_t>(i)])
         path.push_back({i % w, i / w});
     std::reverse(path.begin(), path.end());
-    return path;
+    return true;
 }
 
 bool GridLineOfSight(const GridGraph& graph, Vec2 from, Vec2 to) {
@@ -110,20 +124,29 @@ bool GridLineOfSight(const GridGraph& graph, Vec2 from, Vec2 to) {
 }
 
 std::vector<Vec2> FindSmoothPath(const GridGraph& graph, Vec2 from, Vec2 to) {
+    GridPathBuffers buffers;
+    std::vector<Vec2> out;
+    FindSmoothPath(graph, from, to, buffers, out);
+    return out;
+}
+
+bool FindSmoothPath(const GridGraph& graph, Vec2 from, Vec2 to, GridPathBuffers& buffers,
+                    std::vector<Vec2>& out) {
+    out.clear();
     GridCell start, goal;
-    if (!graph.NearestWalkable(from, start) || !graph.NearestWalkable(to, goal)) return {};
-    std::vector<GridCell> cells = FindGridPath(graph, start, goal);
-    if (cells.empty()) return {};
+    if (!graph.NearestWalkable(from, start) || !graph.NearestWalkable(to, goal)) return false;
+    std::vector<GridCell>& cells = buffers.cells;
+    if (!FindGridPath(graph, start, goal, buffers, cells)) return false;
     // Ends: the exact points when they lie on walkable cells, else the nearest cell centres.
     Vec2 first = graph.IsWalkable(graph.CellAt(from)) ? from : graph.CellCenter(start);
     Vec2 last = graph.IsWalkable(graph.CellAt(to)) ? to : graph.CellCenter(goal);
-    std::vector<Vec2> raw;
+    std::vector<Vec2>& raw = buffers.raw;
+    raw.clear();
     raw.push_back(first);
     for (size_t i = 1; i + 1 < cells.size(); ++i)
         raw.push_back(graph.CellCenter(cells[i]));
     raw.push_back(last);
     // String pulling: from each kept point, jump to the farthest point still in sight.
-    std::vector<Vec2> out;
     out.push_back(raw.front());
     size_t i = 0;
     while (i + 1 < raw.size()) {
@@ -133,7 +156,7 @@ std::vector<Vec2> FindSmoothPath(const GridGraph& graph, Vec2 from, Vec2 to) {
         out.push_back(raw[j]);
         i = j;
     }
-    return out;
+    return true;
 }
 
 }  // namespace tw

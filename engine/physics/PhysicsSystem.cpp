@@ -72,8 +72,9 @@ void PhysicsSystem::FixedStep(float dt) {
         w.PrepareStep(dt);
         BuildDirtyJoints();
         w.Step(dt, velocityIterations, positionIterations);
-        std::vector<ContactEvent> events = w.TakeEvents();
-        Deliver(events);
+        auto events = eventScratch_.Take();
+        w.TakeEvents(*events);
+        Deliver(*events);
         if (i >= worlds_.size() || worlds_[i].get() != &w) break;  // a handler unloaded a world
     }
 }

@@ -9,6 +9,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScratchBuffers.h"
+#include "engine/physics/ContactEvent.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -74,6 +76,7 @@ private:
     std::array<uint16_t, kMaxLayers> masks_;
     Vec2 defaultGravity_{0, -9.81f};
     std::vector<Ref<Joint2D>> dirtyJoints_;
+    ScratchBuffers<ContactEvent> eventScratch_;  // a step's contacts while they are delivered
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsVectors.h"
@@ -63,7 +64,7 @@ void PhysicsWorld::PrepareStep(float dt) {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (Rigidbody2D* rb = BodyRigidbody(b)) {
             int depth = rb->PreStep(dt, true);
-            if (depth >= 0) writeList_.push_back({depth, rb});
+            if (depth >= 0) writeList_.push_back({depth, static_cast<int>(writeList_.size()), rb});
         } else if (Collider2D* c = BodyCollider(b)) {
             c->SyncOwnBody();
         }
@@ -73,9 +74,13 @@ void PhysicsWorld::PrepareStep(float dt) {
 void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations) {
     world_->Step(dt, velocityIterations, positionIterations);
     // Parents first: a body's transform is written after every body above it has been.
-    std::stable_sort(writeList_.begin(), writeList_.end(),
-                     [](const WriteEntry& x, const WriteEntry& y) { return x.depth < y.depth; });
+    // Same depth keeps the body list's order (the sequence breaks ties): stable, and std::sort
+    // needs no buffer.
+    std::sort(writeList_.begin(), writeList_.end(), [](const WriteEntry& x, const WriteEntry& y) {
+        return x.depth != y.depth ? x.depth < y.depth : x.seq < y.seq;
+    });
     written_.clear();
+    writtenKeys_.clear();
     for (const WriteEntry& e : writeList_) {
         e.body->PostStep();
         e.body->WriteToTransform(*this);
@@ -83,15 +88,28 @@ void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations
     writeList_.clear();
 }
 
-const Affine* PhysicsWorld::WrittenPose(const Transform* t) const {
+PhysicsWorld::Written* PhysicsWorld::FindWritten(const Transform* t) {
     // Parents sit in the previous depth band, near the end: search backwards.
-    for (auto it = written_.rbegin(); it != written_.rend(); ++it)
-        if (it->first == t) return &it->second;
+    for (size_t i = writtenKeys_.size(); i-- > 0;)
+        if (writtenKeys_[i] == t) return &written_[i];
     return nullptr;
 }
 
-void PhysicsWorld::RememberWrittenPose(const Transform* t, const Affine& pose) {
-    written_.emplace_back(t, pose);
+const Affine& PhysicsWorld::PoseOf(Written& w) {
+    if (!w.hasPose) {
+        w.pose = w.parentPose * Affine::Local(w.local, w.localRotation, w.localScale);
+        w.hasPose = true;
+    }
+    return w.pose;
+}
+
+float PhysicsWorld::RotationOf(Written& w) {
+    // Its chain has not changed since it was written: what a walk would give now.
+    if (!w.hasRotation) {
+        w.rotation = w.transform->rotation();
+        w.hasRotation = true;
+    }
+    return w.rotation;
 }
 
 PhysicsWorld::PairKey::PairKey(const Collider2D& a, const Collider2D& b) {
@@ -110,7 +128,13 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     Collider2D* a = FixtureCollider(fa);
     Collider2D* b = FixtureCollider(fb);
     if (!a || !b || a == b) return;
-    if (touching_[PairKey(*a, *b)]++ > 0) return;  // another piece of the same pair already touches
+    const PairKey key(*a, *b);
+    auto it = FindTouch(key);
+    if (it != touching_.end() && it->first == key) {
+        ++it->second;
+        return;  // another piece of the same pair already touches
+    }
+    touching_.insert(it, {key, 1});
     ContactEvent e;
     e.a = Ref<Collider2D>(a);
     e.b = Ref<Collider2D>(b);
@@ -141,9 +165,17 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     Collider2D* a = FixtureCollider(contact->GetFixtureA());
     Collider2D* b = FixtureCollider(contact->GetFixtureB());
     if (!a || !b || a == b) return;
-    auto it = touching_.find(PairKey(*a, *b));
-    if (it == touching_.end()) return;
+    const PairKey key(*a, *b);
+    auto it = FindTouch(key);
+    if (it == touching_.end() || !(it->first == key)) return;
     if (--it->second <= 0) touching_.erase(it);
+}
+
+std::vector<std::pair<PhysicsWorld::PairKey, int>>::iterator PhysicsWorld::FindTouch(
+    const PairKey& k) {
+    return std::lower_bound(
+        touching_.begin(), touching_.end(), k,
+        [](const std::pair<PairKey, int>& e, const PairKey& key) { return e.first < key; });
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,10 +37,34 @@ public:
     // two), then the Box2D step and the poses written back. Contact events wait in TakeEvents().
     void PrepareStep(float dt);
     void Step(float dt, int velocityIterations, int positionIterations);
-    // World pose of a transform written earlier in this step's write-back, if any.
-    const Affine* WrittenPose(const Transform* t) const;
-    void RememberWrittenPose(const Transform* t, const Affine& pose);
-    std::vector<ContactEvent> TakeEvents() { return std::exchange(events_, {}); }
+    // What the write-back knows of a transform it wrote earlier in this step: a body below it
+    // takes the parent's pose, world rotation and chain signature from here instead of walking
+    // the hierarchy again. Pose and rotation are worked out when first asked for (most bodies
+    // have no body below them).
+    struct Written {
+        const Transform* transform;
+        uint64_t chainSignature;  // TransformChainSignature after the write
+        Affine parentPose;
+        Vec2 local;
+        float localRotation;
+        Vec2 localScale;
+        bool hasPose = false, hasRotation = false;
+        Affine pose;
+        float rotation = 0;
+    };
+    Written* FindWritten(const Transform* t);
+    const Affine& PoseOf(Written& w);
+    float RotationOf(Written& w);
+    void RememberWritten(const Written& w) {
+        written_.push_back(w);
+        writtenKeys_.push_back(w.transform);
+    }
+    // Hands the waiting events to `out` (emptied first); this list keeps out's old buffer, so
+    // a caller that keeps `out` collects contacts without allocating.
+    void TakeEvents(std::vector<ContactEvent>& out) {
+        out.clear();
+        out.swap(events_);
+    }
 
     // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
     static uintptr_t TagRigidbody(Rigidbody2D* rb) { return reinterpret_cast<uintptr_t>(rb); }
@@ -60,26 +84,25 @@ private:
     struct PairKey {
         uint64_t lo = 0, hi = 0;
         PairKey(const Collider2D& a, const Collider2D& b);
-        bool operator==(const PairKey&) const = default;
-    };
-    struct PairKeyHash {
-        size_t operator()(const PairKey& k) const {
-            return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
-        }
+        auto operator<=>(const PairKey&) const = default;
     };
 
     int sceneHandle_;
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
     std::vector<ContactEvent> events_;
-    // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch.
-    std::unordered_map<PairKey, int, PairKeyHash> touching_;
+    // Touching fixture pairs per collider pair: a capsule is three fixtures but one touch. Sorted
+    // by key: a touch that begins or ends moves entries instead of allocating a node.
+    std::vector<std::pair<PairKey, int>> touching_;
+    std::vector<std::pair<PairKey, int>>::iterator FindTouch(const PairKey& k);
     struct WriteEntry {
         int depth;
+        int seq;
         Rigidbody2D* body;
     };
     std::vector<WriteEntry> writeList_;  // scratch of one step
-    std::vector<std::pair<const Transform*, Affine>> written_;
+    std::vector<Written> written_;
+    std::vector<const Transform*> writtenKeys_;  // written_'s transforms, packed for the search
 };
 
 }  // namespace tw

@@ -13,10 +13,19 @@
 
 namespace tw {
 
+namespace {
+// Transform::parent without the call across files: the walks below run for every body on every
+// physics step.
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* p = t.gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+}  // namespace
+
 uint64_t TransformChainSignature(const Transform& t, const Transform* stop, int* depth) {
     uint64_t sig = 0;
     int d = 0;
-    for (const Transform* p = &t; p && p != stop; p = p->parent()) {
+    for (const Transform* p = &t; p && p != stop; p = ParentOf(*p)) {
         sig += p->version();
         ++d;
     }
@@ -263,15 +272,18 @@ void Rigidbody2D::WakeUp() {
 }
 
 int Rigidbody2D::SyncFromTransform() {
-    const Transform& t = transform();
+    const Transform& t = gameObject().transform();
     int depth = 0;
     uint64_t sig = TransformChainSignature(t, nullptr, &depth);
-    if (sig == syncedSig_ && t.parent() == syncedParent_) return depth;
+    if (sig == syncedSig_ && ParentOf(t) == syncedParent_) return depth;
     body_->SetTransform(ToB2(t.position()), t.rotation() * Mathf::Deg2Rad);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
     syncedSig_ = sig;
     syncedParent_ = t.parent();
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
+    // Stable copies: a collider whose scale changed rebuilds and may leave this body.
+    auto list = scratch_.Take();
+    list->assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : *list)
         c->CheckScale();
     return depth;
 }
@@ -279,9 +291,12 @@ int Rigidbody2D::SyncFromTransform() {
 int Rigidbody2D::PreStep(float dt, bool applyMoves) {
     if (!body_ || !body_->IsEnabled()) return -1;
     const int depth = SyncFromTransform();
-    if (!childColliders_.empty())
-        for (Collider2D* c : std::vector<Collider2D*>(childColliders_))
+    if (!childColliders_.empty()) {
+        auto list = scratch_.Take();
+        list->assign(childColliders_.begin(), childColliders_.end());
+        for (Collider2D* c : *list)
             c->CheckRelativePose();
+    }
     if (!applyMoves) return -1;
     const bool isStatic = body_->GetType() == b2_staticBody;
     if (hasMove_ || hasMoveRotation_) {
@@ -331,29 +346,34 @@ void Rigidbody2D::PostStep() {
 
 void Rigidbody2D::WriteToTransform(PhysicsWorld& world) {
     if (!body_) return;
-    Transform& t = transform();
-    const Transform* parent = t.parent();
+    Transform& t = gameObject().transform();
+    const Transform* parent = ParentOf(t);
+    // A parent written earlier in this write-back is known: no walks up the hierarchy for it.
+    PhysicsWorld::Written* up = parent ? world.FindWritten(parent) : nullptr;
+    auto chainSignature = [&] {
+        return up ? up->chainSignature + t.version() : TransformChainSignature(t);
+    };
     // A sleeping body is rewritten only when a body above it moved its transform.
-    if (!body_->IsAwake() && TransformChainSignature(t) == syncedSig_ && parent == syncedParent_)
-        return;
+    if (!body_->IsAwake() && chainSignature() == syncedSig_ && parent == syncedParent_) return;
     // The parent's world pose: from this write-back when a body above was just written, else
     // from the hierarchy.
     Affine parentPose;
     float parentRotation = 0;
-    if (parent) {
-        if (const Affine* p = world.WrittenPose(parent))
-            parentPose = *p;
-        else
-            parentPose = Affine::World(*parent);
+    if (up) {
+        parentPose = world.PoseOf(*up);
+        parentRotation = world.RotationOf(*up);
+    } else if (parent) {
+        parentPose = Affine::World(*parent);
         parentRotation = parent->rotation();
     }
     const Vec2 local = parentPose.Inverse().Apply(FromB2(body_->GetPosition()));
     const float localRotation = body_->GetAngle() * Mathf::Rad2Deg - parentRotation;
     t.SetLocalPosition(local);
     t.SetLocalRotation(localRotation);
-    world.RememberWrittenPose(&t, parentPose * Affine::Local(local, localRotation, t.localScale()));
-    syncedSig_ = TransformChainSignature(t);
+    syncedSig_ = chainSignature();
     syncedParent_ = parent;
+    PhysicsWorld::Written w{&t, syncedSig_, parentPose, local, localRotation, t.localScale()};
+    world.RememberWritten(w);  // after the last use of `up`: the list may grow
 }
 
 }  // namespace tw

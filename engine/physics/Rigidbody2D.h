@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScratchBuffers.h"
 
 class b2Body;
 
@@ -100,6 +101,7 @@ private:
 
     std::vector<Collider2D*> colliders_;       // attached, own object first
     std::vector<Collider2D*> childColliders_;  // attached from objects below this one
+    ScratchBuffers<Collider2D*> scratch_;      // the stable copies of the lists above
 
     // Transform mirror: signature of the versions along the parent chain at the last write.
     uint64_t syncedSig_ = 0;

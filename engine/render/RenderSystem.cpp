@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -61,15 +62,18 @@ void RenderSystem::Render() {
         Collect(root, Affine{});
         return true;
     });
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Ties keep the walk's order (the index breaks them): stable without a sort buffer.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
-        return a.order < b.order;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
     });
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = cameras_;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(),
-                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    InsertionSort(cams.begin(), cams.end(),
+                  [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
 
     const Vec2 screen = renderer_->outputSize();
     renderer_->BeginFrame(cams.empty() ? Color::Black() : cams.front()->backgroundColor());
@@ -82,8 +86,8 @@ void RenderSystem::Render() {
             it.drawable->Draw(*renderer_, view * it.world, 1.f);
         }
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](CanvasBase* a, CanvasBase* b) { return a->sortOrder() < b->sortOrder(); });
+    InsertionSort(canvases_.begin(), canvases_.end(),
+                  [](CanvasBase* a, CanvasBase* b) { return a->sortOrder() < b->sortOrder(); });
     for (CanvasBase* c : canvases_)
         c->DrawCanvas(*renderer_, screen);
     renderer_->SetClip(std::nullopt);

@@ -12,6 +12,7 @@ namespace tw {
 class GameObject;
 class Drawable;
 class CanvasBase;
+class Camera;
 
 // Phase 8: every camera draws the world's drawables by sorting layer and order, then the canvases
 // are drawn over them by sort order. Counts draw calls and triangles per frame.
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<Item> items_;
     std::vector<CanvasBase*> canvases_;
+    std::vector<Camera*> cameras_;  // kept across frames: cleared, not freed
     int frames_ = 0;
 };
 

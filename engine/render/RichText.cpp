@@ -85,25 +85,18 @@ std::optional<Color> RichText::ParseColor(std::string_view v) {
     return std::nullopt;
 }
 
-std::vector<TextSpan> RichText::Parse(std::string_view text, Color base, bool bold) {
-    std::vector<TextSpan> spans;
-    std::vector<Color> colors{base};
+void RichText::ForEachRun(std::string_view text, Color base, bool bold, std::vector<Color>& colors,
+                          const std::function<void(std::string_view, Color, bool)>& run) {
+    colors.assign(1, base);
     int boldDepth = 0;
-    std::string current;
-    auto style = [&] {
-        Color c = colors.back();
-        if (colors.size() > 1) c.a *= base.a;
-        return TextSpan{"", c, bold || boldDepth > 0};
-    };
-    auto flush = [&] {
-        if (current.empty()) return;
-        TextSpan s = style();
-        s.text = std::move(current);
-        current.clear();
-        if (!spans.empty() && spans.back().color == s.color && spans.back().bold == s.bold)
-            spans.back().text += s.text;
-        else
-            spans.push_back(std::move(s));
+    // Text between tags that take effect is one stretch of the source: unused tags stay in it.
+    size_t begin = 0;
+    auto flush = [&](size_t end) {
+        if (end > begin) {
+            Color c = colors.back();
+            if (colors.size() > 1) c.a *= base.a;
+            run(text.substr(begin, end - begin), c, bold || boldDepth > 0);
+        }
     };
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
@@ -111,23 +104,23 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, Color base, bool bo
             bool used = true;
             switch (t.kind) {
                 case TagKind::ColorOpen:
-                    flush();
+                    flush(i);
                     colors.push_back(t.color);
                     break;
                 case TagKind::ColorClose:
                     if (colors.size() > 1) {
-                        flush();
+                        flush(i);
                         colors.pop_back();
                     } else
                         used = false;
                     break;
                 case TagKind::BoldOpen:
-                    flush();
+                    flush(i);
                     ++boldDepth;
                     break;
                 case TagKind::BoldClose:
                     if (boldDepth > 0) {
-                        flush();
+                        flush(i);
                         --boldDepth;
                     } else
                         used = false;
@@ -138,12 +131,24 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, Color base, bool bo
             }
             if (used) {
                 i += t.length;
+                begin = i;
                 continue;
             }
         }
-        current += text[i++];
+        ++i;
     }
-    flush();
+    flush(text.size());
+}
+
+std::vector<TextSpan> RichText::Parse(std::string_view text, Color base, bool bold) {
+    std::vector<TextSpan> spans;
+    std::vector<Color> colors;
+    ForEachRun(text, base, bold, colors, [&spans](std::string_view piece, Color c, bool b) {
+        if (!spans.empty() && spans.back().color == c && spans.back().bold == b)
+            spans.back().text += piece;
+        else
+            spans.push_back(TextSpan{std::string(piece), c, b});
+    });
     return spans;
 }
 
@@ -156,7 +161,12 @@ std::string RichText::StripTags(std::string_view text) {
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
-    out.reserve(s.size());
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.reserve(out.size() + s.size());
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -183,7 +193,6 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 }  // namespace tw

@@ -8,36 +8,52 @@
 namespace tw {
 
 namespace {
-struct Char {
-    char32_t cp;
-    Color color;
-    Font* font;
-};
+using Char = TextLayoutBuffers::Char;
+using Line = TextLayoutBuffers::Line;
 
-struct Line {
-    size_t begin, end;  // chars [begin, end)
-    float width;        // raster pixels, trailing spaces excluded
-};
-
-std::vector<Char> Styled(std::string_view text, const TextStyle& style) {
-    std::vector<Char> out;
+void Styled(std::string_view text, const TextStyle& style, TextLayoutBuffers& b) {
+    std::vector<Char>& out = b.chars;
+    out.clear();
+    auto append = [&out, &b](std::string_view bytes, Color color, Font* f) {
+        b.codepoints.clear();
+        DecodeUtf8(bytes, b.codepoints);
+        for (char32_t cp : b.codepoints)
+            out.push_back({cp, color, f});
+    };
     if (!style.richText) {
-        Font* f = style.bold ? &Font::Bold() : &Font::Regular();
-        for (char32_t cp : DecodeUtf8(text))
-            out.push_back({cp, style.color, f});
-        return out;
+        append(text, style.color, style.bold ? &Font::Bold() : &Font::Regular());
+        return;
     }
-    for (auto& span : RichText::Parse(text, style.color, style.bold)) {
-        Font* f = span.bold ? &Font::Bold() : &Font::Regular();
-        for (char32_t cp : DecodeUtf8(span.text))
-            out.push_back({cp, span.color, f});
-    }
-    return out;
+    // Stretches of one style are decoded together, as one span of the parsed text would be.
+    struct Pending {
+        TextLayoutBuffers& b;
+        decltype(append)& emit;
+        bool any = false;
+        Color color;
+        bool bold = false;
+        void Flush() {
+            if (any) emit(b.run, color, bold ? &Font::Bold() : &Font::Regular());
+            b.run.clear();
+            any = false;
+        }
+    } pending{b, append};
+    b.run.clear();
+    RichText::ForEachRun(text, style.color, style.bold, b.colors,
+                         [&pending](std::string_view piece, Color c, bool bold) {
+                             if (pending.any && !(pending.color == c && pending.bold == bold))
+                                 pending.Flush();
+                             pending.any = true;
+                             pending.color = c;
+                             pending.bold = bold;
+                             pending.b.run += piece;
+                         });
+    pending.Flush();
 }
 
-TextLayoutResult LayoutAt(const std::vector<Char>& chars, const TextStyle& style, float fontSize,
-                          Rect rect, float ppu) {
-    TextLayoutResult res;
+void LayoutAt(TextLayoutBuffers& b, const TextStyle& style, float fontSize, Rect rect, float ppu,
+              TextLayoutResult& res) {
+    const std::vector<Char>& chars = b.chars;
+    res.glyphs.clear();
     res.fontSize = fontSize;
     const int px = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 2, 400);
     const float scale = fontSize / px;  // local units per raster pixel
@@ -45,7 +61,8 @@ TextLayoutResult LayoutAt(const std::vector<Char>& chars, const TextStyle& style
     const float lineH = m.lineSkip * style.lineSpacing;
     const float maxWidth = rect.width / scale;
 
-    std::vector<float> adv(chars.size(), 0);
+    std::vector<float>& adv = b.advances;
+    adv.assign(chars.size(), 0);
     for (size_t i = 0; i < chars.size(); ++i) {
         if (chars[i].cp == U'\n') continue;
         adv[i] = chars[i].font->GetGlyph(chars[i].cp, px).advance;
@@ -61,7 +78,8 @@ TextLayoutResult LayoutAt(const std::vector<Char>& chars, const TextStyle& style
         return w;
     };
 
-    std::vector<Line> lines;
+    std::vector<Line>& lines = b.lines;
+    lines.clear();
     size_t start = 0;
     float pen = 0;
     size_t lastSpace = SIZE_MAX;
@@ -132,24 +150,34 @@ TextLayoutResult LayoutAt(const std::vector<Char>& chars, const TextStyle& style
             penX += g.advance;
         }
     }
-    return res;
 }
 }  // namespace
 
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Rect rect, float ppu) {
+    TextLayoutBuffers buffers;
+    TextLayoutResult res;
+    LayoutText(text, style, rect, ppu, buffers, res);
+    return res;
+}
+
+void LayoutText(std::string_view text, const TextStyle& style, Rect rect, float ppu,
+                TextLayoutBuffers& buffers, TextLayoutResult& out) {
     if (ppu <= 0) ppu = 1;
-    std::vector<Char> chars = Styled(text, style);
-    if (!style.bestFit) return LayoutAt(chars, style, style.fontSize, rect, ppu);
+    Styled(text, style, buffers);
+    out.size = {};
+    out.lineCount = 0;
+    if (!style.bestFit) return LayoutAt(buffers, style, style.fontSize, rect, ppu, out);
     const float lo = std::max(1.f, std::min(style.minSize, style.maxSize));
-    TextLayoutResult best;
+    bool tried = false;
     for (float size = std::max(style.minSize, style.maxSize); size >= lo; size -= 1) {
-        best = LayoutAt(chars, style, size, rect, ppu);
+        LayoutAt(buffers, style, size, rect, ppu, out);
+        tried = true;
         bool fits =
-            best.size.y <= rect.height + 0.01f && (style.wrap || best.size.x <= rect.width + 0.01f);
-        if (fits) return best;
+            out.size.y <= rect.height + 0.01f && (style.wrap || out.size.x <= rect.width + 0.01f);
+        if (fits) return;
     }
-    return best.glyphs.empty() && best.lineCount == 0 ? LayoutAt(chars, style, lo, rect, ppu)
-                                                      : best;
+    // None fits: the smallest tried stays; with no size to try, the smallest allowed.
+    if (!tried) LayoutAt(buffers, style, lo, rect, ppu, out);
 }
 
 }  // namespace tw

@@ -54,4 +54,28 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Rect rect,
                             float pixelsPerUnit);
 
+// The working memory of a layout, kept by a label that lays its text out again whenever it
+// changes (a clock, a score): cleared, not freed.
+struct TextLayoutBuffers {
+    struct Char {
+        char32_t cp;
+        Color color;
+        Font* font;
+    };
+    struct Line {
+        size_t begin, end;  // chars [begin, end)
+        float width;        // raster pixels, trailing spaces excluded
+    };
+    std::vector<Char> chars;
+    std::vector<float> advances;
+    std::vector<Line> lines;
+    std::u32string codepoints;
+    std::string run;            // the bytes of one rich-text style
+    std::vector<Color> colors;  // rich text's colour stack
+};
+
+// The same into `out` (its contents replaced), working in `buffers`.
+void LayoutText(std::string_view text, const TextStyle& style, Rect rect, float pixelsPerUnit,
+                TextLayoutBuffers& buffers, TextLayoutResult& out);
+
 }  // namespace tw

@@ -15,7 +15,7 @@ const TextLayoutResult& TextMesh::Layout(float ppu) {
     // Snap the raster scale so a label that moves or scales slightly keeps its glyphs.
     ppu = std::max(1.f, std::round(ppu));
     if (layoutPpu_ != ppu || layoutText_ != text_ || !(layoutStyle_ == style_)) {
-        layout_ = LayoutText(text_, style_, {0, 0, 0, 0}, ppu);
+        LayoutText(text_, style_, {0, 0, 0, 0}, ppu, layoutBuffers_, layout_);
         layoutText_ = text_;
         layoutStyle_ = style_;
         layoutPpu_ = ppu;

@@ -36,6 +36,8 @@ private:
     TextStyle style_{0.5f, Color::White(), TextAnchor::MiddleCenter, false};
     Color outlineColor_ = Color::Black();
     float outlineWidth_ = 0;
+    // Kept for the next layout: a pooled label shown with new words allocates nothing.
+    TextLayoutBuffers layoutBuffers_;
     // Cached layout and what it was made from.
     TextLayoutResult layout_;
     std::string layoutText_;

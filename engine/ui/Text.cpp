@@ -29,7 +29,7 @@ const TextLayoutResult& Text::Layout(const Rect& rect, Color color, float ppu) {
     ppu = RasterScale(ppu);
     if (layoutPpu_ != ppu || layoutText_ != text_ || !(layoutStyle_ == s) ||
         !(layoutRect_ == rect)) {
-        layout_ = LayoutText(text_, s, rect, ppu);
+        LayoutText(text_, s, rect, ppu, layoutBuffers_, layout_);
         layoutText_ = text_;
         layoutStyle_ = s;
         layoutRect_ = rect;
@@ -63,7 +63,8 @@ float Text::MeasureScale() const {
 Vec2 Text::Measured(Measure& m, const TextStyle& style, float width) {
     const float ppu = MeasureScale();
     if (m.ppu != ppu || m.width != width || m.text != text_ || !(m.style == style)) {
-        m.size = LayoutText(text_, style, {0, 0, width, 0}, ppu).size;
+        LayoutText(text_, style, {0, 0, width, 0}, ppu, layoutBuffers_, measureLayout_);
+        m.size = measureLayout_.size;
         m.text = text_;
         m.style = style;
         m.width = width;

@@ -82,6 +82,9 @@ private:
     Rect layoutRect_;
     float layoutPpu_ = -1;
     Measure unwrapped_, wrapped_;
+    // Kept for the next layout: a label whose text changes every second allocates nothing.
+    TextLayoutBuffers layoutBuffers_;
+    TextLayoutResult measureLayout_;
     int layoutRuns_ = 0;
 };
 

@@ -5,11 +5,13 @@
 #include "game/core/ObjectPool.h"
 
 void EffectObject::OnEnable() {
-    for (tw::ParticleSystem* particles :
-         gameObject().GetComponentsInChildren<tw::ParticleSystem>()) {
+    // Into a kept list (emptied after): pooled effects are shown again many times a match.
+    gameObject().GetComponentsInChildren(particles_);
+    for (tw::ParticleSystem* particles : particles_) {
         particles->Clear();
         particles->Play();
     }
+    particles_.clear();
 }
 
 void EffectObject::SetDestroy(EffectManager::EffectType type, float delay) {

@@ -1,7 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/combat/EffectManager.h"
+
+namespace tw {
+class ParticleSystem;
+}
 
 // On every effect template: gives its object back to the pool once its time is up, and replays
 // the object's particles each time it is shown again.
@@ -13,4 +19,6 @@ public:
 
 private:
     tw::Routine ReturnToPool(EffectManager::EffectType type, float delay);
+
+    std::vector<tw::ParticleSystem*> particles_;  // scratch of OnEnable, empty between calls
 };

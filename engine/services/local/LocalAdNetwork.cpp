@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScratchBuffers.h"
 #include "engine/core/Time.h"
 #include "engine/services/local/ServiceOverlay.h"
 
@@ -57,6 +58,8 @@ struct LocalAdNetwork::Impl {
     std::vector<RequestRecord> requests;
     std::map<std::string, int, std::less<>> attempts;
     std::vector<std::function<void()>> pending;  // main-thread events for the next frame
+    ScratchBuffers<std::shared_ptr<AdState>> adsScratch;
+    ScratchBuffers<std::function<void()>> eventsScratch;
     std::shared_ptr<AdState> showing;
     bool initialized = false;
     int nextBannerId = 1;
@@ -337,14 +340,21 @@ std::string LocalAdNetwork::DeviceId() const {
 
 void LocalAdNetwork::BeginFrame() {
     const double now = Time::unscaledTime();
-    // Copies: resolving may not change the list, but handlers run below may.
-    const auto ads = impl_->ads;
-    for (auto& s : ads)
-        if (s->phase == Phase::Loading && s->dueTime <= now + kEpsilon) impl_->Resolve(s);
-    impl_->UpdateShowing();
-    auto events = std::move(impl_->pending);
-    impl_->pending.clear();
-    for (auto& e : events)
+    // Held: a handler run below may take the network down.
+    const std::shared_ptr<Impl> impl = impl_;
+    {
+        // Copies: resolving may not change the list, but handlers run below may. Kept buffers
+        // make them without allocating.
+        auto ads = impl->adsScratch.Take();
+        ads->assign(impl->ads.begin(), impl->ads.end());
+        for (auto& s : *ads)
+            if (s->phase == Phase::Loading && s->dueTime <= now + kEpsilon) impl->Resolve(s);
+    }
+    impl->UpdateShowing();
+    // Events posted by these handlers wait for the next frame.
+    auto events = impl->eventsScratch.Take();
+    events->swap(impl->pending);
+    for (auto& e : *events)
         e();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 #include "engine/testing/TestApp.h"
 
@@ -207,4 +208,28 @@ TEST(RoutineTest, RoutineThatStopsItsOwnerInsideItsBodyIsSafe) {
     app.Step(3);
     EXPECT_FALSE(ref);
     EXPECT_EQ(app.engine().routineCount(), 0u);
+}
+
+TEST(RoutineTest, FinishedRoutinesHandTheirFramesToTheNext) {
+    TestApp app;
+    auto& host = GameObject::Create("host").AddComponent<Host>();
+    auto cycle = [&] {
+        host.steps.clear();
+        host.StartRoutine(host.Frames());
+        app.Step(3);
+        return host.steps;
+    };
+    EXPECT_EQ(cycle(), (std::vector<std::string>{"a", "b", "c"}));
+    const size_t spare = RoutineFramePool::spareCount();
+    // Started and finished again and again, each run is whole and the pool does not grow: every
+    // run takes the frame the previous one gave back.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(cycle(), (std::vector<std::string>{"a", "b", "c"})) << "run " << i;
+    EXPECT_EQ(RoutineFramePool::spareCount(), spare);
+    // Nested routines too.
+    host.steps.clear();
+    host.StartRoutine(host.Outer());
+    app.Step(3);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"outer-start", "instant", "inner-start",
+                                                    "inner-end", "outer-end"}));
 }

@@ -176,3 +176,32 @@ TEST(SceneTest, AsyncLoadOfAnUnknownSceneFinishesAsFailed) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
     EXPECT_EQ(app.log().CountLevel(LogLevel::Error), 1);
 }
+
+TEST(SceneTest, RootWalksIterateAStableListAndMayNest) {
+    TestApp app;
+    GameObject::Create("a");
+    GameObject::Create("b");
+    auto ours = [](const std::string& n) { return n == "a" || n == "b" || n == "added"; };
+    std::vector<std::string> outer, inner;
+    ForEachLoadedRoot([&](GameObject& root) {
+        if (ours(root.name())) outer.push_back(root.name());
+        if (root.name() == "a") {
+            // A root made during a walk waits for the next walk; a walk inside this visit is
+            // such a next walk, and must not disturb the list the outer one goes through.
+            GameObject::Create("added");
+            ForEachLoadedRoot([&](GameObject& r) {
+                if (ours(r.name())) inner.push_back(r.name());
+                return true;
+            });
+        }
+        return true;
+    });
+    EXPECT_EQ(outer, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"a", "b", "added"}));
+    std::vector<std::string> again;
+    ForEachLoadedRoot([&](GameObject& r) {
+        if (ours(r.name())) again.push_back(r.name());
+        return r.name() != "b";  // stops at b
+    });
+    EXPECT_EQ(again, (std::vector<std::string>{"a", "b"}));
+}

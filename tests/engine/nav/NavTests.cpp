@@ -185,3 +185,40 @@ TEST(AIPath, StopsDrivingWhenCanMoveIsOffAndHoldsStillWhenTheGraphIsOff) {
     a.graph->gameObject().SetActive(true);
     EXPECT_TRUE(app.RunUntil([&] { return ai->reachedEndOfPath(); }, 60 * 10));
 }
+
+TEST(GridPathfinder, KeptBuffersFindWhatFreshOnesFind) {
+    TestApp app;
+    Arena a = MakeArena();
+    a.graph->Scan();
+    GameObject& small = GameObject::Create("small graph");
+    auto& coarse = small.AddComponent<GridGraph>();
+    coarse.rect = {-6, -4, 12, 8};
+    coarse.cellSize = 1;
+    coarse.obstacleMask = LayerBit(kObstacleLayer);
+    coarse.Scan();
+    struct Case {
+        GridGraph* graph;
+        Vec2 from, to;
+    };
+    // Long and short searches, both ways, an unreachable goal and a second graph of another
+    // size, all through one set of buffers: nothing of a search may leak into the next.
+    const Case cases[] = {
+        {a.graph, {-5, -3}, {5, -3}}, {a.graph, {5, -3}, {-5, -3}}, {a.graph, {-9, 4}, {9, -4}},
+        {a.graph, {-1, 0}, {-2, 0}},  {&coarse, {-5, -3}, {5, -3}}, {a.graph, {-5, 4}, {5, 4}},
+        {&coarse, {5, 3}, {-5, -3}},
+    };
+    GridPathBuffers buffers;
+    std::vector<Vec2> path{{99, 99}};
+    for (const Case& c : cases) {
+        const bool found = FindSmoothPath(*c.graph, c.from, c.to, buffers, path);
+        EXPECT_EQ(path, FindSmoothPath(*c.graph, c.from, c.to));
+        EXPECT_EQ(found, !path.empty());
+    }
+    // A blocked goal: false and an empty path, whatever the buffers held before.
+    GridGraph& g = *a.graph;
+    std::vector<GridCell> cells{{1, 1}};
+    EXPECT_FALSE(FindGridPath(g, g.CellAt({-5, -3}), g.CellAt({0, 0}), buffers, cells));
+    EXPECT_TRUE(cells.empty());
+    EXPECT_TRUE(FindGridPath(g, g.CellAt({-5, -3}), g.CellAt({5, -3}), buffers, cells));
+    EXPECT_EQ(cells, FindGridPath(g, g.CellAt({-5, -3}), g.CellAt({5, -3})));
+}

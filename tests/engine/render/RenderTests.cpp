@@ -313,6 +313,61 @@ TEST(TextLayoutTest, WrapsAlignsAndColoursGlyphs) {
     EXPECT_LE(fit.size.y, 30.01f);
 }
 
+TEST(TextLayoutTest, KeptBuffersLayOutWhatAFreshLayoutDoes) {
+    TextStyle wrapped;
+    wrapped.fontSize = 20;
+    TextStyle fit = wrapped;
+    fit.bestFit = true;
+    fit.minSize = 8;
+    fit.maxSize = 40;
+    TextStyle plain = wrapped;
+    plain.richText = false;
+    struct Case {
+        const char* text;
+        const TextStyle* style;
+        Rect rect;
+    };
+    // Long to short and back, through one set of buffers into one result: nothing may stay.
+    const Case cases[] = {
+        {"<b>HEAD</b> <color=red>PUNCH</color> and a few more words to wrap",
+         &wrapped,
+         {0, 0, 120, 200}},
+        {"0:59", &wrapped, {0, 0, 400, 40}},
+        {"", &wrapped, {0, 0, 400, 40}},
+        {"A rather long caption that must shrink", &fit, {0, 0, 150, 30}},
+        {"0:58", &fit, {0, 0, 400, 40}},
+        {"<color=red>kept</color> as written", &plain, {0, 0, 400, 40}},
+        {"caf\xC3\xA9\n<color=#00FF00>two</color>\nlines", &wrapped, {0, 0, 400, 200}},
+    };
+    TextLayoutBuffers buffers;
+    TextLayoutResult out;
+    for (const Case& c : cases) {
+        LayoutText(c.text, *c.style, c.rect, 1, buffers, out);
+        const TextLayoutResult fresh = LayoutText(c.text, *c.style, c.rect, 1);
+        EXPECT_EQ(out.lineCount, fresh.lineCount) << c.text;
+        EXPECT_EQ(out.fontSize, fresh.fontSize) << c.text;
+        EXPECT_EQ(out.size, fresh.size) << c.text;
+        ASSERT_EQ(out.glyphs.size(), fresh.glyphs.size()) << c.text;
+        for (size_t i = 0; i < out.glyphs.size(); ++i) {
+            EXPECT_EQ(out.glyphs[i].rect, fresh.glyphs[i].rect) << c.text << " glyph " << i;
+            EXPECT_EQ(out.glyphs[i].color, fresh.glyphs[i].color) << c.text << " glyph " << i;
+        }
+    }
+}
+
+TEST(TextLayoutTest, OneStyleAcrossATagIsDecodedAsOneText) {
+    // A tag that changes nothing splits no character: the two bytes of an e-acute on either side
+    // of an empty colour pair still make one e-acute, as in the parsed spans.
+    TextStyle s;
+    s.fontSize = 20;
+    const TextLayoutResult split =
+        LayoutText("\xC3<color=white></color>\xA9", s, {0, 0, 400, 40}, 1);
+    const TextLayoutResult whole = LayoutText("\xC3\xA9", s, {0, 0, 400, 40}, 1);
+    EXPECT_EQ(split.glyphs.size(), whole.glyphs.size());
+    EXPECT_EQ(split.size, whole.size);
+    ASSERT_EQ(RichText::Parse("\xC3<color=white></color>\xA9", Color::White()).size(), 1u);
+}
+
 TEST(IconPainterTest, AntiAliasedCircleHasSoftEdgeAndBleedsColour) {
     IconPainter p(32, 32);
     p.FillCircle({16, 16}, 10, Color{1, 0, 0, 1});
