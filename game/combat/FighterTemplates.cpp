@@ -22,6 +22,7 @@
 #include "game/combat/FighterSorting.h"
 #include "game/combat/RagdollMan.h"
 #include "game/combat/RigControl.h"
+#include "game/combat/SkillEffects.h"
 #include "game/combat/WeaponEnemy.h"
 #include "game/combat/WeaponPlayer.h"
 #include "game/data/HeroesHolder.h"
@@ -145,6 +146,7 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
         made.push_back(&g);
     }
     if (isPlayer) {
+        SkillEffects::AddTo(root);
         // Enemies come at the head from above, feet first: a head loses against every part.
         GameObject& aim = root.CreateChild(CharacterManager::kEnemyAimName);
         aim.transform().SetLocalPosition({0, kEnemyAimHeight * k});

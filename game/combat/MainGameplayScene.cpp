@@ -21,8 +21,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
-#include "game/combat/ArenaCamera.h"
 #include "game/combat/AutoRotate.h"
+#include "game/combat/CameraController.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/CombatTemplates.h"
 #include "game/combat/CombatTuning.h"
@@ -34,6 +34,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/framework/UiRoots.h"
 #include "game/ui/menus/GameplayUI.h"
+#include "game/ui/menus/SkillButtons.h"
 
 namespace MainGameplayScene {
 namespace {
@@ -46,6 +47,11 @@ constexpr const char* kObstacleTag = "VatCan";
 constexpr int kBackdropOrder = -100;
 constexpr int kWallOrder = -10;
 constexpr int kObstacleOrder = -5;
+// The match camera: a standing fighter is about a quarter of the view's height zoomed in.
+constexpr float kCamZoomIn = CombatTuning::kCameraSize;
+constexpr float kCamZoomOut = CombatTuning::kCameraSize + 2;
+// The view may sink below the floor by the ad banner's height, so the floor stays in sight.
+constexpr float kBelowFloor = 1.4f;
 
 tw::Color Hex(uint32_t rgb, float a = 1) {
     return Palette::FromHex(rgb, a);
@@ -69,7 +75,7 @@ GameObject& Sprite(GameObject& parent, const std::string& name, tw::SpriteRef sp
 // The gradient rides on the camera at the size of its view: a sprite as large as the arena
 // would cost the software renderer (screenshots) a full-size buffer every frame.
 void Backdrop(GameObject& camera, GameObject& world) {
-    const float h = 2 * CombatTuning::kCameraSize * 1.1f;
+    const float h = 2 * kCamZoomOut * 1.1f;
     Sprite(camera, "Backdrop",
            tw::Shapes::Gradient(64, 256, Hex(Palette::kDusk), Hex(Palette::kNight)), {h * 2.4f, h},
            tw::Color::White(), kBackdropOrder);
@@ -116,6 +122,29 @@ void Walls(GameObject& world) {
     Wall(world, "WallUp", {a.Center().x, a.y + a.height + t / 2}, {a.width + 2 * t, t});
     Wall(world, "WallLeft", {a.x - t / 2, a.Center().y}, {t, a.height + 2 * t});
     Wall(world, "WallRight", {a.x + a.width + t / 2, a.Center().y}, {t, a.height + 2 * t});
+}
+
+// The camera follows the player; the view shows half of each wall, and below the floor only
+// what the banner covers.
+void Follow(GameObject& camera, GameObject& world) {
+    const tw::Rect a = kArena;
+    const float t = kWallThickness / 2;
+    auto limit = [&world](const char* name, Vec2 at) {
+        GameObject& g = world.CreateChild(name);
+        g.transform().SetLocalPosition(at);
+        return tw::Ref<tw::Transform>(g.transform());
+    };
+    auto& follow = camera.AddComponent<CameraController>();
+    follow.wallLeft = limit("CameraLimitLeft", {a.x - t, a.Center().y});
+    follow.wallRight = limit("CameraLimitRight", {a.x + a.width + t, a.Center().y});
+    follow.wallDown = limit("CameraLimitDown", {a.Center().x, a.y - kBelowFloor});
+    follow.wallUp = limit("CameraLimitUp", {a.Center().x, a.y + a.height + t});
+    follow.speed = 4;
+    follow.numToScale = 2;
+    follow.numToShowEnermyIcon = 1;
+    follow.camZoomIn = kCamZoomIn;
+    follow.camZoomOut = kCamZoomOut;
+    follow.speedZoom = 3;
 }
 
 // An obstacle's root: tagged and layered so that a limb touching any of its colliders is hurt.
@@ -245,11 +274,11 @@ void Build(tw::Scene& scene) {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     tw::Camera& cam = camObj.AddComponent<tw::Camera>();
-    cam.SetOrthographicSize(CombatTuning::kCameraSize);
+    cam.SetOrthographicSize(kCamZoomIn);
     cam.SetBackgroundColor(Hex(Palette::kNight));
-    camObj.AddComponent<ArenaCamera>();
     Backdrop(camObj, world);
     Walls(world);
+    Follow(camObj, world);
 
     GameObject& graphObj = GameObject::Create("PathGraph");
     tw::GridGraph& graph = graphObj.AddComponent<tw::GridGraph>();
@@ -307,7 +336,7 @@ void Build(tw::Scene& scene) {
         CombatTuning::kPickUpReach;
 
     UI::BuildUiRoots(scene);
-    GameplayUI::Create();
+    SkillButtons::Build(GameplayUI::Create());
 }
 
 }  // namespace MainGameplayScene

@@ -1,0 +1,151 @@
+#include "game/combat/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/combat/GameplayManager.h"
+#include "game/ui/menus/GameplayUI.h"
+
+namespace {
+
+using tw::Vec2;
+
+constexpr float kNoLimit = std::numeric_limits<float>::max();
+
+float Fraction(float t) {
+    return std::clamp(t, 0.f, 1.f);
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Fraction(t);
+}
+
+// A view wider than the walls stays between them.
+float ClampRange(float v, float lo, float hi) {
+    return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
+}
+
+// The edge mark report of one enemy: its place across the view when it is beyond the margin.
+struct EdgeReport {
+    bool enable = false;
+    float scaleX = 0, scaleY = 0;
+};
+
+EdgeReport EdgeOf(const tw::GameObject* enemy, float right, float left, float down, float up,
+                  float margin) {
+    if (!enemy) return {};
+    const Vec2 p = enemy->transform().position();
+    if (!(p.x >= right + margin || p.x <= left - margin || p.y >= up + margin ||
+          p.y <= down - margin))
+        return {};
+    const float w = right - left, h = up - down;
+    return {true, w > 0 ? Fraction((p.x - left) / w) : 0.f,
+            h > 0 ? Fraction((p.y - down) / h) : 0.f};
+}
+
+}  // namespace
+
+void CameraController::Awake() {
+    cam = tw::Ref<tw::Camera>(GetComponent<tw::Camera>());
+    if (tw::Camera* c = cam.Get()) scaleValue = c->orthographicSize();
+}
+
+void CameraController::LateUpdate() {
+    CheckScreenSize();
+}
+
+void CameraController::CheckScreenSize() {
+    tw::Camera* c = cam.Get();
+    if (!c) return;
+    // The view at the camera's place at the start of the frame.
+    const Vec2 at = transform().position();
+    const Vec2 half = c->ViewportToWorldPoint({1, 1}) - at;
+    const float right = at.x + half.x, left = at.x - half.x;
+    const float up = at.y + half.y, down = at.y - half.y;
+    // The range of the camera's centre that keeps the view inside the walls.
+    const float limitLeft = wallLeft ? wallLeft->position().x + half.x : -kNoLimit;
+    const float limitRight = wallRight ? wallRight->position().x - half.x : kNoLimit;
+    const float limitDown = wallDown ? wallDown->position().y + half.y : -kNoLimit;
+    const float limitUp = wallUp ? wallUp->position().y - half.y : kNoLimit;
+
+    GameplayManager* match = GameplayManager::Instance();
+    tw::GameObject* player = match ? match->Player.Get() : nullptr;
+    if (player && !GameplayManager::EndGame && !GameplayManager::PreparedEnds)
+        MoveCamera(limitLeft, limitRight, limitDown, limitUp);
+
+    const float dt = tw::Time::deltaTime();
+    const bool nearEdge = CheckPlayerOutCam(right, left, down, up);
+    const float zoomTarget = nearEdge && !GameplayManager::EndGame ? camZoomOut : camZoomIn;
+    scaleValue = Lerp(scaleValue, zoomTarget, dt * speedZoom);
+
+    if (GameplayManager::PreparedEnds) {
+        c->SetOrthographicSize(Lerp(c->orthographicSize(), camZoomIn, dt * speedZoom * 2));
+        MoveCameraWhenEndGame(limitLeft, limitRight, limitDown, limitUp);
+    } else {
+        // Towards a whole size, so the zoom settles instead of creeping.
+        c->SetOrthographicSize(
+            Lerp(c->orthographicSize(), std::nearbyint(scaleValue), dt * speedZoom));
+        if (match) {
+            if (tw::GameObject* e1 = match->Enemy_1.Get())
+                playerPos = e1->transform().position();
+            else if (tw::GameObject* e2 = match->Enemy_2.Get())
+                playerPos = e2->transform().position();
+            else if (player)
+                playerPos = player->transform().position();
+        }
+    }
+
+    CheckEnermy1Position(right, left, down, up);
+    CheckEnermy2Position(right, left, down, up);
+}
+
+void CameraController::MoveTowards(Vec2 target, float left, float right, float down, float up,
+                                   float t) {
+    const Vec2 clamped{ClampRange(target.x, left, right), ClampRange(target.y, down, up)};
+    const Vec2 p = transform().position();
+    transform().SetPosition(p + (clamped - p) * Fraction(t));
+}
+
+void CameraController::MoveCamera(float left, float right, float down, float up) {
+    GameplayManager* match = GameplayManager::Instance();
+    tw::GameObject* player = match ? match->Player.Get() : nullptr;
+    if (!player) return;
+    MoveTowards(player->transform().position(), left, right, down, up,
+                tw::Time::deltaTime() * speed);
+}
+
+void CameraController::MoveCameraWhenEndGame(float left, float right, float down, float up) {
+    if (playerPos == Vec2{}) return;
+    // Real time: the glide keeps its pace through the knock-out's slow motion.
+    MoveTowards(playerPos, left, right, down, up, tw::Time::unscaledDeltaTime() * speed * 2);
+}
+
+bool CameraController::CheckPlayerOutCam(float right, float left, float down, float up) const {
+    GameplayManager* match = GameplayManager::Instance();
+    const tw::GameObject* player = match ? match->Player.Get() : nullptr;
+    if (!player) return false;
+    const Vec2 p = player->transform().position();
+    return p.x >= right - numToScale || p.x <= left + numToScale || p.y >= up - numToScale ||
+           p.y <= down + numToScale;
+}
+
+void CameraController::CheckEnermy1Position(float right, float left, float down, float up) const {
+    GameplayManager* match = GameplayManager::Instance();
+    GameplayUI* hud = GameplayUI::Instance();
+    if (!match || !hud) return;
+    const EdgeReport r = EdgeOf(match->Enemy_1.Get(), right, left, down, up, numToShowEnermyIcon);
+    hud->OnEnableIconEnermy1(r.enable, r.scaleX, r.scaleY);
+}
+
+void CameraController::CheckEnermy2Position(float right, float left, float down, float up) const {
+    GameplayManager* match = GameplayManager::Instance();
+    GameplayUI* hud = GameplayUI::Instance();
+    if (!match || !hud) return;
+    const EdgeReport r = EdgeOf(match->Enemy_2.Get(), right, left, down, up, numToShowEnermyIcon);
+    hud->OnEnableIconEnermy2(r.enable, r.scaleX, r.scaleY);
+}

@@ -1,0 +1,137 @@
+#include "game/ui/menus/SkillButtons.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Shapes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "game/art/GameIcons.h"
+#include "game/art/Palette.h"
+#include "game/ui/menus/GameplayUI.h"
+
+namespace SkillButtons {
+namespace {
+
+using tw::Vec2;
+
+// Clear of the screen's rounded corners and cut-outs at the sides, and of the ad banner
+// (120 units) at the foot.
+constexpr float kSideInset = 70;
+constexpr float kFootInset = 160;
+constexpr float kGap = 34;
+constexpr float kBadge = 74;
+
+struct Skill {
+    const char* name;
+    tw::SpriteRef (*icon)();
+    uint32_t ring;
+    void (GameplayUI::*use)();
+    std::vector<tw::Ref<tw::Image>> GameplayUI::*overlays;
+    std::vector<tw::Ref<tw::Text>> GameplayUI::*counts;
+};
+
+// From the corner outwards: the heal nearest the thumb.
+const Skill kSkills[] = {
+    {"HealthUp", &GameIcons::BoosterHealth, 0xFF6A7E, &GameplayUI::UsingHealthUpSkill,
+     &GameplayUI::healthUpSkillBg, &GameplayUI::healthUpCount},
+    {"PowerUp", &GameIcons::BoosterPower, 0xFFB14D, &GameplayUI::UsingPowerUpSkill,
+     &GameplayUI::powerUpSkillBg, &GameplayUI::powerUpCount},
+    {"Weapon", &GameIcons::BoosterWeapon, 0x5C95FF, &GameplayUI::UsingWeaponSkill,
+     &GameplayUI::weaponSkillBg, &GameplayUI::weaponCount},
+};
+
+tw::Color Hex(uint32_t rgb, float a = 1) {
+    return Palette::FromHex(rgb, a);
+}
+
+tw::RectTransform& Rt(tw::GameObject& g) {
+    return tw::UiFactory::RectOf(g);
+}
+
+tw::Image& Decor(tw::GameObject& parent, const std::string& name, tw::Color color,
+                 tw::SpriteRef sprite) {
+    tw::Image& img = tw::UiFactory::CreateImage(parent, name, color, std::move(sprite));
+    img.SetRaycastTarget(false);
+    return img;
+}
+
+// A node covering the whole canvas under `control`, whatever part of it the control spans.
+tw::GameObject& FullCanvasUnder(tw::GameObject& control) {
+    tw::GameObject& panel = tw::UiFactory::CreateNode(control, "SkillButtons");
+    const tw::RectTransform& c = Rt(control);
+    const Vec2 lo = c.anchorMin(), hi = c.anchorMax();
+    const Vec2 span{hi.x - lo.x, hi.y - lo.y};
+    auto& rt = Rt(panel);
+    rt.SetAnchors({span.x > 0 ? -lo.x / span.x : 0, span.y > 0 ? -lo.y / span.y : 0},
+                  {span.x > 0 ? (1 - lo.x) / span.x : 1, span.y > 0 ? (1 - lo.y) / span.y : 1});
+    rt.SetOffsetMin({});
+    rt.SetOffsetMax({});
+    return panel;
+}
+
+void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int slot,
+                 bool onRight) {
+    const float side = onRight ? 1.f : 0.f;
+    const float fromCorner = kSideInset + kDiameter / 2 + slot * (kDiameter + kGap);
+    tw::Image& face = tw::UiFactory::CreateImage(panel, skill.name, Hex(Palette::kInk, 0.85f),
+                                                 tw::Shapes::Circle(128));
+    Rt(face.gameObject())
+        .Place({side, 0}, {kDiameter, kDiameter},
+               {onRight ? -fromCorner : fromCorner, kFootInset + kDiameter / 2}, {0.5f, 0.5f});
+    Rt(Decor(face.gameObject(), "Ring", Hex(skill.ring), tw::Shapes::Ring(128, 10)).gameObject())
+        .Stretch();
+    tw::Image& icon = Decor(face.gameObject(), "Icon", tw::Color::White(), skill.icon());
+    icon.SetPreserveAspect(true);
+    Rt(icon.gameObject()).Place({0.5f, 0.5f}, Vec2{kDiameter, kDiameter} * 0.72f);
+
+    // Drawn over the icon, shrinking clockwise from the top while the skill is blocked.
+    tw::Image& overlay =
+        Decor(face.gameObject(), "Overlay", Hex(0x000000, 0.62f), tw::Shapes::Circle(128));
+    overlay.MakeRadialFill(tw::FillOrigin::Top, true);
+    overlay.SetFillAmount(0);
+    Rt(overlay.gameObject()).Stretch();
+
+    // The badge: child 0 the count, child 1 the empty marker.
+    tw::Image& rim =
+        Decor(face.gameObject(), "BadgeRim", Hex(Palette::kGold), tw::Shapes::Circle(64));
+    Rt(rim.gameObject()).Place({0.86f, 0.86f}, {kBadge, kBadge});
+    tw::Image& badge = Decor(rim.gameObject(), "Badge", Hex(Palette::kInk), tw::Shapes::Circle(64));
+    Rt(badge.gameObject()).Stretch(5, 5, 5, 5);
+    tw::Text& count = tw::UiFactory::CreateText(badge.gameObject(), "Count", "0", 44);
+    count.SetBold(true);
+    count.SetRaycastTarget(false);
+    Rt(count.gameObject()).Stretch();
+    tw::Image& empty = Decor(badge.gameObject(), "Empty", tw::Color::White(), GameIcons::Video());
+    empty.SetPreserveAspect(true);
+    Rt(empty.gameObject()).Stretch(6, 6, 6, 6);
+    empty.gameObject().SetActive(false);
+
+    tw::Button& button = face.gameObject().AddComponent<tw::Button>();
+    button.SetPressScale(0.92f);
+    button.onClick.AddListener([hud = tw::Ref<GameplayUI>(ui), use = skill.use] {
+        if (GameplayUI* h = hud.Get()) (h->*use)();
+    });
+    (ui.*skill.overlays).emplace_back(overlay);
+    (ui.*skill.counts).emplace_back(count);
+}
+
+void BuildLayout(GameplayUI& ui, tw::GameObject* control, bool joystickOnRight) {
+    if (!control) return;
+    tw::GameObject& panel = FullCanvasUnder(*control);
+    int slot = 0;
+    for (const Skill& skill : kSkills)
+        BuildButton(ui, panel, skill, slot++, !joystickOnRight);
+}
+
+}  // namespace
+
+void Build(GameplayUI& ui) {
+    BuildLayout(ui, ui.LeftControl.Get(), false);
+    BuildLayout(ui, ui.RightControl.Get(), true);
+}
+
+}  // namespace SkillButtons
