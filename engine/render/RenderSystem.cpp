@@ -26,7 +26,7 @@ ScreenInsets Screen::safeInsets() {
 Rect Screen::safeArea() {
     const Vec2 s = size();
     const ScreenInsets i = safeInsets();
-    return {i.left, i.bottom, s.x - i.left - i.right, s.y - i.bottom - i.top};
+    return {i.left, i.top, s.x - i.left - i.right, s.y - i.top - i.bottom};
 }
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}

@@ -21,7 +21,8 @@ inline float height() {
 }
 // The insets the platform reports (none on desktop); the render system keeps them.
 ScreenInsets safeInsets();
-// The screen minus its insets, in pixels, y up from the bottom-left corner.
+// The screen minus its insets, in the pixels canvases lay out in: x from the left edge, y down
+// from the top edge.
 Rect safeArea();
 }  // namespace Screen
 

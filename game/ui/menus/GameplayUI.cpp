@@ -57,6 +57,10 @@ constexpr float kTopBand = kMargin + 2 * kBarHeight + kBarGap + 20;
 constexpr float kPauseSize = 150;
 // The level bar is built at the gates' own icon sizes (150 and 100) and shown smaller.
 constexpr float kLevelBarScale = 0.6f;
+// An edge mark: a 104-unit disc with its arrow outside it; the frame they move on keeps both
+// inside the safe area.
+constexpr float kArrowSize = 40, kArrowOffset = 70;
+constexpr float kEdgeInset = kArrowOffset + kArrowSize / 2 + 4;
 
 tw::Color Hex(uint32_t rgb, float a = 1) {
     return Palette::FromHex(rgb, a);
@@ -222,7 +226,8 @@ tw::Ref<tw::Transform> Corner(tw::GameObject& frame, const std::string& name, Ve
 // An enemy's edge mark: its portrait on a red disc, an arrow on the side it is off to.
 tw::GameObject& MakeEdgeMark(tw::GameObject& parent, const std::string& name) {
     tw::Image& disc = Decor(parent, name, Hex(Palette::kEnemyRing), tw::Shapes::Circle(128));
-    Rt(disc.gameObject()).Place({0, 0}, {104, 104});
+    // Pivot in the middle: the mark's position is its centre.
+    Rt(disc.gameObject()).Place({0, 0}, {104, 104}, {}, {0.5f, 0.5f});
     Rt(Decor(disc.gameObject(), "Inner", Hex(Palette::kInk), tw::Shapes::Circle(128)).gameObject())
         .Stretch(7, 7, 7, 7);
     tw::Image& portrait = Decor(disc.gameObject(), "Portrait", tw::Color::White());
@@ -230,7 +235,7 @@ tw::GameObject& MakeEdgeMark(tw::GameObject& parent, const std::string& name) {
     Rt(portrait.gameObject()).Place({0.5f, 0.5f}, {78, 78});
     tw::Image& arrow = Decor(disc.gameObject(), "Arrow", Hex(Palette::kEnemyRing),
                              tw::Shapes::RegularPolygon(3, 96));
-    Rt(arrow.gameObject()).Place({0.5f, 0.5f}, {46, 46});
+    Rt(arrow.gameObject()).Place({0.5f, 0.5f}, {kArrowSize, kArrowSize});
     disc.gameObject().SetActive(false);
     return disc.gameObject();
 }
@@ -253,7 +258,8 @@ GameplayUI& GameplayUI::Create() {
     // Under the controls: a mark never hides a button.
     tw::GameObject& marks = SafeNode(canvas, "EdgeMarks", ui.safeNodes_);
     tw::GameObject& frame = tw::UiFactory::CreateNode(marks, "EdgeFrame");
-    Rt(frame).Stretch(kMargin + 52, kBannerBand + 52, kMargin + 52, kTopBand + 40);
+    Rt(frame).Stretch(kMargin + kEdgeInset, kBannerBand + kEdgeInset, kMargin + kEdgeInset,
+                      kTopBand + kEdgeInset);
     const auto leftDown = Corner(frame, "LeftDown", {0, 0});
     const auto leftUp = Corner(frame, "LeftUp", {0, 1});
     const auto rightDown = Corner(frame, "RightDown", {1, 0});
@@ -654,7 +660,8 @@ void GameplayUI::PlaceEdgeIcon(tw::GameObject* icon, bool enable, float scaleX, 
         const float dx = scaleX - 0.5f, dy = scaleY - 0.5f;
         const bool across = std::abs(dx) >= std::abs(dy);
         const Vec2 dir = across ? Vec2{dx < 0 ? -1.f : 1.f, 0} : Vec2{0, dy < 0 ? -1.f : 1.f};
-        arrow->SetLocalPosition(dir * 70);
+        if (auto* rt = dynamic_cast<tw::RectTransform*>(arrow))
+            rt->SetAnchoredPosition(dir * kArrowOffset);
         // Unturned, the triangle points up.
         arrow->SetLocalRotation(across ? (dx < 0 ? 90.f : -90.f) : (dy < 0 ? 180.f : 0.f));
     }
