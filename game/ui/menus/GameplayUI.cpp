@@ -193,14 +193,15 @@ GameplayUI::Gate MakeGate(tw::GameObject& bar, const std::string& name, float x,
                           bool current) {
     tw::Image& disc = Decor(bar, name, Hex(current ? Palette::kGold : 0xFFFFFF, current ? 1 : 0.8f),
                             tw::Shapes::Circle(128));
-    Rt(disc.gameObject()).Place({0.5f, 0.5f}, {size + 24, size + 24}, {x, 10});
+    Rt(disc.gameObject()).Place({0.5f, 0.5f}, {size + 24, size + 24}, {x, -10});
     Rt(Decor(disc.gameObject(), "Inner", Hex(Palette::kInk), tw::Shapes::Circle(128)).gameObject())
         .Stretch(7, 7, 7, 7);
     tw::Image& icon = Decor(disc.gameObject(), "Icon", tw::Color::White());
     icon.SetPreserveAspect(true);
     Rt(icon.gameObject()).Place({0.5f, 0.5f}, {size, size});
-    tw::Text& level = Label(disc.gameObject(), "Level", "0", current ? 64 : 52);
-    Rt(level.gameObject()).Place({0.5f, 0}, {200, 70}, {0, -8}, {0.5f, 1});
+    tw::Text& level = Label(disc.gameObject(), "Level", "0", current ? 76 : 64);
+    // Over the disc's lower rim, like a badge.
+    Rt(level.gameObject()).Place({0.5f, 0}, {220, 84}, {0, 26}, {0.5f, 1});
     tw::Image& crown = Decor(disc.gameObject(), "Crown", Hex(Palette::kGold), CrownSprite());
     Rt(crown.gameObject()).Place({0.5f, 1}, {72, 54}, {0, 4}, {0.5f, 0});
     crown.gameObject().SetActive(false);
@@ -325,10 +326,10 @@ GameplayUI& GameplayUI::Create() {
     }
 
     tw::GameObject& bar = tw::UiFactory::CreateNode(playerUI, "LevelBar");
-    Rt(bar).Place({0.5f, 1}, {520, 260}, {0, -126}, {0.5f, 1});
+    Rt(bar).Place({0.5f, 1}, {520, 340}, {0, -126}, {0.5f, 1});
     bar.transform().SetLocalScale({kLevelBarScale, kLevelBarScale});
     tw::Image& line = Decor(bar, "Line", Hex(0xFFFFFF, 0.55f));
-    Rt(line.gameObject()).Place({0.5f, 0.5f}, {360, 10}, {0, 10});
+    Rt(line.gameObject()).Place({0.5f, 0.5f}, {360, 10}, {0, -10});
     ui.preGate = MakeGate(bar, "PreGate", -190, 100, false);
     ui.curGate = MakeGate(bar, "CurGate", 0, 150, true);
     ui.nextGate = MakeGate(bar, "NextGate", 190, 100, false);
