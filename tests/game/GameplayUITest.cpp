@@ -61,6 +61,15 @@ bool Overlap(const tw::Rect& a, const tw::Rect& b) {
            b.y < a.y + a.height;
 }
 
+// A match whose enemies are taken out of play, so no hit of theirs changes the bars or slows
+// the clock while a test drives the HUD.
+void OpenQuietMatch(tw::TestApp& app, int level) {
+    GameplayManager& match = matchtest::OpenMatch(app, level);
+    EXPECT_TRUE(match.Enemy_1) << "the enemy is spawned on the first frame";
+    for (tw::GameObject* enemy : {match.Enemy_1.Get(), match.Enemy_2.Get()})
+        if (enemy) enemy->SetActive(false);
+}
+
 std::string Describe(const tw::Rect& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
            " x " + std::to_string(r.height) + ")";
@@ -94,42 +103,42 @@ TEST(GameplayUI, AHitDropsTheBarAtOnceAndTheTrailFollowsASecondLater) {
 TEST(GameplayUI, ASecondHitWithinTheHoldRestartsItAndAHealIsFollowedTheSameWay) {
     tw::TestApp app;
     matchtest::StartGameData(app);
-    matchtest::OpenMatch(app, 1);
+    OpenQuietMatch(app, 1);
     app.Step(2);
-    GameplayUI& ui = *GameplayUI::Instance();
-    ui.SetEnemyHealth(100, 100, true);
-    ui.SetEnemyHealth(73, 100, false);
+    const tw::Ref<GameplayUI> ui(*GameplayUI::Instance());
+    ui->SetEnemyHealth(100, 100, true);
+    ui->SetEnemyHealth(73, 100, false);
     app.RunFor(0.6);
-    ui.SetEnemyHealth(50, 100, false);
-    EXPECT_EQ(ui.enemyPercentText->text(), "50%");
+    ui->SetEnemyHealth(50, 100, false);
+    EXPECT_EQ(ui->enemyPercentText->text(), "50%");
     app.RunFor(0.9);
-    EXPECT_FLOAT_EQ(ui.enemyFillBg->transform().localScale().x, 1.f) << "the hold began again";
+    EXPECT_FLOAT_EQ(ui->enemyFillBg->transform().localScale().x, 1.f) << "the hold began again";
     app.RunFor(1.0);
-    EXPECT_NEAR(ui.enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
-    ui.SetEnemyHealth(100, 100, false);
-    EXPECT_FLOAT_EQ(ui.enemyFillBgMain->transform().localScale().x, 1.f) << "the bar jumps up";
+    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
+    ui->SetEnemyHealth(100, 100, false);
+    EXPECT_FLOAT_EQ(ui->enemyFillBgMain->transform().localScale().x, 1.f) << "the bar jumps up";
     app.RunFor(0.9);
-    EXPECT_NEAR(ui.enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
+    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
     app.RunFor(1.0);
-    EXPECT_NEAR(ui.enemyFillBg->transform().localScale().x, 1.f, 0.01f);
+    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 1.f, 0.01f);
 }
 
 TEST(GameplayUI, TheClockCountsMatchTimeAndStopsWhilePaused) {
     tw::TestApp app;
     matchtest::StartGameData(app);
-    matchtest::OpenMatch(app, 1);
-    GameplayUI& ui = *GameplayUI::Instance();
-    ui.timeCount = 65.4f - 1.f / 60;
+    OpenQuietMatch(app, 1);
+    const tw::Ref<GameplayUI> ui(*GameplayUI::Instance());
+    ui->timeCount = 65.4f - 1.f / 60;
     app.Step();
-    EXPECT_EQ(ui.timeText->text(), "01:05");
+    EXPECT_EQ(ui->timeText->text(), "01:05");
     tw::Time::SetTimeScale(0);
-    const float paused = ui.timeCount;
+    const float paused = ui->timeCount;
     app.RunFor(3);
-    EXPECT_FLOAT_EQ(ui.timeCount, paused);
-    EXPECT_EQ(ui.timeText->text(), "01:05");
+    EXPECT_FLOAT_EQ(ui->timeCount, paused);
+    EXPECT_EQ(ui->timeText->text(), "01:05");
     tw::Time::SetTimeScale(1);
     app.RunFor(1);
-    EXPECT_GT(ui.timeCount, paused + 0.5f) << "counts again";
+    EXPECT_GT(ui->timeCount, paused + 0.5f) << "counts again";
 }
 
 TEST(GameplayUI, ThreeEnemiesShowThreePortraitsAndTheRowTurnsOncePerKnockOut) {
@@ -265,20 +274,35 @@ TEST(GameplayUI, TheControlSettingChoosesTheLayoutAndTheJoystick) {
     }
 }
 
+// A stand-in pause popup (the real one comes with the small popups) for the life of the test.
+class PausePopupStandIn {
+public:
+    PausePopupStandIn() : path_(UI::PopupManager::TemplatePath(matchtest::PopupLabel::PausePopup)) {
+        mine_ = !tw::Resources::Load(path_);
+        if (mine_) uitest::RegisterPopup(journal_, matchtest::PopupLabel::PausePopup, 10, 0.1f);
+    }
+    ~PausePopupStandIn() {
+        if (mine_) tw::Resources::Unregister(path_);
+    }
+    PausePopupStandIn(const PausePopupStandIn&) = delete;
+    PausePopupStandIn& operator=(const PausePopupStandIn&) = delete;
+
+private:
+    uitest::Journal journal_;
+    std::string path_;
+    bool mine_ = false;
+};
+
 TEST(GameplayUI, ThePauseButtonAsksThePopupManagerForThePausePopup) {
     tw::TestApp app;
+    PausePopupStandIn pausePopup;
     matchtest::StartGameData(app);
-    uitest::Journal journal;
-    const std::string path = UI::PopupManager::TemplatePath(matchtest::PopupLabel::PausePopup);
-    const bool standIn = !tw::Resources::Load(path);
-    if (standIn) uitest::RegisterPopup(journal, matchtest::PopupLabel::PausePopup, 10, 0.1f);
     matchtest::OpenMatch(app, 1);
     tw::UiTestDriver ui(app);
     EXPECT_FALSE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::PausePopup));
     ASSERT_TRUE(ui.Tap("GameplayUI/PlayerUI/PauseButton")) << ui.lastError();
     app.RunFor(0.5);
     EXPECT_TRUE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::PausePopup));
-    if (standIn) tw::Resources::Unregister(path);
 }
 
 // Phones in landscape from 16:9 to 21:9, the wider ones with a camera cut-out on one side.
