@@ -615,7 +615,9 @@ void GameplayUI::LateUpdate() {
 
 void GameplayUI::ProcessTimeCount() {
     timeCount += tw::Time::deltaTime();
-    if (tw::Text* t = timeText.Get()) t->SetText(ClockText(timeCount));
+    // The text changes once a second; setting the same one would lay it out again.
+    if (tw::Text* t = timeText.Get())
+        if (std::string text = ClockText(timeCount); text != t->text()) t->SetText(std::move(text));
 }
 
 void GameplayUI::ProcessHealthBar() {
