@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Affine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Affine.h"
 
 namespace tw {
 
