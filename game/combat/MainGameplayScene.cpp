@@ -274,8 +274,8 @@ void Build(tw::Scene& scene) {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     tw::Camera& cam = camObj.AddComponent<tw::Camera>();
-#include "game/art/GameIcons.h"
-#include "game/art/Palette.h"
+    cam.SetOrthographicSize(kCamZoomIn);
+    cam.SetBackgroundColor(Hex(Palette::kNight));
     Backdrop(camObj, world);
     Walls(world);
     Follow(camObj, world);
