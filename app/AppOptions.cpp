@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/DataFolder.h"
@@ -48,6 +50,8 @@ std::string AppUsage() {
            "  --autofight-still      the same with a pilot that stands still\n"
            "  --screenshot FILE      save the last frame as PNG\n"
            "  --popup NAME           open a popup over the menu (SettingPopup, SpinNewPopup, ...)\n"
+           "  --size WxH             window (or screenshot) size, e.g. 2520x1080\n"
+           "  --insets L,R,T,B       pixels taken by a phone's cut-outs at each side\n"
            "  --check-tables DIR     validate a folder of balance tables and exit\n"
            "  --data-server URL      load the balance tables from a data server\n"
            "  --ads-config FILE      fill and failures of the local ad network\n"
@@ -128,6 +132,28 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(o.popup)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192) {
+                r.error = "--size needs WIDTHxHEIGHT between 64 and 8192, got '" + v + "'";
+                return r;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--insets") {
+            if (!value(v)) return r;
+            float in[4];
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &in[0], &in[1], &in[2], &in[3], &tail) !=
+                    4 ||
+                std::any_of(in, in + 4, [](float x) { return !std::isfinite(x) || x < 0; })) {
+                r.error = "--insets needs four pixel counts L,R,T,B, got '" + v + "'";
+                return r;
+            }
+            std::copy(in, in + 4, o.insets);
         } else if (a == "--check-tables") {
             if (!value(o.checkTables)) return r;
         } else if (a == "--data-server") {

@@ -22,6 +22,10 @@ struct AppOptions {
     bool autofight = false;
     bool autofightStill = false;
     std::string screenshot;
+    // The window's size in points, or the offscreen frame's in pixels; 0 keeps the default.
+    int width = 0, height = 0;
+    // Pixels a phone's cut-outs take at the left, right, top and bottom (plays a notch).
+    float insets[4] = {0, 0, 0, 0};
     std::string checkTables;
     std::string dataServer;
     std::string adsConfig;

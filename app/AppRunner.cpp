@@ -1,6 +1,7 @@
 #include "app/AppRunner.h"
 
 #include "app/PopupPreview.h"
+#include "engine/render/RenderSystem.h"
 
 #include "app/AutoFightPilot.h"
 #include "app/FastClock.h"
@@ -82,12 +83,19 @@ int RunApp(const AppOptions& options) {
                    : options.screenshot.empty() ? tw::PresentationMode::Null
                                                 : tw::PresentationMode::Offscreen;
     present.screenshotPath = options.screenshot;
+    if (options.width > 0) {
+        present.width = options.width;
+        present.height = options.height;
+    }
     if (!tw::InstallPresentation(engine, present)) {
         std::fprintf(stderr,
                      "tumbleweld: the window could not be opened; to run without a window use: "
                      "build/release/app/tumbleweld --headless\n");
         return 1;
     }
+    if (tw::RenderSystem* render = engine.GetSystem<tw::RenderSystem>())
+        render->SetSafeInsets(
+            {options.insets[0], options.insets[1], options.insets[2], options.insets[3]});
 
     if (options.gallery) {
         RegisterGalleryScene();

@@ -19,6 +19,17 @@ Vec2 Screen::size() {
     return {1280, 720};
 }
 
+ScreenInsets Screen::safeInsets() {
+    if (RenderSystem* r = RenderSystem::Find()) return r->safeInsets();
+    return {};
+}
+
+Rect Screen::safeArea() {
+    const Vec2 s = size();
+    const ScreenInsets i = safeInsets();
+    return {i.left, i.top, s.x - i.left - i.right, s.y - i.top - i.bottom};
+}
+
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
 RenderSystem::~RenderSystem() = default;
 

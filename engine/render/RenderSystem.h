@@ -6,6 +6,7 @@
 #include "engine/core/Affine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace tw {
 
@@ -24,6 +25,10 @@ public:
     Renderer& renderer() { return *renderer_; }
     Vec2 screenSize() const { return renderer_->outputSize(); }
     const FrameStats& lastFrame() const { return renderer_->stats(); }
+    // The screen's cut-outs and rounded corners, as the platform reports them (none on
+    // desktop; tests set them to play a phone).
+    ScreenInsets safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
 
     // Builds and submits one frame now (the frame loop calls this in phase 8).
     void Render() override;
@@ -46,6 +51,7 @@ private:
     std::vector<CanvasBase*> canvases_;
     std::vector<Camera*> cameras_;  // kept across frames: cleared, not freed
     int frames_ = 0;
+    ScreenInsets safeInsets_;
 };
 
 }  // namespace tw

@@ -34,7 +34,6 @@
 #include "game/core/GameManager.h"
 #include "game/ui/framework/UiRoots.h"
 #include "game/ui/menus/GameplayUI.h"
-#include "game/ui/menus/SkillButtons.h"
 
 namespace MainGameplayScene {
 namespace {
@@ -274,8 +273,8 @@ void Build(tw::Scene& scene) {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
     tw::Camera& cam = camObj.AddComponent<tw::Camera>();
-#include "game/art/GameIcons.h"
-#include "game/art/Palette.h"
+    cam.SetOrthographicSize(kCamZoomIn);
+    cam.SetBackgroundColor(Hex(Palette::kNight));
     Backdrop(camObj, world);
     Walls(world);
     Follow(camObj, world);
@@ -336,7 +335,8 @@ void Build(tw::Scene& scene) {
         CombatTuning::kPickUpReach;
 
     UI::BuildUiRoots(scene);
-    SkillButtons::Build(GameplayUI::Create());
+    // The HUD builds its own skill buttons.
+    GameplayUI::Create();
 }
 
 }  // namespace MainGameplayScene

@@ -7,10 +7,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shapes.h"
-#include "game/combat/EffectTemplates.h"
-#include "game/combat/SkillManager.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/combat/EffectTemplates.h"
+#include "game/combat/SkillManager.h"
 
 namespace SkillEffects {
 namespace {

@@ -44,6 +44,11 @@ const BadOption kBadOptions[] = {
     {{"--data-dir", ""}, "option --data-dir needs a value, not an empty one"},
     {{"--data-server", "ftp://x/"}, "--data-server needs an http:// or https:// address"},
     {{"--data-server", "ftp://u:secret@x/"}, "got 'ftp://x/'"},
+    {{"--size", "1920x"}, "--size needs WIDTHxHEIGHT between 64 and 8192, got '1920x'"},
+    {{"--size", "2520x1080x"}, "--size needs WIDTHxHEIGHT between 64 and 8192"},
+    {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT between 64 and 8192"},
+    {{"--insets", "1,2,3"}, "--insets needs four pixel counts L,R,T,B, got '1,2,3'"},
+    {{"--insets", "-1,0,0,0"}, "--insets needs four pixel counts L,R,T,B"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
@@ -55,6 +60,12 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
     const ParseResult good = ParseAppOptions({"--seconds", "0", "--data-server", "https://d.x/"});
     EXPECT_EQ(good.error, "");
     EXPECT_EQ(good.options.seconds, 0.0);
+    const ParseResult phone = ParseAppOptions({"--size", "2520x1080", "--insets", "110,0,0,4"});
+    EXPECT_EQ(phone.error, "");
+    EXPECT_EQ(phone.options.width, 2520);
+    EXPECT_EQ(phone.options.height, 1080);
+    EXPECT_EQ(phone.options.insets[0], 110.f);
+    EXPECT_EQ(phone.options.insets[3], 4.f);
 }
 
 TEST(CommandLine, TheAppExitsWithTwoForBadUsage) {

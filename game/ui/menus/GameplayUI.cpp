@@ -10,7 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Shapes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +30,9 @@
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/PopupDefinition.h"
+#include "game/ui/framework/PopupManager.h"
+#include "game/ui/menus/SkillButtons.h"
 
 namespace {
 
@@ -35,6 +41,26 @@ using tw::Vec2;
 constexpr Vec2 kIconFit{100, 100};
 // The HUD draws between the screen canvas and the popups.
 constexpr int kHudCanvasOrder = 50;
+// Layout units: the canvas is 1080 units high at any aspect (16:9 is 1920 wide, 21:9 2520),
+// so the top band and the corners keep their size and a wider phone only widens the middle.
+constexpr Vec2 kReference{1920, 1080};
+// Clear of the screen's rounded corners, inside the safe area.
+constexpr float kMargin = 24;
+// The foot of the screen belongs to the ad banner (50 dp on a phone).
+constexpr float kBannerBand = 160;
+// The top band: bars, clock, level bar and pause; nothing reaches lower on the sides than the
+// second enemy's bar.
+constexpr float kBarHeight = 150;
+constexpr float kBarGap = 16;
+constexpr float kTopBand = kMargin + 2 * kBarHeight + kBarGap + 20;
+// Touch targets: 48 dp on the smallest phone (360 dp high in landscape) is 144 units.
+constexpr float kPauseSize = 150;
+// The level bar is built at the gates' own icon sizes (150 and 100) and shown smaller.
+constexpr float kLevelBarScale = 0.6f;
+// An edge mark: a 104-unit disc with its arrow outside it; the frame they move on keeps both
+// inside the safe area.
+constexpr float kArrowSize = 40, kArrowOffset = 70;
+constexpr float kEdgeInset = kArrowOffset + kArrowSize / 2 + 4;
 
 tw::Color Hex(uint32_t rgb, float a = 1) {
     return Palette::FromHex(rgb, a);
@@ -53,6 +79,22 @@ tw::GameObject* ChildObject(tw::GameObject& g, int index) {
     return &g.transform().GetChild(index)->gameObject();
 }
 
+tw::Image& Decor(tw::GameObject& parent, const std::string& name, tw::Color color,
+                 tw::SpriteRef sprite = nullptr) {
+    tw::Image& img = tw::UiFactory::CreateImage(parent, name, color, std::move(sprite));
+    img.SetRaycastTarget(false);
+    return img;
+}
+
+tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::string& text,
+                float size, tw::Color color = tw::Color::White()) {
+    tw::Text& t = tw::UiFactory::CreateText(parent, name, text, size, color);
+    t.SetBold(true);
+    t.SetOutline(Hex(Palette::kInk), size / 10);
+    t.SetRaycastTarget(false);
+    return t;
+}
+
 struct BarParts {
     tw::Image* icon;
     tw::Image* main;
@@ -61,51 +103,61 @@ struct BarParts {
     tw::GameObject* death;
 };
 
-// A portrait with its health bar: the bar shrinks towards the portrait's side.
+// A portrait with its health bar: the bar shrinks towards the portrait's side. The percentage
+// sits on the bar in large outlined digits; the trail is a warm white that stands out on the
+// dark track.
 BarParts MakeBar(tw::GameObject& parent, const std::string& name, bool rightSide, Vec2 position,
                  uint32_t ring) {
+    constexpr float kTrack = 420, kTrackH = 66;
     tw::GameObject& root = tw::UiFactory::CreateNode(parent, name);
     const Vec2 anchor{rightSide ? 1.f : 0.f, 1};
-    Rt(root).Place(anchor, {640, 120}, position, anchor);
+    Rt(root).Place(anchor, {kBarHeight + 12 + kTrack, kBarHeight}, position, anchor);
+    const float side = rightSide ? 1.f : 0.f;
+    const Vec2 sidePivot{side, 0.5f};
 
-    tw::Image& frame =
-        tw::UiFactory::CreateImage(root, "IconFrame", Hex(ring), tw::Shapes::Circle(128));
-    Rt(frame.gameObject()).Place({rightSide ? 1.f : 0.f, 0.5f}, {120, 120});
-    tw::Image& icon = tw::UiFactory::CreateImage(frame.gameObject(), "Icon", tw::Color::White());
+    tw::Image& frame = Decor(root, "IconFrame", Hex(ring), tw::Shapes::Circle(128));
+    Rt(frame.gameObject()).Place({side, 0.5f}, {kBarHeight, kBarHeight}, {}, sidePivot);
+    tw::Image& disc =
+        Decor(frame.gameObject(), "Disc", Hex(Palette::kInk), tw::Shapes::Circle(128));
+    Rt(disc.gameObject()).Stretch(9, 9, 9, 9);
+    tw::Image& icon = Decor(frame.gameObject(), "Icon", tw::Color::White());
     Rt(icon.gameObject()).Place({0.5f, 0.5f}, kIconFit);
     icon.SetPreserveAspect(true);
-    tw::GameObject& death =
-        tw::UiFactory::CreateText(frame.gameObject(), "Death", "X", 110, Hex(Palette::kEnemyRing))
-            .gameObject();
-    Rt(death).Stretch();
-    death.SetActive(false);
+    tw::Text& death = Label(frame.gameObject(), "Death", "X", 130, Hex(Palette::kEnemyRing));
+    Rt(death.gameObject()).Stretch();
+    death.gameObject().SetActive(false);
 
-    tw::Image& track = tw::UiFactory::CreatePanel(root, "Track", Hex(Palette::kInk), 12);
-    const float barX = rightSide ? -140.f : 140.f;
-    const Vec2 barPivot{rightSide ? 1.f : 0.f, 0.5f};
-    Rt(track.gameObject()).Place({rightSide ? 1.f : 0.f, 0.5f}, {480, 46}, {barX, 0}, barPivot);
-    tw::Image& trail =
-        tw::UiFactory::CreateImage(track.gameObject(), "Trail", Hex(0xFFFFFF, 0.85f));
-    Rt(trail.gameObject())
-        .Place({rightSide ? 1.f : 0.f, 0.5f}, {468, 34}, {rightSide ? -6.f : 6.f, 0}, barPivot);
-    tw::Image& main = tw::UiFactory::CreateImage(
-        track.gameObject(), "Fill", Hex(rightSide ? Palette::kEnemyRing : Palette::kGreen));
-    Rt(main.gameObject())
-        .Place({rightSide ? 1.f : 0.f, 0.5f}, {468, 34}, {rightSide ? -6.f : 6.f, 0}, barPivot);
-    tw::Text& percent = tw::UiFactory::CreateText(track.gameObject(), "Percent", "100%", 34);
+    const float barX = rightSide ? -(kBarHeight + 12) : kBarHeight + 12;
+    tw::Image& rim = tw::UiFactory::CreatePanel(root, "Rim", Hex(0xFFFFFF, 0.92f), 18);
+    rim.SetRaycastTarget(false);
+    Rt(rim.gameObject()).Place({side, 0.5f}, {kTrack, kTrackH}, {barX, 0}, sidePivot);
+    tw::Image& track =
+        tw::UiFactory::CreatePanel(rim.gameObject(), "Track", Hex(Palette::kInk), 14);
+    track.SetRaycastTarget(false);
+    Rt(track.gameObject()).Stretch(5, 5, 5, 5);
+    const Vec2 fill{kTrack - 18, kTrackH - 18};
+    const Vec2 inset{rightSide ? -4.f : 4.f, 0};
+    tw::Image& trail = Decor(track.gameObject(), "Trail", Hex(0xFFE9A8));
+    Rt(trail.gameObject()).Place({side, 0.5f}, fill, inset, sidePivot);
+    tw::Image& main =
+        Decor(track.gameObject(), "Fill", Hex(rightSide ? Palette::kEnemyRing : Palette::kGreen));
+    Rt(main.gameObject()).Place({side, 0.5f}, fill, inset, sidePivot);
+    tw::Text& percent = Label(rim.gameObject(), "Percent", "100%", 50);
     Rt(percent.gameObject()).Stretch();
-    return {&icon, &main, &trail, &percent, &death};
+    return {&icon, &main, &trail, &percent, &death.gameObject()};
 }
 
-// One hand's layout: the joystick over that half of the screen.
+// One hand's layout: the floating joystick over that side of the screen, below the top band and
+// above the banner; the skill buttons go in the other bottom corner, for the other thumb.
 tw::GameObject& MakeControl(tw::GameObject& parent, const std::string& name, bool right,
                             GameInput& input, tw::Ref<tw::FloatingJoystick>& joystick) {
     tw::GameObject& control = tw::UiFactory::CreateNode(parent, name);
-    auto& rt = Rt(control);
-    rt.SetAnchors({right ? 0.5f : 0.f, 0}, {right ? 1.f : 0.5f, 0.8f});
-    rt.SetOffsetMin({});
-    rt.SetOffsetMax({});
+    Rt(control).Stretch();
     tw::FloatingJoystick& stick = tw::FloatingJoystick::Create(control, "Joystick", 260);
+    auto& area = Rt(stick.gameObject());
+    area.SetAnchors({right ? 0.5f : 0.f, 0}, {right ? 1.f : 0.5f, 1});
+    area.SetOffsetMin({0, kBannerBand});
+    area.SetOffsetMax({0, -kTopBand});
     joystick = tw::Ref<tw::FloatingJoystick>(stick);
     // The game's stick on the same area raises the steering events.
     MyJoystick& mine = stick.gameObject().AddComponent<MyJoystick>();
@@ -123,12 +175,70 @@ tw::GameObject& MakeControl(tw::GameObject& parent, const std::string& name, boo
 
 tw::Text& MakeLetter(tw::GameObject& parent, const std::string& name, const std::string& ch,
                      float x) {
-    tw::Text& t = tw::UiFactory::CreateText(parent, name, ch, 90, Hex(Palette::kGold));
-    t.SetOutline(Hex(Palette::kInk), 6);
-    t.SetBold(true);
-    Rt(t.gameObject()).Place({0.5f, 0.5f}, {140, 140}, {x, 60});
+    tw::Text& t = Label(parent, name, ch, 100, Hex(Palette::kGold));
+    t.SetOutline(Hex(Palette::kInk), 8);
+    Rt(t.gameObject()).Place({0.5f, 0.5f}, {150, 150}, {x, 60});
     t.gameObject().SetActive(false);
     return t;
+}
+
+tw::SpriteRef CrownSprite() {
+    return tw::Shapes::Polygon(
+        "HudCrown", 128, 96,
+        {{0, 0}, {1, 0}, {1, 0.85f}, {0.76f, 0.42f}, {0.5f, 1}, {0.24f, 0.42f}, {0, 0.85f}});
+}
+
+// A gate of the level bar: a disc with the level's enemy, its number below, a crown above.
+GameplayUI::Gate MakeGate(tw::GameObject& bar, const std::string& name, float x, float size,
+                          bool current) {
+    tw::Image& disc = Decor(bar, name, Hex(current ? Palette::kGold : 0xFFFFFF, current ? 1 : 0.8f),
+                            tw::Shapes::Circle(128));
+    Rt(disc.gameObject()).Place({0.5f, 0.5f}, {size + 24, size + 24}, {x, -10});
+    Rt(Decor(disc.gameObject(), "Inner", Hex(Palette::kInk), tw::Shapes::Circle(128)).gameObject())
+        .Stretch(7, 7, 7, 7);
+    tw::Image& icon = Decor(disc.gameObject(), "Icon", tw::Color::White());
+    icon.SetPreserveAspect(true);
+    Rt(icon.gameObject()).Place({0.5f, 0.5f}, {size, size});
+    tw::Text& level = Label(disc.gameObject(), "Level", "0", current ? 76 : 64);
+    // Over the disc's lower rim, like a badge.
+    Rt(level.gameObject()).Place({0.5f, 0}, {220, 84}, {0, 26}, {0.5f, 1});
+    tw::Image& crown = Decor(disc.gameObject(), "Crown", Hex(Palette::kGold), CrownSprite());
+    Rt(crown.gameObject()).Place({0.5f, 1}, {72, 54}, {0, 4}, {0.5f, 0});
+    crown.gameObject().SetActive(false);
+    return {tw::Ref<tw::Image>(icon), tw::Ref<tw::Text>(level),
+            tw::Ref<tw::GameObject>(crown.gameObject())};
+}
+
+// A node that the HUD keeps on the screen's safe area.
+tw::GameObject& SafeNode(tw::GameObject& parent, const std::string& name,
+                         std::vector<tw::Ref<tw::RectTransform>>& nodes) {
+    tw::GameObject& g = tw::UiFactory::CreateNode(parent, name);
+    Rt(g).Stretch();
+    nodes.emplace_back(Rt(g));
+    return g;
+}
+
+tw::Ref<tw::Transform> Corner(tw::GameObject& frame, const std::string& name, Vec2 anchor) {
+    tw::GameObject& g = tw::UiFactory::CreateNode(frame, name);
+    Rt(g).Place(anchor, {0, 0});
+    return tw::Ref<tw::Transform>(g.transform());
+}
+
+// An enemy's edge mark: its portrait on a red disc, an arrow on the side it is off to.
+tw::GameObject& MakeEdgeMark(tw::GameObject& parent, const std::string& name) {
+    tw::Image& disc = Decor(parent, name, Hex(Palette::kEnemyRing), tw::Shapes::Circle(128));
+    // Pivot in the middle: the mark's position is its centre.
+    Rt(disc.gameObject()).Place({0, 0}, {104, 104}, {}, {0.5f, 0.5f});
+    Rt(Decor(disc.gameObject(), "Inner", Hex(Palette::kInk), tw::Shapes::Circle(128)).gameObject())
+        .Stretch(7, 7, 7, 7);
+    tw::Image& portrait = Decor(disc.gameObject(), "Portrait", tw::Color::White());
+    portrait.SetPreserveAspect(true);
+    Rt(portrait.gameObject()).Place({0.5f, 0.5f}, {78, 78});
+    tw::Image& arrow = Decor(disc.gameObject(), "Arrow", Hex(Palette::kEnemyRing),
+                             tw::Shapes::RegularPolygon(3, 96));
+    Rt(arrow.gameObject()).Place({0.5f, 0.5f}, {kArrowSize, kArrowSize});
+    disc.gameObject().SetActive(false);
+    return disc.gameObject();
 }
 
 }  // namespace
@@ -139,34 +249,56 @@ GameplayUI* GameplayUI::Instance() {
 }
 
 GameplayUI& GameplayUI::Create() {
-    tw::GameObject& canvas = tw::UiFactory::CreateCanvas("GameplayUI", kHudCanvasOrder);
+    tw::GameObject& canvas =
+        tw::UiFactory::CreateCanvas("GameplayUI", kHudCanvasOrder, kReference, 1.f);
     GameplayUI& ui = canvas.AddComponent<GameplayUI>();
     canvas.AddComponent<MyInputManager>();
     GameInput& input = canvas.AddComponent<GameInput>();
+    ui.spriteHolder = SpritesHolder::Create();
 
-    tw::GameObject& playerUI = tw::UiFactory::CreateNode(canvas, "PlayerUI");
-    Rt(playerUI).Stretch();
+    // Under the controls: a mark never hides a button.
+    tw::GameObject& marks = SafeNode(canvas, "EdgeMarks", ui.safeNodes_);
+    tw::GameObject& frame = tw::UiFactory::CreateNode(marks, "EdgeFrame");
+    Rt(frame).Stretch(kMargin + kEdgeInset, kBannerBand + kEdgeInset, kMargin + kEdgeInset,
+                      kTopBand + kEdgeInset);
+    const auto leftDown = Corner(frame, "LeftDown", {0, 0});
+    const auto leftUp = Corner(frame, "LeftUp", {0, 1});
+    const auto rightDown = Corner(frame, "RightDown", {1, 0});
+    const auto rightUp = Corner(frame, "RightUp", {1, 1});
+    ui.edgeLeft = {leftDown, leftUp};
+    ui.edgeRight = {rightDown, rightUp};
+    ui.edgeDown = {leftDown, rightDown};
+    ui.edgeUp = {leftUp, rightUp};
+    ui.iconEnermy1 = tw::Ref<tw::GameObject>(MakeEdgeMark(marks, "IconEnermy1"));
+    ui.iconEnermy2 = tw::Ref<tw::GameObject>(MakeEdgeMark(marks, "IconEnermy2"));
+
+    tw::GameObject& playerUI = SafeNode(canvas, "PlayerUI", ui.safeNodes_);
     ui.playerUI = tw::Ref<tw::GameObject>(playerUI);
     ui.LeftControl = tw::Ref<tw::GameObject>(
         MakeControl(playerUI, "LeftControl", false, input, ui.LeftJoystick));
     ui.RightControl = tw::Ref<tw::GameObject>(
         MakeControl(playerUI, "RightControl", true, input, ui.RightJoystick));
+    SkillButtons::Build(ui);
     canvas.AddComponent<KeyboardSteering>();
 
-    const BarParts player = MakeBar(playerUI, "PlayerBar", false, {30, -30}, Palette::kHeroRing);
+    const BarParts player =
+        MakeBar(playerUI, "PlayerBar", false, {kMargin, -kMargin}, Palette::kHeroRing);
     ui.playerIcon = tw::Ref<tw::Image>(player.icon);
     ui.playerFillBgMain = tw::Ref<tw::Image>(player.main);
     ui.playerFillBg = tw::Ref<tw::Image>(player.trail);
     ui.playerPercentText = tw::Ref<tw::Text>(player.percent);
     ui.deathIcon = tw::Ref<tw::GameObject>(player.death);
 
-    const BarParts enemy = MakeBar(playerUI, "EnemyBar", true, {-30, -30}, Palette::kEnemyRing);
+    const BarParts enemy =
+        MakeBar(playerUI, "EnemyBar", true, {-kMargin, -kMargin}, Palette::kEnemyRing);
     ui.enemyIcon = tw::Ref<tw::Image>(enemy.icon);
     ui.enemyFillBgMain = tw::Ref<tw::Image>(enemy.main);
     ui.enemyFillBg = tw::Ref<tw::Image>(enemy.trail);
     ui.enemyPercentText = tw::Ref<tw::Text>(enemy.percent);
 
-    const BarParts enemy2 = MakeBar(playerUI, "Enemy2Bar", true, {-30, -170}, Palette::kEnemyRing);
+    const BarParts enemy2 =
+        MakeBar(playerUI, "Enemy2Bar", true, {-kMargin, -kMargin - kBarHeight - kBarGap},
+                Palette::kEnemyRing);
     ui.enemy2HeathBar =
         tw::Ref<tw::GameObject>(enemy2.icon->transform().parent()->parent()->gameObject());
     ui.enemy2Icon = tw::Ref<tw::Image>(enemy2.icon);
@@ -175,45 +307,78 @@ GameplayUI& GameplayUI::Create() {
     ui.enemy2PercentText = tw::Ref<tw::Text>(enemy2.percent);
     ui.enemy2DeathIcon = tw::Ref<tw::GameObject>(enemy2.death);
 
-    // The portrait row of a one-at-a-time level, under the clock; the front one is the largest.
+    // The queue of a one-at-a-time level under the enemy's bar: the enemy being fought in front
+    // (nearest the bar, largest), the next ones behind it.
     tw::GameObject& row = tw::UiFactory::CreateNode(playerUI, "EnemyRow");
-    Rt(row).Place({0.5f, 1}, {420, 130}, {0, -150});
+    Rt(row).Place({1, 1}, {400, 130}, {-kMargin, -kMargin - kBarHeight - kBarGap}, {1, 1});
     for (int i = 0; i < 3; ++i) {
-        tw::Image& slot = tw::UiFactory::CreateImage(
-            row, "Slot" + std::to_string(i), Hex(Palette::kEnemyRing), tw::Shapes::Circle(128));
-        Rt(slot.gameObject()).Place({0.5f, 0.5f}, {120, 120}, {-130.f + 130.f * i, 0});
-        tw::Image& portrait =
-            tw::UiFactory::CreateImage(slot.gameObject(), "Portrait", tw::Color::White());
+        tw::Image& slot = Decor(row, "Slot" + std::to_string(i), Hex(Palette::kEnemyRing),
+                                tw::Shapes::Circle(128));
+        Rt(slot.gameObject()).Place({1, 0.5f}, {120, 120}, {-65.f - 130.f * i, 0});
+        tw::Image& portrait = Decor(slot.gameObject(), "Portrait", tw::Color::White());
         Rt(portrait.gameObject()).Place({0.5f, 0.5f}, kIconFit);
         portrait.SetPreserveAspect(true);
-        tw::GameObject& mark =
-            tw::UiFactory::CreateText(slot.gameObject(), "Death", "X", 110, Hex(Palette::kInk))
-                .gameObject();
-        Rt(mark).Stretch();
-        mark.SetActive(false);
+        tw::Text& mark = Label(slot.gameObject(), "Death", "X", 110, Hex(Palette::kInk));
+        mark.SetOutline(tw::Color::White(), 6);
+        Rt(mark.gameObject()).Stretch();
+        mark.gameObject().SetActive(false);
         ui.enemys.emplace_back(slot.gameObject());
     }
 
-    tw::Text& clock = tw::UiFactory::CreateText(canvas, "Time", "00:00", 56);
-    Rt(clock.gameObject()).Place({0.5f, 1}, {300, 80}, {0, -50});
-    ui.timeText = tw::Ref<tw::Text>(clock);
+    tw::GameObject& bar = tw::UiFactory::CreateNode(playerUI, "LevelBar");
+    Rt(bar).Place({0.5f, 1}, {520, 340}, {0, -126}, {0.5f, 1});
+    bar.transform().SetLocalScale({kLevelBarScale, kLevelBarScale});
+    tw::Image& line = Decor(bar, "Line", Hex(0xFFFFFF, 0.55f));
+    Rt(line.gameObject()).Place({0.5f, 0.5f}, {360, 10}, {0, -10});
+    ui.preGate = MakeGate(bar, "PreGate", -190, 100, false);
+    ui.curGate = MakeGate(bar, "CurGate", 0, 150, true);
+    ui.nextGate = MakeGate(bar, "NextGate", 190, 100, false);
+    ui.levelBar = tw::Ref<tw::GameObject>(bar);
 
-    for (int i = 0; i < 2; ++i) {
-        tw::Image& mark =
-            tw::UiFactory::CreateImage(canvas, "IconEnermy" + std::to_string(i + 1),
-                                       Hex(Palette::kEnemyRing), tw::Shapes::RegularPolygon(3, 96));
-        Rt(mark.gameObject()).Place({0, 0}, {70, 70});
-        mark.SetRaycastTarget(false);
-        mark.gameObject().SetActive(false);
-        (i == 0 ? ui.iconEnermy1 : ui.iconEnermy2) = tw::Ref<tw::GameObject>(mark.gameObject());
+    // Pause, right of the clock: away from both thumbs' corners.
+    tw::Button& pause = tw::UiFactory::CreateButton(
+        playerUI, "PauseButton", "", Hex(Palette::kInk, 0.8f), {kPauseSize, kPauseSize});
+    Rt(pause.gameObject()).Place({0.5f, 1}, {kPauseSize, kPauseSize}, {250, -kMargin}, {0.5f, 1});
+    for (float x : {-20.f, 20.f}) {
+        tw::Image& stroke =
+            tw::UiFactory::CreatePanel(pause.gameObject(), "Bar", tw::Color::White(), 8);
+        stroke.SetRaycastTarget(false);
+        Rt(stroke.gameObject()).Place({0.5f, 0.5f}, {24, 70}, {x, 0});
     }
+    pause.onClick.AddListener([hud = tw::Ref<GameplayUI>(ui)] {
+        if (GameplayUI* h = hud.Get()) h->OnClickPauseBtn();
+    });
+    ui.pauseButton = tw::Ref<tw::GameObject>(pause.gameObject());
+
+    tw::GameObject& top = SafeNode(canvas, "ClockArea", ui.safeNodes_);
+    tw::Image& pill = tw::UiFactory::CreatePanel(top, "ClockBg", Hex(Palette::kInk, 0.6f), 30);
+    pill.SetRaycastTarget(false);
+    Rt(pill.gameObject()).Place({0.5f, 1}, {280, 100}, {0, -kMargin}, {0.5f, 1});
+    tw::Text& clock = Label(pill.gameObject(), "Time", "00:00", 76);
+    Rt(clock.gameObject()).Stretch();
+    ui.timeText = tw::Ref<tw::Text>(clock);
 
     tw::GameObject& ko = tw::UiFactory::CreateNode(canvas, "KO");
     Rt(ko).Stretch();
-    ui.K = tw::Ref<tw::Text>(MakeLetter(ko, "K", "K", -150));
+    ui.K = tw::Ref<tw::Text>(MakeLetter(ko, "K", "K", -170));
     ui.Dot = tw::Ref<tw::Text>(MakeLetter(ko, "Dot", ".", 0));
-    ui.O = tw::Ref<tw::Text>(MakeLetter(ko, "O", "O", 150));
+    ui.O = tw::Ref<tw::Text>(MakeLetter(ko, "O", "O", 170));
+    ui.FitSafeArea();
     return ui;
+}
+
+void GameplayUI::FitSafeArea() {
+    const tw::Vec2 screen = tw::Screen::size();
+    const auto* scaler = gameObject().GetComponent<tw::CanvasScaler>();
+    const float scale = scaler ? scaler->ScaleFactor(screen) : 1.f;
+    if (scale <= 0) return;
+    const tw::ScreenInsets in = tw::Screen::safeInsets();
+    for (const auto& ref : safeNodes_) {
+        tw::RectTransform* rt = ref.Get();
+        if (!rt) continue;
+        rt->SetOffsetMin({in.left / scale, in.bottom / scale});
+        rt->SetOffsetMax({-in.right / scale, -in.top / scale});
+    }
 }
 
 void GameplayUI::Awake() {
@@ -226,65 +391,176 @@ void GameplayUI::OnDestroy() {
 
 void GameplayUI::Start() {
     Show(deathIcon, false);
+    LoadPlayerIcon();
     Setup();
     LoadSetting();
 }
 
+namespace {
+
+tw::SpriteRef EnemyIconOf(const DataGameManager& data, int id) {
+    const HeroesHolder::EnemyAsset* a = data.GetEnemyAssetWithId(id);
+    return a ? a->Icon : nullptr;
+}
+
+void Fit(const tw::Ref<tw::Image>& img, const tw::SpriteRef& sprite, Vec2 box = kIconFit) {
+    if (tw::Image* i = img.Get()) Ultility::FixedIconSize(*i, sprite, box);
+}
+
+tw::Image* PortraitOf(const tw::Ref<tw::GameObject>& slot) {
+    tw::GameObject* s = slot.Get();
+    tw::GameObject* p = s ? ChildObject(*s, 0) : nullptr;
+    return p ? p->GetComponent<tw::Image>() : nullptr;
+}
+
+// The edge mark shows the portrait of the enemy it stands for.
+void MarkPortrait(const tw::Ref<tw::GameObject>& mark, const tw::SpriteRef& sprite) {
+    tw::GameObject* m = mark.Get();
+    tw::Transform* p = m ? m->transform().Find("Portrait") : nullptr;
+    if (auto* img = p ? p->gameObject().GetComponent<tw::Image>() : nullptr) img->SetSprite(sprite);
+}
+
+}  // namespace
+
+void GameplayUI::LoadPlayerIcon() {
+    if (DataGameManager* data = DataGameManager::InstanceIfExists())
+        Fit(playerIcon, data->GetCurrentHeroAsset().HeroIcon);
+}
+
+void GameplayUI::LoadPlayerIconTryGame() {
+    if (DataGameManager* data = DataGameManager::InstanceIfExists())
+        Fit(playerIcon, data->GetHeroAssetWithID(data->RuntimeData().tryHeroID).HeroIcon);
+}
+
 void GameplayUI::Setup() {
     DataGameManager* data = DataGameManager::InstanceIfExists();
-    GameplayManager* match = GameplayManager::Instance();
     if (!data) return;
-    const RuntimeDataGame& rt = data->RuntimeData();
-    auto fit = [](const tw::Ref<tw::Image>& img, const tw::SpriteRef& sprite) {
-        if (tw::Image* i = img.Get()) Ultility::FixedIconSize(*i, sprite, kIconFit);
-    };
-    auto enemyIconOf = [data](int id) -> tw::SpriteRef {
-        const HeroesHolder::EnemyAsset* a = data->GetEnemyAssetWithId(id);
-        return a ? a->Icon : nullptr;
-    };
-    auto portrait = [](const tw::Ref<tw::GameObject>& slot) -> tw::Image* {
-        tw::GameObject* s = slot.Get();
-        tw::GameObject* p = s ? ChildObject(*s, 0) : nullptr;
-        return p ? p->GetComponent<tw::Image>() : nullptr;
-    };
-    if (rt.IsTryGame) {
-        fit(playerIcon, data->GetHeroAssetWithID(rt.tryHeroID).HeroIcon);
-        Show(enemy2HeathBar, false);
-        for (size_t i = 0; i < enemys.size(); ++i)
-            Show(enemys[i], i == 0);
-        if (enemys.size() > 1) enemys.resize(1);
-        if (tw::Image* p = portrait(enemys[0]))
-            Ultility::FixedIconSize(*p, enemyIconOf(rt.tryEnemyID), kIconFit);
-        fit(enemyIcon, enemyIconOf(rt.tryEnemyID));
+    if (data->RuntimeData().IsTryGame) {
+        LoadPlayerIconTryGame();
+        LoadEnemyIconTryGame();
+        Show(levelBar, false);
         return;
     }
-    fit(playerIcon, data->GetCurrentHeroAsset().HeroIcon);
-    const auto& rows = rt.runtimeEnemysLevel;
-    const bool two = match && match->TurnType == EnemyTurnType::TwoPerTurn;
-    Show(enemy2HeathBar, two);
-    if (two) {
+    LoadPlayerIcon();
+    LoadEnemyIconInGame();
+    Show(levelBar, true);
+    LoadGate();
+}
+
+void GameplayUI::LoadEnemyIconTryGame() {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    Show(enemy2HeathBar, false);
+    for (size_t i = 0; i < enemys.size(); ++i)
+        Show(enemys[i], i == 0);
+    if (enemys.size() > 1) enemys.resize(1);
+    if (enemys.empty() || !data) return;
+    if (tw::GameObject* s = enemys[0].Get()) s->transform().SetLocalScale({1, 1});
+    const tw::SpriteRef icon = EnemyIconOf(*data, data->RuntimeData().tryEnemyID);
+    if (tw::Image* p = PortraitOf(enemys[0])) Ultility::FixedIconSize(*p, icon, kIconFit);
+    Fit(enemyIcon, icon);
+    MarkPortrait(iconEnermy1, icon);
+}
+
+void GameplayUI::LoadEnemyIconInGame() {
+    GameplayManager* match = GameplayManager::Instance();
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (match && match->TurnType == EnemyTurnType::TwoPerTurn) {
+        Show(enemy2HeathBar, true);
         for (size_t i = 0; i < enemys.size(); ++i)
             Show(enemys[i], i == 0);
-        if (rows.size() > 0) fit(enemyIcon, enemyIconOf(rows[0].id_enemy));
-        if (rows.size() > 1) fit(enemy2Icon, enemyIconOf(rows[1].id_enemy));
-        if (tw::Image* p = portrait(enemys[0]); p && !rows.empty())
-            Ultility::FixedIconSize(*p, enemyIconOf(rows[0].id_enemy), kIconFit);
+        // The row steps down below the second enemy's bar.
+        if (!enemys.empty())
+            if (tw::GameObject* s = enemys[0].Get())
+                if (auto* row = dynamic_cast<tw::RectTransform*>(s->transform().parent()))
+                    row->SetAnchoredPosition({-kMargin, -kMargin - 2 * (kBarHeight + kBarGap)});
+        LoadEnemyIcon();
         return;
     }
-    const size_t n = std::min<size_t>(rows.size(), 3);
+    Show(enemy2HeathBar, false);
+    const int count =
+        match ? match->EnemyCount()
+              : static_cast<int>(data ? data->RuntimeData().runtimeEnemysLevel.size() : 0);
+    if (count < 1 || count > 3 || static_cast<int>(enemys.size()) < count) return;
     static constexpr float kScales[] = {1, 0.8f, 0.6f};
     for (size_t i = 0; i < enemys.size(); ++i) {
-        Show(enemys[i], i < std::max<size_t>(n, 1));
-        if (tw::GameObject* s = enemys[i].Get())
-            s->transform().SetLocalScale({kScales[i], kScales[i]});
-        if (tw::GameObject* s = enemys[i].Get())
+        tw::GameObject* s = enemys[i].Get();
+        if (!s) continue;
+        const bool used = static_cast<int>(i) < count;
+        s->SetActive(used);
+        if (!used) continue;
+        s->transform().SetLocalScale({kScales[i], kScales[i]});
+        if (count > 1)
             if (tw::GameObject* mark = ChildObject(*s, 1)) mark->SetActive(false);
     }
-    enemys.resize(std::max<size_t>(n, 1));
-    for (size_t i = 0; i < n; ++i)
-        if (tw::Image* p = portrait(enemys[i]))
-            Ultility::FixedIconSize(*p, enemyIconOf(rows[i].id_enemy), kIconFit);
-    if (!rows.empty()) fit(enemyIcon, enemyIconOf(rows[0].id_enemy));
+    enemys.resize(static_cast<size_t>(count));
+    LoadEnemyIcon(count);
+    const auto& rows =
+        data ? data->RuntimeData().runtimeEnemysLevel : std::vector<EnemySpawnChapter>{};
+    if (data && !rows.empty()) {
+        const tw::SpriteRef icon = EnemyIconOf(*data, rows[0].id_enemy);
+        Fit(enemyIcon, icon);
+        MarkPortrait(iconEnermy1, icon);
+    }
+}
+
+void GameplayUI::LoadEnemyIcon(int enemyCount) {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (!data) return;
+    const auto& rows = data->RuntimeData().runtimeEnemysLevel;
+    for (int i = 0;
+         i < enemyCount && i < static_cast<int>(rows.size()) && i < static_cast<int>(enemys.size());
+         ++i)
+        if (tw::Image* p = PortraitOf(enemys[static_cast<size_t>(i)]))
+            Ultility::FixedIconSize(*p, EnemyIconOf(*data, rows[static_cast<size_t>(i)].id_enemy),
+                                    kIconFit);
+}
+
+void GameplayUI::LoadEnemyIcon() {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (!data) return;
+    const auto& rows = data->RuntimeData().runtimeEnemysLevel;
+    if (rows.size() > 0) {
+        const tw::SpriteRef icon = EnemyIconOf(*data, rows[0].id_enemy);
+        Fit(enemyIcon, icon);
+        MarkPortrait(iconEnermy1, icon);
+        if (tw::Image* p = enemys.empty() ? nullptr : PortraitOf(enemys[0]))
+            Ultility::FixedIconSize(*p, icon, kIconFit);
+    }
+    if (rows.size() > 1) {
+        const tw::SpriteRef icon = EnemyIconOf(*data, rows[1].id_enemy);
+        Fit(enemy2Icon, icon);
+        MarkPortrait(iconEnermy2, icon);
+    }
+}
+
+void GameplayUI::LoadGate() {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (!data) return;
+    const int level = data->UserData().CurrentGameLevel;
+    ShowGate(preGate, level - 1, 100);
+    ShowGate(curGate, level, 150);
+    ShowGate(nextGate, level + 1, 100);
+}
+
+void GameplayUI::ShowGate(const Gate& gate, int level, float fit) {
+    DataGameManager* data = DataGameManager::InstanceIfExists();
+    if (!data) return;
+    if (tw::Text* t = gate.level.Get()) t->SetText(std::to_string(level));
+    const std::vector<EnemySpawnChapter> rows = data->GetEnemysWithLevel(level);
+    if (rows.empty()) {
+        Fit(gate.Icon, spriteHolder.XIcon, {fit, fit});
+        Show(gate.crown, false);
+        return;
+    }
+    Fit(gate.Icon, EnemyIconOf(*data, rows[0].id_enemy), {fit, fit});
+    Show(gate.crown, rows[0].point == 1);
+}
+
+void GameplayUI::OnClickPauseBtn() {
+    UI::PopupManager* popups = UI::PopupManager::InstanceIfExists();
+    if (!popups) return;
+    if (UI::PopupDefinition* popup = popups->SetPopup(UI::PopupManager::labels::PausePopup))
+        popup->SetIsCompleted(true);
 }
 
 void GameplayUI::LoadSetting() {
@@ -336,13 +612,16 @@ void GameplayUI::SetEnemy2Health(int current, int maxH, bool now) {
 }
 
 void GameplayUI::LateUpdate() {
+    FitSafeArea();
     ProcessTimeCount();
     ProcessHealthBar();
 }
 
 void GameplayUI::ProcessTimeCount() {
     timeCount += tw::Time::deltaTime();
-    if (tw::Text* t = timeText.Get()) t->SetText(ClockText(timeCount));
+    // The text changes once a second; setting the same one would lay it out again.
+    if (tw::Text* t = timeText.Get())
+        if (std::string text = ClockText(timeCount); text != t->text()) t->SetText(std::move(text));
 }
 
 void GameplayUI::ProcessHealthBar() {
@@ -367,22 +646,31 @@ void GameplayUI::PlaceEdgeIcon(tw::GameObject* icon, bool enable, float scaleX, 
         icon->SetActive(false);
         return;
     }
-    auto* rt = dynamic_cast<tw::RectTransform*>(&icon->transform());
+    tw::Transform* left1 = edgeLeft.point1.Get();
+    tw::Transform* left2 = edgeLeft.point2.Get();
+    tw::Transform* down1 = edgeDown.point1.Get();
+    tw::Transform* down2 = edgeDown.point2.Get();
+    if (!left1 || !left2 || !down1 || !down2) return;
+    const Vec2 target{down1->position().x + (down2->position().x - down1->position().x) * scaleX,
+                      left1->position().y + (left2->position().y - left1->position().y) * scaleY};
     const bool wasShown = icon->activeSelf();
     icon->SetActive(true);
-    if (!rt) return;
-    // Along the canvas edges, 60 units in.
-    auto* parent = dynamic_cast<tw::RectTransform*>(rt->parent());
-    if (!parent) return;
-    const Vec2 size = parent->size();
-    rt->SetAnchors({0, 0}, {0, 0});
-    const Vec2 target{60 + (size.x - 120) * scaleX, 60 + (size.y - 120) * scaleY};
     if (wasShown) {
-        const Vec2 p = rt->anchoredPosition();
+        const Vec2 p = icon->transform().position();
         const float t = std::min(1.f, tw::Time::deltaTime() * 10);
-        rt->SetAnchoredPosition(p + (target - p) * t);
+        icon->transform().SetPosition(p + (target - p) * t);
     } else {
-        rt->SetAnchoredPosition(target);
+        icon->transform().SetPosition(target);
+    }
+    // The arrow points off the side the enemy is beyond (a corner: the nearer side).
+    if (tw::Transform* arrow = icon->transform().Find("Arrow")) {
+        const float dx = scaleX - 0.5f, dy = scaleY - 0.5f;
+        const bool across = std::abs(dx) >= std::abs(dy);
+        const Vec2 dir = across ? Vec2{dx < 0 ? -1.f : 1.f, 0} : Vec2{0, dy < 0 ? -1.f : 1.f};
+        if (auto* rt = dynamic_cast<tw::RectTransform*>(arrow))
+            rt->SetAnchoredPosition(dir * kArrowOffset);
+        // Unturned, the triangle points up.
+        arrow->SetLocalRotation(across ? (dx < 0 ? 90.f : -90.f) : (dy < 0 ? 180.f : 0.f));
     }
 }
 
@@ -434,8 +722,10 @@ void GameplayUI::NextHero() {
     // The next enemy's portrait is the one the enemy bar shows.
     if (tw::GameObject* front = enemys[0].Get())
         if (tw::GameObject* p = ChildObject(*front, 0))
-            if (auto* img = p->GetComponent<tw::Image>(); img && enemyIcon)
+            if (auto* img = p->GetComponent<tw::Image>(); img && enemyIcon) {
                 enemyIcon->SetSprite(img->sprite());
+                MarkPortrait(iconEnermy1, img->sprite());
+            }
     StartRoutine(WaitNextHero());
 }
 

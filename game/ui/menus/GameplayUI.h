@@ -6,22 +6,40 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/ui/menus/PausableHud.h"
+#include "game/data/SpritesHolder.h"
 
 namespace tw {
 class FloatingJoystick;
 class GameObject;
 class Image;
 class Text;
+class RectTransform;
 class Transform;
 }  // namespace tw
 class SkillManager;
 
-// The heads-up display of the match: the control layout with its joystick, the match clock,
-// the health bars with their trailing bars, the portraits and death marks, the edge marks of
-// enemies out of view and the knock-out letters. It holds no rules: the match controller, the
-// fighters and the camera call it.
+// The heads-up display of the match: the control layout with its joystick and skill buttons,
+// the match clock, the health bars with their trailing bars, the portraits and death marks, the
+// edge marks of enemies out of view, the level bar, the pause button and the knock-out letters.
+// It holds no rules: the match controller, the fighters, the skills and the camera call it.
+//
+// Everything but the knock-out letters sits inside the screen's safe area (clear of cut-outs),
+// the foot of the screen is left to the ad banner, and the middle of the screen, where the
+// fighters usually are, is left free.
 class GameplayUI : public tw::Behaviour, public UI::PausableHud {
 public:
+    // Two nodes whose world positions span one screen edge.
+    struct Pair {
+        tw::Ref<tw::Transform> point1, point2;
+    };
+    // One gate of the level bar: the level's first enemy (or the empty-gate mark), its number
+    // and, on crown levels, the crown.
+    struct Gate {
+        tw::Ref<tw::Image> Icon;
+        tw::Ref<tw::Text> level;
+        tw::Ref<tw::GameObject> crown;
+    };
+
     // Seconds a trailing bar holds its old length before it catches up.
     static constexpr float kTrailHoldSeconds = 1.f;
     static constexpr float kTrailSpeed = 8.f;
@@ -47,6 +65,12 @@ public:
     tw::Ref<tw::Text> enemy2PercentText;
     tw::Ref<tw::GameObject> enemy2DeathIcon;
     tw::Ref<tw::GameObject> iconEnermy1, iconEnermy2;
+    // Placement uses edgeLeft (heights) and edgeDown (widths).
+    Pair edgeLeft, edgeRight, edgeDown, edgeUp;
+    SpritesHolder spriteHolder;
+    tw::Ref<tw::GameObject> levelBar;
+    Gate preGate, curGate, nextGate;
+    tw::Ref<tw::GameObject> pauseButton;
     // Portrait slots of a one-at-a-time level: child 0 the portrait, child 1 the death mark.
     std::vector<tw::Ref<tw::GameObject>> enemys;
     tw::Ref<tw::Text> K, Dot, O;
@@ -76,6 +100,18 @@ public:
     // The pause popup hides the player's controls and bars, and shows them again on continue.
     void ShowPlayerUI(bool shown) override;
     void Setup();
+    void LoadPlayerIcon();
+    void LoadPlayerIconTryGame();
+    void LoadEnemyIconInGame();
+    void LoadEnemyIconTryGame();
+    // Portraits of the first `enemyCount` enemies into the row's slots.
+    void LoadEnemyIcon(int enemyCount);
+    // The two bars' portraits of a two-at-a-time level.
+    void LoadEnemyIcon();
+    // The level bar: the previous, current and next level's gates.
+    void LoadGate();
+    // Opens the pause popup.
+    void OnClickPauseBtn();
 
     // --- skill buttons: built by SkillButtons, driven in GameplayUISkills.cpp ---
     // One overlay and one booster count per control layout; a count's parent shows its second
@@ -106,13 +142,19 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
     void ProcessTimeCount();
     void ProcessHealthBar();
+
+private:
+    void FitSafeArea();
     void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
                 tw::Text* percent, float& timer);
     void PlaceEdgeIcon(tw::GameObject* icon, bool enable, float scaleX, float scaleY);
     tw::Routine WaitNextHero();
+    void ShowGate(const Gate& gate, int level, float fit);
+
+    // Nodes that follow the screen's safe area.
+    std::vector<tw::Ref<tw::RectTransform>> safeNodes_;
 
     static inline tw::Ref<GameplayUI> instance_;
 };

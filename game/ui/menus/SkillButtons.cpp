@@ -77,8 +77,8 @@ void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int 
                  bool onRight) {
     const float side = onRight ? 1.f : 0.f;
     const float fromCorner = kSideInset + kDiameter / 2 + slot * (kDiameter + kGap);
-    tw::Image& face = tw::UiFactory::CreateImage(
-        panel, skill.name, Hex(Palette::kInk, 0.85f), tw::Shapes::Circle(128));
+    tw::Image& face = tw::UiFactory::CreateImage(panel, skill.name, Hex(Palette::kInk, 0.85f),
+                                                 tw::Shapes::Circle(128));
     Rt(face.gameObject())
         .Place({side, 0}, {kDiameter, kDiameter},
                {onRight ? -fromCorner : fromCorner, kFootInset + kDiameter / 2}, {0.5f, 0.5f});
@@ -96,11 +96,10 @@ void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int 
     Rt(overlay.gameObject()).Stretch();
 
     // The badge: child 0 the count, child 1 the empty marker.
-    tw::Image& rim = Decor(face.gameObject(), "BadgeRim", Hex(Palette::kGold),
-                           tw::Shapes::Circle(64));
+    tw::Image& rim =
+        Decor(face.gameObject(), "BadgeRim", Hex(Palette::kGold), tw::Shapes::Circle(64));
     Rt(rim.gameObject()).Place({0.86f, 0.86f}, {kBadge, kBadge});
-    tw::Image& badge =
-        Decor(rim.gameObject(), "Badge", Hex(Palette::kInk), tw::Shapes::Circle(64));
+    tw::Image& badge = Decor(rim.gameObject(), "Badge", Hex(Palette::kInk), tw::Shapes::Circle(64));
     Rt(badge.gameObject()).Stretch(5, 5, 5, 5);
     tw::Text& count = tw::UiFactory::CreateText(badge.gameObject(), "Count", "0", 44);
     count.SetBold(true);

@@ -116,15 +116,26 @@ TEST_F(MatchCamera, TheZoomSettlesOnWholeSizes) {
     EXPECT_NEAR(Cam().orthographicSize(), Follow().camZoomIn, 1e-3f);
 }
 
-// Where the HUD shows an enemy's edge mark, as fractions of the screen (x from the left, y from
-// the top); none when the mark is hidden.
+// Where the HUD shows an enemy's edge mark, as fractions of the frame the HUD moves its marks on
+// (x from the left, y from the top); none when the mark is hidden. The frame keeps the marks
+// clear of the top bars and the ad banner, and lies on the screen.
 std::optional<Vec2> EdgeMark(tw::TestApp& app, const char* mark) {
     tw::UiTestDriver ui(app);
-    GameObject* g = ui.Find(std::string("GameplayUI/") + mark);
+    const std::string marks = "GameplayUI/EdgeMarks/";
+    GameObject* g = ui.Find(marks + mark);
     if (!g || !g->activeInHierarchy()) return std::nullopt;
-    const Vec2 p = ui.ScreenPoint(std::string("GameplayUI/") + mark);
+    const Vec2 p = ui.ScreenPoint(marks + mark);
+    const Vec2 topLeft = ui.ScreenPoint(marks + "EdgeFrame/LeftUp");
+    const Vec2 bottomRight = ui.ScreenPoint(marks + "EdgeFrame/RightDown");
     const Vec2 screen = tw::Screen::size();
-    return Vec2{p.x / screen.x, p.y / screen.y};
+    EXPECT_GE(topLeft.x, 0.f);
+    EXPECT_GE(topLeft.y, 0.f);
+    EXPECT_LE(bottomRight.x, screen.x);
+    EXPECT_LE(bottomRight.y, screen.y);
+    EXPECT_GT(bottomRight.x - topLeft.x, screen.x / 2) << "the frame spans most of the screen";
+    EXPECT_GT(bottomRight.y - topLeft.y, screen.y / 4);
+    return Vec2{(p.x - topLeft.x) / (bottomRight.x - topLeft.x),
+                (p.y - topLeft.y) / (bottomRight.y - topLeft.y)};
 }
 
 struct MarkCase {
@@ -171,7 +182,7 @@ void CheckMarks(tw::TestApp& app, GameplayManager& match, GameObject& enemy, con
         const std::optional<Vec2> at = EdgeMark(app, mark);
         ASSERT_EQ(at.has_value(), c.mark.has_value());
         if (!at) continue;
-        // The HUD keeps the mark a little inside the screen's edge.
+        // The mark sits on the frame's edge the enemy is beyond.
         EXPECT_NEAR(at->x, c.mark->x, 0.1f);
         EXPECT_NEAR(at->y, c.mark->y, 0.12f);
     }
