@@ -67,16 +67,9 @@ void CameraController::CheckScreenSize() {
     const Vec2 half = c->ViewportToWorldPoint({1, 1}) - at;
     const float right = at.x + half.x, left = at.x - half.x;
     const float up = at.y + half.y, down = at.y - half.y;
-    // The range of the camera's centre that keeps the view inside the walls.
-    const float limitLeft = wallLeft ? wallLeft->position().x + half.x : -kNoLimit;
-    const float limitRight = wallRight ? wallRight->position().x - half.x : kNoLimit;
-    const float limitDown = wallDown ? wallDown->position().y + half.y : -kNoLimit;
-    const float limitUp = wallUp ? wallUp->position().y - half.y : kNoLimit;
 
     GameplayManager* match = GameplayManager::Instance();
     tw::GameObject* player = match ? match->Player.Get() : nullptr;
-    if (player && !GameplayManager::EndGame && !GameplayManager::PreparedEnds)
-        MoveCamera(limitLeft, limitRight, limitDown, limitUp);
 
     const float dt = tw::Time::deltaTime();
     const bool nearEdge = CheckPlayerOutCam(right, left, down, up);
@@ -85,7 +78,6 @@ void CameraController::CheckScreenSize() {
 
     if (GameplayManager::PreparedEnds) {
         c->SetOrthographicSize(Lerp(c->orthographicSize(), camZoomIn, dt * speedZoom * 2));
-        MoveCameraWhenEndGame(limitLeft, limitRight, limitDown, limitUp);
     } else {
         // Towards a whole size, so the zoom settles instead of creeping.
         c->SetOrthographicSize(
@@ -100,6 +92,19 @@ void CameraController::CheckScreenSize() {
         }
     }
 
+    // The range of the camera's centre that keeps the view inside the walls, for the size the view
+    // has now: measured before the zoom, a view widening against a wall would show what lies
+    // beyond it until the zoom settled.
+    const Vec2 halfNow = c->ViewportToWorldPoint({1, 1}) - at;
+    const float limitLeft = wallLeft ? wallLeft->position().x + halfNow.x : -kNoLimit;
+    const float limitRight = wallRight ? wallRight->position().x - halfNow.x : kNoLimit;
+    const float limitDown = wallDown ? wallDown->position().y + halfNow.y : -kNoLimit;
+    const float limitUp = wallUp ? wallUp->position().y - halfNow.y : kNoLimit;
+    if (GameplayManager::PreparedEnds)
+        MoveCameraWhenEndGame(limitLeft, limitRight, limitDown, limitUp);
+    else if (player && !GameplayManager::EndGame)
+        MoveCamera(limitLeft, limitRight, limitDown, limitUp);
+
     CheckEnermy1Position(right, left, down, up);
     CheckEnermy2Position(right, left, down, up);
 }
@@ -108,7 +113,9 @@ void CameraController::MoveTowards(Vec2 target, float left, float right, float d
                                    float t) {
     const Vec2 clamped{ClampRange(target.x, left, right), ClampRange(target.y, down, up)};
     const Vec2 p = transform().position();
-    transform().SetPosition(p + (clamped - p) * Fraction(t));
+    const Vec2 next = p + (clamped - p) * Fraction(t);
+    // A view that has just grown may start outside the range; it never shows past a wall.
+    transform().SetPosition({ClampRange(next.x, left, right), ClampRange(next.y, down, up)});
 }
 
 void CameraController::MoveCamera(float left, float right, float down, float up) {

@@ -3,6 +3,7 @@
 // edge marks, and at the end glides in real time to the fighter the match ends on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -81,9 +82,17 @@ TEST_F(MatchCamera, TheViewStopsAtEachWall) {
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.name);
         Steer(match, c.dir);
-        app.RunFor(12);  // across the arena, then the zoom settles
         const tw::Transform& limit = *(Follow().*c.limit).Get();
         const float wall = c.vertical ? limit.position().y : limit.position().x;
+        // Across the arena, then the zoom settles; the view never shows past the wall on the
+        // way, not even while it zooms out against it.
+        const float outward = c.dir.x + c.dir.y;
+        float worst = -1e9f;
+        for (int frame = 0; frame < 12 * 60; ++frame) {
+            app.Step();
+            worst = std::max(worst, (c.edge(View()) - wall) * outward);
+        }
+        EXPECT_LE(worst, 0.01f) << "the view passed the wall";
         EXPECT_NEAR(c.edge(View()), wall, 0.01f);
         EXPECT_GT(Cam().orthographicSize(), Follow().camZoomIn + 1)
             << "pressed against the wall the player is near the view's edge";
