@@ -28,6 +28,17 @@ void Glide(tw::Transform& t, tw::Vec2 to, tw::Vec2 scale, float duration) {
     tw::Tweens::Scale(t, scale, duration).SetEase(tw::Ease::OutBounce);
 }
 
+// Where each gate stands now, the slots the gates glide between.
+void Placements(const std::vector<GateManager::Gate>& gates, std::vector<tw::Vec2>& position,
+                std::vector<tw::Vec2>& scale) {
+    for (size_t i = 0; i < gates.size(); ++i) {
+        if (tw::Transform* t = TransformOf(gates[i])) {
+            position[i] = t->localPosition();
+            scale[i] = t->localScale();
+        }
+    }
+}
+
 }  // namespace
 
 bool GateManager::LevelExists(int level) {
@@ -111,12 +122,7 @@ tw::Routine GateManager::NextGateLoop() {
     const size_t n = gates.size();
     if (n < 2) co_return;
     std::vector<tw::Vec2> p(n), s(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (tw::Transform* t = TransformOf(gates[i])) {
-            p[i] = t->localPosition();
-            s[i] = t->localScale();
-        }
-    }
+    Placements(gates, p, s);
     const tw::Transform* left = leftThreshold.Get();
     const tw::Transform* right = rightThreshold.Get();
     if (tw::Transform* t = TransformOf(gates[n - 1]))
@@ -144,12 +150,7 @@ tw::Routine GateManager::PreGateLoop() {
     const size_t n = gates.size();
     if (n < 2) co_return;
     std::vector<tw::Vec2> p(n), s(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (tw::Transform* t = TransformOf(gates[i])) {
-            p[i] = t->localPosition();
-            s[i] = t->localScale();
-        }
-    }
+    Placements(gates, p, s);
     const tw::Transform* left = leftThreshold.Get();
     const tw::Transform* right = rightThreshold.Get();
     if (tw::Transform* t = TransformOf(gates[0]))

@@ -17,6 +17,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
+#include "game/rewards/ClaimCountdown.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
@@ -180,20 +181,10 @@ void DailyRewardPopup::LoadButtons() {
 }
 
 tw::Routine DailyRewardPopup::WaitForOutline(float delay) {
-    if (normalClaimBtn) normalClaimBtn->transform().SetLocalScale({0, 0});
-    if (outline) outline->SetFillAmount(1);
-    float elapsed = 0;
-    while (elapsed < delay) {
-        if (outline) outline->SetFillAmount(1 - elapsed / delay);
-        elapsed += tw::Time::unscaledDeltaTime();
-        co_await tw::NextFrame{};
-    }
-    if (outline) outline->SetFillAmount(0);
+    co_await ClaimCountdown::DrainRing(normalClaimBtn, outline, delay);
     if (tw::GameObject* plain = normalClaimBtn.Get()) {
         popIn_.Kill();
-        popIn_ = tw::Tweens::Scale(plain->transform(), 1.f, kPopInSeconds)
-                     .SetEase(tw::Ease::OutBounce)
-                     .SetUpdate(true);
+        popIn_ = ClaimCountdown::PopIn(*plain, kPopInSeconds);
     }
     outlineWait_ = {};
 }
@@ -315,31 +306,29 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
         tw::UiFactory::RectOf(tick.gameObject()).Place({0.5f, 0}, {220, 50}, {0, 10});
     }
 
-    tw::GameObject& claim = tw::UiFactory::CreateNode(panel, "ClaimBtn");
-    tw::UiFactory::RectOf(claim).Place({0.5f, 0.5f}, {760, 230}, {380, -200});
-    tw::Image& ring = tw::UiFactory::CreateImage(claim, "Outline", Palette::FromHex(Palette::kGold),
-                                                 tw::Shapes::RoundedBox(64, 64, 28));
-    tw::UiFactory::RectOf(ring.gameObject()).Place({0.5f, 0.5f}, {380, 190}, {-180, 0});
-    ring.MakeRadialFill();
-    AddButton(claim, "X2ClaimButton", "CLAIM X2", VideoColor(), {340, kMinTouch}, {-180, 0},
-              [self] {
-                  if (self) self->OnClickClaim(true);
-              });
-    tw::Button& plain = AddButton(claim, "NormalClaimButton", "CLAIM", GoColor(), {300, kMinTouch},
-                                  {200, 0}, [self] {
-                                      if (self) self->OnClickClaim(false);
-                                  });
-    p.claimBtn = claim;
-    p.outline = ring;
-    p.normalClaimBtn = plain.gameObject();
+    const ClaimCountdown::Row claim = ClaimCountdown::BuildRow(
+        panel,
+        {.size = {760, 230},
+         .pos = {380, -200},
+         .ringSize = {380, 190},
+         .x2Width = 340,
+         .x2X = -180,
+         .plainWidth = 300,
+         .plainX = 200},
+        [self] {
+            if (self) self->OnClickClaim(true);
+        },
+        [self] {
+            if (self) self->OnClickClaim(false);
+        });
+    p.claimBtn = claim.root;
+    p.outline = claim.ring;
+    p.normalClaimBtn = claim.plain.gameObject();
 
-    tw::GameObject& wait = tw::UiFactory::CreateNode(panel, "WaitBtn");
-    tw::UiFactory::RectOf(wait).Place({0.5f, 0.5f}, {700, 200}, {380, -200});
-    tw::Image& waitBack = tw::UiFactory::CreatePanel(wait, "Back", PlainColor(), 28);
-    tw::UiFactory::RectOf(waitBack.gameObject()).Stretch();
-    p.waitText = AddText(wait, "WaitText", "", 48, {660, 180}, {0, 0});
-    p.waitBtn = wait;
-    wait.SetActive(false);
+    const ClaimCountdown::WaitBox wait =
+        ClaimCountdown::BuildWaitBox(panel, "WaitBtn", {700, 200}, {380, -200}, "WaitText", 48);
+    p.waitText = wait.text;
+    p.waitBtn = wait.root;
 
     tw::GameObject& fx = p.days[kDays - 1].icon->gameObject().CreateChild("Day7Partical");
     tw::ParticleSettings ps;

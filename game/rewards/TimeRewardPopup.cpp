@@ -16,6 +16,7 @@
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/data/DataGameManager.h"
+#include "game/rewards/ClaimCountdown.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/QuillManager.h"
@@ -110,21 +111,10 @@ void TimeRewardPopup::OnShowClaimBtn() {
 }
 
 tw::Routine TimeRewardPopup::WaitForOutline(float delay) {
-    if (normalClaimBtn) normalClaimBtn->transform().SetLocalScale({0, 0});
-    if (outline) outline->SetFillAmount(1);
-    float elapsed = 0;
-    while (elapsed < delay) {
-        if (outline) outline->SetFillAmount(1 - elapsed / delay);
-        // Real time: the popup also counts while a match is paused.
-        elapsed += tw::Time::unscaledDeltaTime();
-        co_await tw::NextFrame{};
-    }
-    if (outline) outline->SetFillAmount(0);
+    co_await ClaimCountdown::DrainRing(normalClaimBtn, outline, delay);
     if (tw::GameObject* plain = normalClaimBtn.Get()) {
         popIn_.Kill();
-        popIn_ = tw::Tweens::Scale(plain->transform(), 1.f, kPopInSeconds)
-                     .SetEase(tw::Ease::OutBounce)
-                     .SetUpdate(true);
+        popIn_ = ClaimCountdown::PopIn(*plain, kPopInSeconds);
     }
     outlineWait_ = {};
 }
@@ -183,32 +173,30 @@ void TimeRewardPopup::BuildTemplate(tw::GameObject& root) {
     p.totalGemText = amount("TotalGem", GameIcons::Gem(), 260);
 
     // Ready: the doubled claim with its countdown ring, and the plain claim beside it.
-    tw::GameObject& claim = tw::UiFactory::CreateNode(panel, "ClaimBtn");
-    tw::UiFactory::RectOf(claim).Place({0.5f, 0.5f}, {1100, 260}, {0, -200});
-    tw::Image& ring = tw::UiFactory::CreateImage(claim, "Outline", Palette::FromHex(Palette::kGold),
-                                                 tw::Shapes::RoundedBox(64, 64, 28));
-    tw::UiFactory::RectOf(ring.gameObject()).Place({0.5f, 0.5f}, {460, 190}, {-250, 0});
-    ring.MakeRadialFill();
-    AddButton(claim, "X2ClaimButton", "CLAIM X2", VideoColor(), {420, kMinTouch}, {-250, 0},
-              [self] {
-                  if (self) self->OnClaimReward(true);
-              });
-    tw::Button& plain = AddButton(claim, "NormalClaimButton", "CLAIM", GoColor(), {380, kMinTouch},
-                                  {270, 0}, [self] {
-                                      if (self) self->OnClaimReward(false);
-                                  });
-    p.claimBtn = claim;
-    p.outline = ring;
-    p.normalClaimBtn = plain.gameObject();
+    const ClaimCountdown::Row claim = ClaimCountdown::BuildRow(
+        panel,
+        {.size = {1100, 260},
+         .pos = {0, -200},
+         .ringSize = {460, 190},
+         .x2Width = 420,
+         .x2X = -250,
+         .plainWidth = 380,
+         .plainX = 270},
+        [self] {
+            if (self) self->OnClaimReward(true);
+        },
+        [self] {
+            if (self) self->OnClaimReward(false);
+        });
+    p.claimBtn = claim.root;
+    p.outline = claim.ring;
+    p.normalClaimBtn = claim.plain.gameObject();
 
     // Waiting: the countdown of the running period.
-    tw::GameObject& wait = tw::UiFactory::CreateNode(panel, "RemainingBtn");
-    tw::UiFactory::RectOf(wait).Place({0.5f, 0.5f}, {800, 200}, {0, -200});
-    tw::Image& waitBack = tw::UiFactory::CreatePanel(wait, "Back", PlainColor(), 28);
-    tw::UiFactory::RectOf(waitBack.gameObject()).Stretch();
-    p.remainingTimeText = AddText(wait, "RemainingTime", "", 56, {760, 180}, {0, 0});
-    p.remainingBtn = wait;
-    wait.SetActive(false);
+    const ClaimCountdown::WaitBox wait = ClaimCountdown::BuildWaitBox(
+        panel, "RemainingBtn", {800, 200}, {0, -200}, "RemainingTime", 56);
+    p.remainingTimeText = wait.text;
+    p.remainingBtn = wait.root;
 }
 
 }  // namespace UI

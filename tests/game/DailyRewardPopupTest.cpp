@@ -22,6 +22,7 @@
 #include "game/rewards/KeySaveTime.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
+#include "tests/game/RewardPopupFixture.h"
 
 namespace {
 
@@ -52,32 +53,14 @@ TEST(DailyRewardTiles, ATileShowsTheFirstKindAndDaySevenItsGoldAndGems) {
               "COME BACK IN:\n<color=green>13:05:09</color>");
 }
 
-class DailyRewardPopupTest : public ::testing::Test {
+class DailyRewardPopupTest : public RewardPopupFixture {
 protected:
     static constexpr const char* kPanel = "PopupCanvas/PopupParent/DailyRewardPopup/Panel/";
-    static constexpr int64_t kTicksPerFrame = 10'000'000 / 60;
 
     void SetUp() override {
-        device = &DeviceClockSystem::Install(std::make_unique<tw::TestDeviceClock>(
-            *tw::DateTime::Parse("2026-05-04T10:00:00.0000000+02:00")));
-        RegisterGameScenes(GameStartSettings{});
-        app.LoadScene(std::string(kStartupSceneName));
-        for (int i = 0; i < 3000 && !InMenu(); ++i)
-            RunFor(1.0 / 60);
-        ASSERT_TRUE(InMenu());
-        QuillManager::Instance()->quillSetting.isTestDevice = false;
+        RewardPopupFixture::SetUp();
+        if (HasFatalFailure()) return;
         RunFor(0.2);
-    }
-    static bool InMenu() {
-        return tw::SceneManager::GetActiveScene().name() == "MainMenu" &&
-               UI::PopupManager::Instance().ready();
-    }
-    void RunFor(double seconds) {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            device->Advance(tw::TimeSpan::FromTicks(kTicksPerFrame));
-            app.Step();
-        }
     }
     // The day state the reward clock keeps: c is due next, o was opened today.
     static void SetDays(int c, int o) {
@@ -109,11 +92,6 @@ protected:
             n += child->name() == "HeroPortrait" && child->activeSelf();
         return n;
     }
-
-    tw::TestApp app;
-    tw::TestDeviceClock* device = nullptr;
-    tw::UiTestDriver ui{app};
-    tw::ServiceControls controls{app.engine()};
 };
 
 TEST_F(DailyRewardPopupTest, TodaysClaimPaysMarksTheTileAndCountsDownToMidnight) {

@@ -21,6 +21,7 @@
 #include "game/rewards/TimeRewardPopup.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
+#include "tests/game/RewardPopupFixture.h"
 
 namespace {
 
@@ -44,37 +45,17 @@ TEST(TimeRewardAmounts, TenGoldAMinuteOverTenAndAGemPerTwentyMinutes) {
     EXPECT_EQ(Popup::RemainingText(0, 59, 9), "<color=green>00:59:09</color>\nRemaining");
 }
 
-class TimeRewardPopupTest : public ::testing::Test {
+class TimeRewardPopupTest : public RewardPopupFixture {
 protected:
     static constexpr const char* kPanel = "PopupCanvas/PopupParent/TimeRewardPopup/Panel/";
 
     void SetUp() override {
-        device = &DeviceClockSystem::Install(std::make_unique<tw::TestDeviceClock>(
-            *tw::DateTime::Parse("2026-05-04T10:00:00.0000000+02:00")));
-        RegisterGameScenes(GameStartSettings{});
-        app.LoadScene(std::string(kStartupSceneName));
-        for (int i = 0; i < 3000 && !InMenu(); ++i)
-            RunFor(1.0 / 60);
-        ASSERT_TRUE(InMenu());
-        QuillManager::Instance()->quillSetting.isTestDevice = false;
+        RewardPopupFixture::SetUp();
+        if (HasFatalFailure()) return;
         // A one-minute period (the clock counts whole minutes), so the tests reach its end.
         UI::TimeRewardCore::Instance().NextTimeClaim = {0, 1, 0};
         RunFor(61);
     }
-
-    static bool InMenu() {
-        return tw::SceneManager::GetActiveScene().name() == "MainMenu" &&
-               UI::PopupManager::Instance().ready();
-    }
-    // Frames for `seconds`, the device's clock keeping pace with the game's.
-    void RunFor(double seconds) {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) {
-            device->Advance(tw::TimeSpan::FromTicks(kTicksPerFrame));
-            app.Step();
-        }
-    }
-    static constexpr int64_t kTicksPerFrame = 10'000'000 / 60;
 
     tw::Ref<Popup> Open() {
         UI::PopupDefinition* p = UI::PopupManager::Instance().SetPopup(Label::TimeRewardPopup);
@@ -90,11 +71,6 @@ protected:
     static float PlainScale(const tw::Ref<Popup>& p) {
         return p->normalClaimBtn->transform().localScale().x;
     }
-
-    tw::TestApp app;
-    tw::TestDeviceClock* device = nullptr;
-    tw::UiTestDriver ui{app};
-    tw::ServiceControls controls{app.engine()};
 };
 
 TEST_F(TimeRewardPopupTest, ThePlainClaimWaitsThreeSecondsThenPaysAndTheFullPeriodCountsDown) {

@@ -164,20 +164,8 @@ void BuildHeroScreen(tw::GameObject& root) {
     TitleArt::Backdrop(root);
     tw::GameObject& safe = MenuArt::SafeArea(root);
 
-    tw::GameObject& top = Node(safe, "TopBar", {0.5f, 1}, {1, 140}, {0, -70});
-    Rt(top).SetAnchors({0, 1}, {1, 1});
-    Rt(top).SetSizeDelta({0, 140});
-    UIButton& back = MenuArt::Button(top, "BackButton", "", kButtonBlue, {0, 1},
-                                     {MenuArt::kMinTouch, MenuArt::kMinTouch}, {63, -70});
-    MenuArt::Icon(back.gameObject(), "Icon", MenuArt::BackArrow(), {84, 84}, {});
-    back.onClick.AddListener(Call(screen, &HeroScreen::OnClickBack));
-    tw::Text& title =
-        Label(top, "Title", "HEROES", 72, {0, 1}, {500, 100}, {420, -70}, FromHex(Palette::kGold));
-    title.SetShadow(FromHex(Palette::kHot), {3, -5});
-    MenuArt::BalancePill(top, "Gold", GameIcons::GoldCoin(), static_cast<int>(BalanceType::GOLD),
-                         {-540, -70}, {1, 1});
-    MenuArt::BalancePill(top, "Gem", GameIcons::Gem(), static_cast<int>(BalanceType::GEM),
-                         {-200, -70}, {1, 1});
+    tw::GameObject& top = MenuArt::TopBar(safe, "HEROES", {500, 100}, {420, -70}, kButtonBlue,
+                                          Call(screen, &HeroScreen::OnClickBack));
     UIButton& shop = MenuArt::Button(top, "ShopButton", "", kButtonBlue, {1, 1},
                                      {MenuArt::kMinTouch, MenuArt::kMinTouch}, {-63 - 720, -70});
     MenuArt::Icon(shop.gameObject(), "Icon", MenuArt::ShopIcon(), {92, 92}, {});

@@ -147,6 +147,25 @@ tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw:
     return g;
 }
 
+tw::GameObject& TopBar(tw::GameObject& safe, const std::string& title, tw::Vec2 titleSize,
+                       tw::Vec2 titlePos, tw::Color backColor, std::function<void()> onBack) {
+    tw::GameObject& top = Node(safe, "TopBar", {0.5f, 1}, {1, 140}, {0, -70});
+    Rt(top).SetAnchors({0, 1}, {1, 1});
+    Rt(top).SetSizeDelta({0, 140});
+    UI::UIButton& back =
+        Button(top, "BackButton", "", backColor, {0, 1}, {kMinTouch, kMinTouch}, {63, -70});
+    Icon(back.gameObject(), "Icon", BackArrow(), {84, 84}, {});
+    back.onClick.AddListener(std::move(onBack));
+    tw::Text& caption = Label(top, "Title", title, 72, {0, 1}, titleSize, titlePos,
+                              Palette::FromHex(Palette::kGold));
+    caption.SetShadow(Palette::FromHex(Palette::kHot), {3, -5});
+    BalancePill(top, "Gold", GameIcons::GoldCoin(), static_cast<int>(UI::BalanceType::GOLD),
+                {-540, -70}, {1, 1});
+    BalancePill(top, "Gem", GameIcons::Gem(), static_cast<int>(UI::BalanceType::GEM), {-200, -70},
+                {1, 1});
+    return top;
+}
+
 void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon, tw::Color color,
              float width, float y, tw::Ref<tw::Image>& fill, tw::Ref<tw::Text>& value) {
     tw::GameObject& row = Node(panel, name, {0.5f, 0.5f}, {width, 80}, {0, y});

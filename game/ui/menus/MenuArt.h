@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -53,6 +54,10 @@ tw::Image& Bar(tw::GameObject& parent, const std::string& name, tw::Color color,
 // An icon and a balance (a BalanceText of `type`) on a dark pill, placed from the top-left.
 tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw::SpriteRef icon,
                             int type, tw::Vec2 position, tw::Vec2 anchor = {0, 1});
+// The top bar ("TopBar") of a screen under the main menu: the back button, the title from the
+// top-left (`titleSize` at `titlePos`) and the gold and gem balances at the top-right.
+tw::GameObject& TopBar(tw::GameObject& safe, const std::string& title, tw::Vec2 titleSize,
+                       tw::Vec2 titlePos, tw::Color backColor, std::function<void()> onBack);
 // A stat row `width` wide: icon, bar, number; hands back the bar's fill and the number.
 void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon, tw::Color color,
              float width, float y, tw::Ref<tw::Image>& fill, tw::Ref<tw::Text>& value);

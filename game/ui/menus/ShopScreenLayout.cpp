@@ -31,10 +31,6 @@ const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
 constexpr tw::Vec2 kCardSize{220, 250};
 constexpr float kPitch = 240;
 
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
-
 // A button on the shop, reaching it through a handle.
 std::function<void()> Call(ShopScreen& screen, void (ShopScreen::*handler)(int), int id) {
     const tw::Ref<ShopScreen> self(screen);
@@ -155,23 +151,10 @@ void BuildShopScreen(tw::GameObject& root) {
     TitleArt::Backdrop(root);
     tw::GameObject& safe = MenuArt::SafeArea(root);
 
-    tw::GameObject& top = Node(safe, "TopBar", {0.5f, 1}, {1, 140}, {0, -70});
-    Rt(top).SetAnchors({0, 1}, {1, 1});
-    Rt(top).SetSizeDelta({0, 140});
-    UIButton& back = MenuArt::Button(top, "BackButton", "", kButtonBlue, {0, 1},
-                                     {MenuArt::kMinTouch, MenuArt::kMinTouch}, {63, -70});
-    MenuArt::Icon(back.gameObject(), "Icon", MenuArt::BackArrow(), {84, 84}, {});
     const tw::Ref<ShopScreen> self(screen);
-    back.onClick.AddListener([self] {
+    MenuArt::TopBar(safe, "SHOP", {400, 100}, {380, -70}, kButtonBlue, [self] {
         if (ShopScreen* s = self.Get()) s->OnClickBack();
     });
-    tw::Text& title =
-        Label(top, "Title", "SHOP", 72, {0, 1}, {400, 100}, {380, -70}, FromHex(Palette::kGold));
-    title.SetShadow(FromHex(Palette::kHot), {3, -5});
-    MenuArt::BalancePill(top, "Gold", GameIcons::GoldCoin(), static_cast<int>(BalanceType::GOLD),
-                         {-540, -70}, {1, 1});
-    MenuArt::BalancePill(top, "Gem", GameIcons::Gem(), static_cast<int>(BalanceType::GEM),
-                         {-200, -70}, {1, 1});
 
     GemRow(safe, screen);
     BoosterRow(safe, screen);

@@ -16,6 +16,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/testing/NetworkTestUtil.h"
 
 namespace tw {
 namespace {
@@ -79,15 +80,7 @@ public:
     explicit TlsServer(const SelfSigned& identity) : ctx_(SSL_CTX_new(TLS_server_method())) {
         SSL_CTX_use_certificate(ctx_.get(), identity.cert.get());
         SSL_CTX_use_PrivateKey(ctx_.get(), identity.key.get());
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        fd_ = ListenOnLoopback(port_);
         thread_ = std::thread([this] { Serve(); });
     }
     ~TlsServer() {
