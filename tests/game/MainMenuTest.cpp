@@ -84,25 +84,34 @@ TEST(MainMenuTest, AfterAWonLevelThePathShowsTheOldGateThenStepsHalfASecondLater
     DataGameManager& data = rig.Data();
     data.UserData().CurrentGameLevel = 7;
     ASSERT_TRUE(rig.RunToMenu());
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Current/Level")), "7");
+    auto shown = [&](size_t slot) { return rig.Menu()->gateManager->GateLevel(slot); };
+    // Where the middle gate stands: it leaves its place only when the path steps.
+    auto middleX = [&] {
+        return rig.Menu()->gateManager->gates[1].Obj->transform().localPosition().x;
+    };
+    EXPECT_EQ(shown(1), 7);
+    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/GateMap/GateCurrent/Level")), "7");
 
     data.UserData().CurrentGameLevel = 8;  // the match was won
     rig.app.LoadScene("MainMenu");
     ASSERT_TRUE(rig.RunToMenu());
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
+    EXPECT_EQ(shown(1), 7);
+    const float rest = middleX();
     rig.app.RunFor(0.4);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
-    rig.app.RunFor(0.15);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 8);
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Previous/Level")), "7");
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Next/Level")), "9");
+    EXPECT_EQ(shown(1), 7);
+    EXPECT_FLOAT_EQ(middleX(), rest);
+    rig.app.RunFor(0.15);  // past the half second: the step has begun
+    EXPECT_LT(middleX(), rest);
+    rig.app.RunFor(0.5);  // the slide has settled
+    EXPECT_EQ(shown(1), 8);
+    EXPECT_EQ(shown(2), 7);  // previous
+    EXPECT_EQ(shown(0), 9);  // next
 
     // A visit without a change leaves the path still.
     rig.app.LoadScene("MainMenu");
     ASSERT_TRUE(rig.RunToMenu());
     rig.app.RunFor(1);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 8);
+    EXPECT_EQ(shown(1), 8);
 }
 
 TEST(MainMenuTest, TheOpeningAdIsNeverAskedInTheFirstRunAndOnceInLaterRuns) {

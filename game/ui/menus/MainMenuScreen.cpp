@@ -184,7 +184,7 @@ void MainMenuScreen::UpdateCalback(bool unlock) {
 void MainMenuScreen::LoadGate() {
     DataGameManager& data = DataGameManager::Instance();
     const int change = data.CheckGameLevel();
-    MenuGatePath* gates = gateManager.Get();
+    ::GateManager* gates = gateManager.Get();
     if (!gates) return;
     const int level = data.UserData().CurrentGameLevel;
     if (change > 0) {
@@ -200,7 +200,7 @@ void MainMenuScreen::LoadGate() {
 
 tw::Routine MainMenuScreen::WaitGate(bool next) {
     co_await tw::WaitForSeconds{kGateWaitSeconds};
-    MenuGatePath* gates = gateManager.Get();
+    ::GateManager* gates = gateManager.Get();
     if (!gates) co_return;
     if (next)
         gates->NextGate();
