@@ -66,6 +66,35 @@ TEST(MainMenuTest, TheUpgradeTakesGoldOrAsksTheMissingGoldPopupForThePrice) {
     EXPECT_NE(tw::PlayerPrefs::GetString("USER_DATA").find("\"level\":2"), std::string::npos);
 }
 
+TEST(MainMenuTest, TheMissingGoldPopupPaysTheRestInGemsAndTheMenuRaisesTheHero) {
+    MenuRig rig;
+    DataGameManager& data = rig.Data();
+    data.UserData().Gold = 960;  // 40 short of 1000: one gem
+    data.UserData().Gem = 5;
+    ASSERT_TRUE(rig.RunToMenu());
+    const std::string popup = "PopupCanvas/PopupParent/MissingGoldPopup/Panel/";
+
+    ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
+    ASSERT_TRUE(rig.ui.Tap(popup + "CloseButton")) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    EXPECT_EQ(data.GetCurrentHeroInfo()->level, 1);  // closed: no answer
+
+    ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(rig.ui.Tap(popup + "TransferButton")) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    EXPECT_FALSE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
+    EXPECT_EQ(data.UserData().Gold, 0);
+    EXPECT_EQ(data.UserData().Gem, 4);
+    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    EXPECT_EQ(hero->level, 2);
+    EXPECT_EQ(hero->attack, data.GetCurrentHeroData(2)->attack);
+    EXPECT_EQ(TextAt(rig, MenuPath("UpgradeButton/Caption")), "UPGRADE LV3");
+    EXPECT_NE(tw::PlayerPrefs::GetString("USER_DATA").find("\"level\":2"), std::string::npos);
+}
+
 TEST(MainMenuTest, AHeroAtTheTopLevelShowsTheMaxLevelButtonAndCannotBeRaised) {
     MenuRig rig;
     DataGameManager& data = rig.Data();
