@@ -8,8 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/LoadingBar.h"
+#include "game/rewards/KeySaveTime.h"
+#include "game/rewards/TimeRewardCore.h"
 #include "game/services/AdsManger.h"
 #include "game/ui/framework/PopupManager.h"
 #include "tests/game/MenuTestRig.h"
@@ -141,6 +144,43 @@ TEST(MainMenuTest, AfterAWonLevelThePathShowsTheOldGateThenStepsHalfASecondLater
     ASSERT_TRUE(rig.RunToMenu());
     rig.app.RunFor(1);
     EXPECT_EQ(shown(1), 8);
+}
+
+// The menu's badges are lit by the reward clock of the running game, not by hand.
+TEST(MainMenuTest, TheRewardClockLightsAndClearsTheMenusBadges) {
+    MenuRig rig;
+    DataGameManager& data = rig.Data();
+    ASSERT_TRUE(rig.RunToMenu());
+    rig.app.Step(2);
+    auto lit = [&](const std::string& badge) {
+        tw::GameObject* g = rig.Find(MenuPath(badge));
+        EXPECT_NE(g, nullptr) << badge;
+        return g && g->GetComponent<tw::Image>()->enabled();
+    };
+    auto readyLook = [&](const std::string& button) {
+        return rig.Find(MenuPath(button + "/Look/Ready"))->activeSelf() &&
+               !rig.Find(MenuPath(button + "/Look/Idle"))->activeSelf();
+    };
+    UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists();
+    ASSERT_NE(clock, nullptr);
+
+    // A new player: today's daily reward waits, the first play-time period has just begun, and
+    // the hero has levels to go.
+    EXPECT_TRUE(lit("DailyRewardButton/Look/Badge"));
+    EXPECT_TRUE(readyLook("DailyRewardButton"));
+    EXPECT_FALSE(lit("FreeGemButton/Look/Badge"));
+    EXPECT_FALSE(readyLook("FreeGemButton"));
+    EXPECT_TRUE(lit("UpgradeButton/Badge"));
+
+    clock->SetDailyReward();                                       // today's reward claimed
+    tw::PlayerPrefs::DeleteKey(UI::KeySaveTime::TR_LAST_CLAIMED);  // the period is over
+    data.GetCurrentHeroInfo()->level = 5;                          // at the top
+    rig.app.Step();
+    EXPECT_FALSE(lit("DailyRewardButton/Look/Badge"));
+    EXPECT_FALSE(readyLook("DailyRewardButton"));
+    EXPECT_TRUE(lit("FreeGemButton/Look/Badge"));
+    EXPECT_TRUE(readyLook("FreeGemButton"));
+    EXPECT_FALSE(lit("UpgradeButton/Badge"));
 }
 
 TEST(MainMenuTest, TheOpeningAdIsNeverAskedInTheFirstRunAndOnceInLaterRuns) {
