@@ -129,6 +129,41 @@ TEST_F(HeroScreenTest, TheLastUpgradeShowsTheTopLevelMessageAndHidesTheSlotsBadg
     EXPECT_EQ(Text("Selected/Level"), "LEVEL 5");
 }
 
+TEST_F(HeroScreenTest, MissingGoldSendsAPlayerShortOfGemsToTheShopAndBackHereOrPaysInGems) {
+    rig.Data().UserData().Gold = 960;  // 40 short of the first upgrade
+    rig.Data().UserData().Gem = 0;
+    ASSERT_TRUE(Open());
+    rig.app.RunFor(0.1);
+    const std::string popup = "PopupCanvas/PopupParent/MissingGoldPopup/Panel/";
+    UI::ScreenManager& screens = UI::ScreenManager::Instance();
+
+    ASSERT_TRUE(Tap(kHero + "Selected/UpgradePanel/GoldUpgradeButton"));
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(Tap(popup + "TransferButton"));
+    ASSERT_TRUE(rig.app.RunUntil(
+        [&] {
+            return screens.currentScreen() &&
+                   screens.currentScreen()->ID == UI::ScreenManager::labels::ShopScreen;
+        },
+        300));
+    EXPECT_EQ(rig.Data().UserData().Gold, 960);
+    EXPECT_EQ(rig.Data().GetCurrentHeroInfo()->level, 1);
+    ASSERT_TRUE(Tap("ScreenCanvas/ScreenParent/ShopScreen/SafeArea/TopBar/BackButton"));
+    ASSERT_TRUE(rig.app.RunUntil([&] { return screens.currentScreen() == Screen(); }, 300));
+
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(Shown("Selected/UpgradePanel"));
+    rig.Data().UserData().Gem = 5;
+    ASSERT_TRUE(Tap(kHero + "Selected/UpgradePanel/GoldUpgradeButton"));
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(Tap(popup + "TransferButton"));
+    rig.app.RunFor(1);
+    EXPECT_EQ(rig.Data().UserData().Gold, 0);
+    EXPECT_EQ(rig.Data().UserData().Gem, 4);
+    EXPECT_EQ(rig.Data().GetCurrentHeroInfo()->level, 2);
+    EXPECT_EQ(Text("Selected/Level"), "LEVEL 2");
+}
+
 TEST_F(HeroScreenTest, TheModelOnShowIsNotReloadedWhenItsSlotIsTappedAgain) {
     ASSERT_TRUE(Open());
     rig.app.RunFor(0.3);

@@ -8,8 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/LoadingBar.h"
+#include "game/rewards/KeySaveTime.h"
+#include "game/rewards/TimeRewardCore.h"
 #include "game/services/AdsManger.h"
 #include "game/ui/framework/PopupManager.h"
 #include "tests/game/MenuTestRig.h"
@@ -66,6 +69,35 @@ TEST(MainMenuTest, TheUpgradeTakesGoldOrAsksTheMissingGoldPopupForThePrice) {
     EXPECT_NE(tw::PlayerPrefs::GetString("USER_DATA").find("\"level\":2"), std::string::npos);
 }
 
+TEST(MainMenuTest, TheMissingGoldPopupPaysTheRestInGemsAndTheMenuRaisesTheHero) {
+    MenuRig rig;
+    DataGameManager& data = rig.Data();
+    data.UserData().Gold = 960;  // 40 short of 1000: one gem
+    data.UserData().Gem = 5;
+    ASSERT_TRUE(rig.RunToMenu());
+    const std::string popup = "PopupCanvas/PopupParent/MissingGoldPopup/Panel/";
+
+    ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
+    ASSERT_TRUE(rig.ui.Tap(popup + "CloseButton")) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    EXPECT_EQ(data.GetCurrentHeroInfo()->level, 1);  // closed: no answer
+
+    ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    ASSERT_TRUE(rig.ui.Tap(popup + "TransferButton")) << rig.ui.lastError();
+    rig.app.RunFor(0.5);
+    EXPECT_FALSE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
+    EXPECT_EQ(data.UserData().Gold, 0);
+    EXPECT_EQ(data.UserData().Gem, 4);
+    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    EXPECT_EQ(hero->level, 2);
+    EXPECT_EQ(hero->attack, data.GetCurrentHeroData(2)->attack);
+    EXPECT_EQ(TextAt(rig, MenuPath("UpgradeButton/Caption")), "UPGRADE LV3");
+    EXPECT_NE(tw::PlayerPrefs::GetString("USER_DATA").find("\"level\":2"), std::string::npos);
+}
+
 TEST(MainMenuTest, AHeroAtTheTopLevelShowsTheMaxLevelButtonAndCannotBeRaised) {
     MenuRig rig;
     DataGameManager& data = rig.Data();
@@ -84,25 +116,71 @@ TEST(MainMenuTest, AfterAWonLevelThePathShowsTheOldGateThenStepsHalfASecondLater
     DataGameManager& data = rig.Data();
     data.UserData().CurrentGameLevel = 7;
     ASSERT_TRUE(rig.RunToMenu());
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Current/Level")), "7");
+    auto shown = [&](size_t slot) { return rig.Menu()->gateManager->GateLevel(slot); };
+    // Where the middle gate stands: it leaves its place only when the path steps.
+    auto middleX = [&] {
+        return rig.Menu()->gateManager->gates[1].Obj->transform().localPosition().x;
+    };
+    EXPECT_EQ(shown(1), 7);
+    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/GateMap/GateCurrent/Level")), "7");
 
     data.UserData().CurrentGameLevel = 8;  // the match was won
     rig.app.LoadScene("MainMenu");
     ASSERT_TRUE(rig.RunToMenu());
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
+    EXPECT_EQ(shown(1), 7);
+    const float rest = middleX();
     rig.app.RunFor(0.4);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 7);
-    rig.app.RunFor(0.15);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 8);
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Previous/Level")), "7");
-    EXPECT_EQ(TextAt(rig, MenuPath("GatePath/Next/Level")), "9");
+    EXPECT_EQ(shown(1), 7);
+    EXPECT_FLOAT_EQ(middleX(), rest);
+    rig.app.RunFor(0.15);  // past the half second: the step has begun
+    EXPECT_LT(middleX(), rest);
+    rig.app.RunFor(0.5);  // the slide has settled
+    EXPECT_EQ(shown(1), 8);
+    EXPECT_EQ(shown(2), 7);  // previous
+    EXPECT_EQ(shown(0), 9);  // next
 
     // A visit without a change leaves the path still.
     rig.app.LoadScene("MainMenu");
     ASSERT_TRUE(rig.RunToMenu());
     rig.app.RunFor(1);
-    EXPECT_EQ(rig.Menu()->gateManager->shownLevel(), 8);
+    EXPECT_EQ(shown(1), 8);
+}
+
+// The menu's badges are lit by the reward clock of the running game, not by hand.
+TEST(MainMenuTest, TheRewardClockLightsAndClearsTheMenusBadges) {
+    MenuRig rig;
+    DataGameManager& data = rig.Data();
+    ASSERT_TRUE(rig.RunToMenu());
+    rig.app.Step(2);
+    auto lit = [&](const std::string& badge) {
+        tw::GameObject* g = rig.Find(MenuPath(badge));
+        EXPECT_NE(g, nullptr) << badge;
+        return g && g->GetComponent<tw::Image>()->enabled();
+    };
+    auto readyLook = [&](const std::string& button) {
+        return rig.Find(MenuPath(button + "/Look/Ready"))->activeSelf() &&
+               !rig.Find(MenuPath(button + "/Look/Idle"))->activeSelf();
+    };
+    UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists();
+    ASSERT_NE(clock, nullptr);
+
+    // A new player: today's daily reward waits, the first play-time period has just begun, and
+    // the hero has levels to go.
+    EXPECT_TRUE(lit("DailyRewardButton/Look/Badge"));
+    EXPECT_TRUE(readyLook("DailyRewardButton"));
+    EXPECT_FALSE(lit("FreeGemButton/Look/Badge"));
+    EXPECT_FALSE(readyLook("FreeGemButton"));
+    EXPECT_TRUE(lit("UpgradeButton/Badge"));
+
+    clock->SetDailyReward();                                       // today's reward claimed
+    tw::PlayerPrefs::DeleteKey(UI::KeySaveTime::TR_LAST_CLAIMED);  // the period is over
+    data.GetCurrentHeroInfo()->level = 5;                          // at the top
+    rig.app.Step();
+    EXPECT_FALSE(lit("DailyRewardButton/Look/Badge"));
+    EXPECT_FALSE(readyLook("DailyRewardButton"));
+    EXPECT_TRUE(lit("FreeGemButton/Look/Badge"));
+    EXPECT_TRUE(readyLook("FreeGemButton"));
+    EXPECT_FALSE(lit("UpgradeButton/Badge"));
 }
 
 TEST(MainMenuTest, TheOpeningAdIsNeverAskedInTheFirstRunAndOnceInLaterRuns) {

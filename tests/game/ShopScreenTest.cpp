@@ -14,9 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/DeviceClockSystem.h"
+#include "game/rewards/KeySaveTime.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/FreeGemTimer.h"
 #include "game/ui/menus/ShopScreen.h"
 #include "tests/game/MenuTestRig.h"
 
@@ -98,18 +98,24 @@ TEST_F(ShopScreenTest, TheFreeGemIsTakenAfterAVideoAndThenCountsDown) {
     controls.WatchRewardedAdToEnd();
     rig.app.RunFor(0.5);
     EXPECT_EQ(rig.Data().UserData().Gem, gems + gift->gem);
-    EXPECT_FALSE(tw::PlayerPrefs::GetString(UI::FreeGemTimer::SHOP_GEMFREE).empty());
+    EXPECT_FALSE(tw::PlayerPrefs::GetString(UI::KeySaveTime::SHOP_GEMFREE).empty());
     EXPECT_FALSE(shop.freeGemBtn->interactable());
     EXPECT_FALSE(shop.freeGemIcon->activeSelf());
     EXPECT_TRUE(rig.Find(kShop + "Gems/Gem9/Countdown")->activeSelf());
 
-    // 9 minutes and 5 seconds before the gift is ready again.
-    clock.Advance(tw::TimeSpan::FromMinutes(gift->timer) - tw::TimeSpan::FromSeconds(9 * 60 + 5));
+    // The player leaves the game and comes back 9 minutes and 5 seconds before the gift is
+    // ready again (half a second spare, as the countdown shows whole seconds): the reward clock
+    // reads the device's time on the way back.
+    rig.app.engine().SendApplicationPause(true);
+    clock.Advance(tw::TimeSpan::FromMinutes(gift->timer) - tw::TimeSpan::FromSeconds(9 * 60 + 5.5));
+    rig.app.engine().SendApplicationPause(false);
     rig.app.Step();
     EXPECT_EQ(Text("Gems/Gem9/Countdown"), "09:05");
     ASSERT_TRUE(Tap("Gems/Gem9"));  // not ready: nothing
     EXPECT_FALSE(controls.AdShowing());
-    clock.Advance(tw::TimeSpan::FromSeconds(9 * 60 + 5));
+    rig.app.engine().SendApplicationPause(true);
+    clock.Advance(tw::TimeSpan::FromSeconds(9 * 60 + 5.5));
+    rig.app.engine().SendApplicationPause(false);
     rig.app.Step(2);
     EXPECT_TRUE(shop.freeGemBtn->interactable());
     EXPECT_FALSE(rig.Find(kShop + "Gems/Gem9/Countdown")->activeSelf());

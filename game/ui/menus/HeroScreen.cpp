@@ -17,6 +17,7 @@
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
+#include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
 
 namespace UI {
@@ -315,6 +316,12 @@ void HeroScreen::OnClickUpgradeHero() {
         PopupManager::Instance().SetPopup(PopupManager::labels::MissingGoldPopup);
     if (!popup) return;
     popup->LoadData({std::any(price)});
+    if (auto* missing = dynamic_cast<MissingGoldPopup*>(popup)) {
+        const tw::Ref<HeroScreen> self(this);
+        missing->callbackFuntion = [self](bool unlock) {
+            if (HeroScreen* screen = self.Get()) screen->UpdateCalback(unlock);
+        };
+    }
     popup->SetIsCompleted(true);
 }
 

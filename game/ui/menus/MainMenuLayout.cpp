@@ -12,6 +12,7 @@
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
+#include "game/progression/GateMapView.h"
 #include "game/progression/MainLevelBar.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/MainMenuScreen.h"
@@ -29,6 +30,7 @@ using Palette::FromHex;
 
 const tw::Color kPanelColor = tw::Color::RGBA(48, 36, 104, 235);
 const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
+constexpr float kGateMapScale = 0.6f;
 
 // A button action that reaches the screen through a handle.
 std::function<void()> Call(MainMenuScreen& screen, void (MainMenuScreen::*handler)()) {
@@ -83,32 +85,10 @@ UIButton& RewardButton(tw::GameObject& parent, const std::string& name, const st
 
 void GatePath(tw::GameObject& parent, MainMenuScreen& screen) {
     tw::GameObject& g = Node(parent, "GatePath", {0.5f, 0}, {760, 180}, {-250, 85});
-    tw::Image& line =
-        MenuArt::Icon(g, "Line", tw::Shapes::RoundedBox(32, 32, 8), {520, 14}, {0, 22});
-    line.SetColor(FromHex(Palette::kHeroRing, 0.6f));
-    line.SetPreserveAspect(false);
-    MenuGatePath& path = g.AddComponent<MenuGatePath>();
-    const char* names[3] = {"Previous", "Current", "Next"};
-    for (int i = 0; i < 3; ++i) {
-        const bool middle = i == 1;
-        const float size = middle ? 150.f : 116.f;
-        tw::GameObject& gate =
-            Node(g, names[i], {0.5f, 0.5f}, {size, size + 44}, {(i - 1) * 260.f, 0});
-        tw::Image& disc =
-            MenuArt::Icon(gate, "Disc", tw::Shapes::Circle(256), {size, size}, {0, 22});
-        disc.SetColor(middle ? FromHex(Palette::kGold) : FromHex(Palette::kInk));
-        tw::Image& inner =
-            MenuArt::Icon(gate, "Inner", tw::Shapes::Circle(256), {size - 14, size - 14}, {0, 22});
-        inner.SetColor(FromHex(Palette::kDusk));
-        tw::Image& icon =
-            MenuArt::Icon(gate, "Icon", nullptr, {size * 0.78f, size * 0.78f}, {0, 22});
-        tw::Text& number =
-            Label(gate, "Level", "1", middle ? 44 : 34, {0.5f, 0}, {size, 50}, {0, 16});
-        path.levelTexts[static_cast<size_t>(i)] = number;
-        path.icons[static_cast<size_t>(i)] = icon;
-        path.gates[static_cast<size_t>(i)] = gate;
-    }
-    screen.gateManager = path;
+    // The progression's gate map, scaled down to fit the menu's strip.
+    ::GateManager& map = GateMapView::Build(g, {0, 0});
+    map.gameObject().transform().SetLocalScale({kGateMapScale, kGateMapScale});
+    screen.gateManager = map;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/HeroScreen.h"
+#include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
 
 namespace UI {
@@ -166,6 +167,12 @@ void MainMenuScreen::OnClickUpgrade() {
         PopupManager::Instance().SetPopup(PopupManager::labels::MissingGoldPopup);
     if (!popup) return;
     popup->LoadData({std::any(price)});
+    if (auto* missing = dynamic_cast<MissingGoldPopup*>(popup)) {
+        const tw::Ref<MainMenuScreen> self(this);
+        missing->callbackFuntion = [self](bool unlock) {
+            if (MainMenuScreen* menu = self.Get()) menu->UpdateCalback(unlock);
+        };
+    }
     popup->SetIsCompleted(true);
 }
 
@@ -184,7 +191,7 @@ void MainMenuScreen::UpdateCalback(bool unlock) {
 void MainMenuScreen::LoadGate() {
     DataGameManager& data = DataGameManager::Instance();
     const int change = data.CheckGameLevel();
-    MenuGatePath* gates = gateManager.Get();
+    ::GateManager* gates = gateManager.Get();
     if (!gates) return;
     const int level = data.UserData().CurrentGameLevel;
     if (change > 0) {
@@ -200,7 +207,7 @@ void MainMenuScreen::LoadGate() {
 
 tw::Routine MainMenuScreen::WaitGate(bool next) {
     co_await tw::WaitForSeconds{kGateWaitSeconds};
-    MenuGatePath* gates = gateManager.Get();
+    ::GateManager* gates = gateManager.Get();
     if (!gates) co_return;
     if (next)
         gates->NextGate();

@@ -4,8 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/progression/GateManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
-#include "game/ui/menus/MenuGatePath.h"
 #include "game/ui/menus/UpgradeEffect.h"
 
 namespace UI {
@@ -29,7 +29,7 @@ public:
     tw::Ref<tw::Text> heroNameText;
     tw::Ref<tw::Text> attackText, healthText;
     tw::Ref<tw::Image> attackFillAmount, healthFillAmount;
-    tw::Ref<MenuGatePath> gateManager;
+    tw::Ref<::GateManager> gateManager;
     tw::Ref<tw::Text> upgradeText;
     tw::Ref<tw::Text> upgradePrice;
     tw::Ref<tw::GameObject> upgradeBtn;

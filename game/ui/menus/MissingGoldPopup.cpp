@@ -14,6 +14,7 @@
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/menus/ShopScreen.h"
 
 namespace UI {
 
@@ -54,8 +55,13 @@ void MissingGoldPopup::OnClickTransfer() {
             quill->LogBehaviour("event_open_shop", {"upgrade_hero", 1});
         ScreenManager& screens = ScreenManager::Instance();
         screens.SetScreen(ScreenManager::labels::ShopScreen);
-        if (ScreenDefinition* shop = screens.GetScreenDefinition(ScreenManager::labels::ShopScreen))
+        if (ScreenDefinition* shop =
+                screens.GetScreenDefinition(ScreenManager::labels::ShopScreen)) {
+            // Back from the shop leads to the heroes, where the gems can be spent.
+            if (auto* store = dynamic_cast<ShopScreen*>(shop))
+                store->SetLastScreen(ScreenManager::labels::HeroScreen);
             shop->SetIsCompleted(true);
+        }
         PopupManager::Instance().CloseAllPopup();
         return;
     }

@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "game/data/DataGameManager.h"
+#include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/FreeGemTimer.h"
 
 namespace UI {
 
@@ -45,7 +45,9 @@ void GrantVideoItem(int id) {
     if (!row) return;
     if (row->gem != 0) {
         data.AddGemWithEffect(row->gem);
-        if (id == ShopScreen::kFreeGemId) FreeGemTimer::CheckTimeToClaimFreeGemShop();
+        if (id == ShopScreen::kFreeGemId)
+            if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                clock->CheckTimeToClaimFreeGemShop();
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
     } else if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
         data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;

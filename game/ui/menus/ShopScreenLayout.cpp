@@ -12,7 +12,6 @@
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
 #include "game/ui/menus/BalanceText.h"
-#include "game/ui/menus/FreeGemTimer.h"
 #include "game/ui/menus/MenuArt.h"
 #include "game/ui/menus/ShopScreen.h"
 #include "game/ui/menus/UIButton.h"
@@ -147,7 +146,6 @@ void BoosterRow(tw::GameObject& safe, ShopScreen& screen) {
 void BuildShopScreen(tw::GameObject& root) {
     ShopScreen& screen = root.AddComponent<ShopScreen>();
     screen.ID = ScreenManager::labels::ShopScreen;
-    root.AddComponent<FreeGemTimer>();
     TitleArt::Backdrop(root);
     tw::GameObject& safe = MenuArt::SafeArea(root);
 
