@@ -101,6 +101,11 @@ protected:
         // The test device logs nothing; a player's phone does.
         QuillManager::Instance()->quillSetting.isTestDevice = false;
         RunFor(0.5);
+        // An ad shown at the start: the player closes it.
+        if (controls->AdShowing()) {
+            controls->CloseAdEarly();
+            Frame();
+        }
     }
     void Quit() {
         ui.reset();
@@ -219,7 +224,7 @@ TEST_F(PlayThrough, WinLevelOneSpinSkipTakeTheRewardAndGoToTheNextLevel) {
     UI::EndGamePopup& p = EndGame();
     ASSERT_TRUE(p.winObj->activeInHierarchy()) << "the scripted finger lost";
     const size_t mark = EventCount();
-    const auto [gold, exp] = SpinAndSkip();
+    const int gold = SpinAndSkip().first;
     EXPECT_GT(gold, 0);
     Tap(EndPopup("Win/RewardPanel/NextLevelButton"));
     EXPECT_EQ(ActiveScene(), "LoadingScene");
@@ -237,7 +242,6 @@ TEST_F(PlayThrough, WinLevelOneSpinSkipTakeTheRewardAndGoToTheNextLevel) {
     Frame();
     EXPECT_EQ(User().CurrentGameLevel, 2);
     EXPECT_FALSE(GameplayManager::EndGame);
-    (void)exp;
 }
 
 // A day of the game: the daily reward, a match lost by standing still, a match won, the play-time
@@ -290,7 +294,7 @@ TEST_F(PlayThrough, ADayOfTheGameIsSavedAndLoggedStepByStepAndSurvivesARestart) 
     Fight();
     PlayMatch(true);
     ASSERT_TRUE(EndGame().winObj->activeInHierarchy()) << "the scripted finger lost";
-    const auto [gold, exp] = SpinAndSkip();
+    const int gold = SpinAndSkip().first;
     Tap(EndPopup("Win/RewardPanel/HomeButton"));
     ASSERT_TRUE(RunUntil([] { return InMenu(); }, 600));
     want.Gold += gold;
@@ -303,7 +307,6 @@ TEST_F(PlayThrough, ADayOfTheGameIsSavedAndLoggedStepByStepAndSurvivesARestart) 
                                                  {"event_gold_gem", "gem_in_spin", 0},
                                                  {"event_gold_gem", "gold_in_win_level", gold},
                                                  {"behaviour_win", "bt_home", 1}}));
-    (void)exp;
 
     // The play-time reward: counting down until an hour has gone by on the device.
     Tap(std::string(kMenu) + "FreeGemButton");
@@ -317,7 +320,13 @@ TEST_F(PlayThrough, ADayOfTheGameIsSavedAndLoggedStepByStepAndSurvivesARestart) 
     }
     Tap(Popup(Label::TimeRewardPopup, "CloseButton"));
     RunFor(0.5);
+    // The phone put away for an hour, then the game brought back.
+    app->engine().SendApplicationFocus(false);
+    app->engine().SendApplicationPause(true);
+    Frame();
     device->Advance(tw::TimeSpan::FromHours(1));
+    app->engine().SendApplicationPause(false);
+    app->engine().SendApplicationFocus(true);
     RunFor(0.5);
     mark = EventCount();
     Tap(std::string(kMenu) + "FreeGemButton");
@@ -327,7 +336,10 @@ TEST_F(PlayThrough, ADayOfTheGameIsSavedAndLoggedStepByStepAndSurvivesARestart) 
         auto* p = dynamic_cast<UI::TimeRewardPopup*>(
             UI::PopupManager::Instance().GetPopupDefinition(Label::TimeRewardPopup));
         ASSERT_NE(p, nullptr);
-        ASSERT_TRUE(p->claimBtn->activeSelf());
+        ASSERT_TRUE(p->claimBtn->activeSelf())
+            << p->remainingTimeText->text() << " last claimed "
+            << tw::PlayerPrefs::GetString(KeySaveTime::TR_LAST_CLAIMED) << " now "
+            << device->Now().Format();
         timeGold = std::stoi(p->totalGoldText->text());
         timeGems = std::stoi(p->totalGemText->text());
     }
