@@ -312,17 +312,9 @@ void HeroScreen::OnClickUpgradeHero() {
         LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
         return;
     }
-    PopupDefinition* popup =
-        PopupManager::Instance().SetPopup(PopupManager::labels::MissingGoldPopup);
-    if (!popup) return;
-    popup->LoadData({std::any(price)});
-    if (auto* missing = dynamic_cast<MissingGoldPopup*>(popup)) {
-        const tw::Ref<HeroScreen> self(this);
-        missing->callbackFuntion = [self](bool unlock) {
-            if (HeroScreen* screen = self.Get()) screen->UpdateCalback(unlock);
-        };
-    }
-    popup->SetIsCompleted(true);
+    MissingGoldPopup::Open(price, [self = tw::Ref<HeroScreen>(this)](bool unlock) {
+        if (HeroScreen* screen = self.Get()) screen->UpdateCalback(unlock);
+    });
 }
 
 void HeroScreen::UpdateCalback(bool unlock) {

@@ -163,17 +163,9 @@ void MainMenuScreen::OnClickUpgrade() {
     }
     // The missing-gold popup offers to cover the rest with gems and answers through
     // UpdateCalback.
-    PopupDefinition* popup =
-        PopupManager::Instance().SetPopup(PopupManager::labels::MissingGoldPopup);
-    if (!popup) return;
-    popup->LoadData({std::any(price)});
-    if (auto* missing = dynamic_cast<MissingGoldPopup*>(popup)) {
-        const tw::Ref<MainMenuScreen> self(this);
-        missing->callbackFuntion = [self](bool unlock) {
-            if (MainMenuScreen* menu = self.Get()) menu->UpdateCalback(unlock);
-        };
-    }
-    popup->SetIsCompleted(true);
+    MissingGoldPopup::Open(price, [self = tw::Ref<MainMenuScreen>(this)](bool unlock) {
+        if (MainMenuScreen* menu = self.Get()) menu->UpdateCalback(unlock);
+    });
 }
 
 void MainMenuScreen::UpdateCalback(bool unlock) {

@@ -1,6 +1,7 @@
 #include "game/ui/menus/MissingGoldPopup.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,16 @@
 #include "game/ui/menus/ShopScreen.h"
 
 namespace UI {
+
+void MissingGoldPopup::Open(int price, DelegateCallbackFuntion answer) {
+    PopupDefinition* popup =
+        PopupManager::Instance().SetPopup(PopupManager::labels::MissingGoldPopup);
+    if (!popup) return;
+    popup->LoadData({std::any(price)});
+    if (auto* missing = dynamic_cast<MissingGoldPopup*>(popup))
+        missing->callbackFuntion = std::move(answer);
+    popup->SetIsCompleted(true);
+}
 
 int MissingGoldPopup::GemsFor(int shortfall) {
     if (shortfall <= 0) return 0;

@@ -27,6 +27,9 @@ public:
 
     // Gems that pay for `shortfall` gold.
     static int GemsFor(int shortfall);
+    // Asks for the popup with `price`; `answer` hears how it ended. The answer must hold its
+    // screen through a Ref: the screen may be gone by then.
+    static void Open(int price, DelegateCallbackFuntion answer);
 
     // datas[0]: the price (int).
     void LoadData(const std::vector<std::any>& datas) override;
