@@ -71,10 +71,6 @@ void HeroScreen::StartUp() {
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMenu();
 }
 
-void HeroScreen::OnActive() {
-    ScreenDefinition::OnActive();
-}
-
 void HeroScreen::OnCompleted() {
     ScreenDefinition::OnCompleted();
     ScreenManager::Instance().FirstScreen = ScreenManager::labels::MainMenuScreen;

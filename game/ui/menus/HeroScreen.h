@@ -49,7 +49,6 @@ public:
     int currentId = -1;
 
     void StartUp() override;
-    void OnActive() override;
     void OnCompleted() override;
     void OnDeactive() override;
 

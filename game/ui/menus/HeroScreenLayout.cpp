@@ -29,9 +29,9 @@ using MenuArt::Label;
 using MenuArt::Node;
 using Palette::FromHex;
 
-const tw::Color kPanelColor = tw::Color::RGBA(48, 36, 104, 235);
-const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
-const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
+using MenuArt::kButtonBlue;
+using MenuArt::kPanelColor;
+using MenuArt::kVideoPurple;
 
 tw::RectTransform& Rt(tw::GameObject& g) {
     return static_cast<tw::RectTransform&>(g.transform());

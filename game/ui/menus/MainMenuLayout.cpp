@@ -28,8 +28,8 @@ using MenuArt::Label;
 using MenuArt::Node;
 using Palette::FromHex;
 
-const tw::Color kPanelColor = tw::Color::RGBA(48, 36, 104, 235);
-const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
+using MenuArt::kButtonBlue;
+using MenuArt::kPanelColor;
 constexpr float kGateMapScale = 0.6f;
 
 // A button action that reaches the screen through a handle.

@@ -54,10 +54,6 @@ void MainMenuScreen::StartUp() {
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMenu();
 }
 
-void MainMenuScreen::OnActive() {
-    ScreenDefinition::OnActive();
-}
-
 void MainMenuScreen::OnCompleted() {
     ScreenDefinition::OnCompleted();
     OnLoadHero();

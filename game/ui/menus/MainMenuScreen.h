@@ -40,7 +40,6 @@ public:
     tw::Ref<tw::GameObject> currentHero;
 
     void StartUp() override;
-    void OnActive() override;
     void OnCompleted() override;
     void OnDeactive() override;
 

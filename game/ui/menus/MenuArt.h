@@ -21,6 +21,11 @@ class UIButton;
 // above 48 dp on phones from 16:9 to 21:9.
 namespace MenuArt {
 
+// The menu screens' shared colours: panels, plain buttons and video buttons.
+inline const tw::Color kPanelColor = tw::Color::RGBA(48, 36, 104, 235);
+inline const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
+inline const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
+
 inline constexpr float kMinTouch = 126;
 // Margins that keep content clear of the corner radius and the camera cut-out of a landscape
 // phone.

@@ -63,10 +63,6 @@ void ShopScreen::StartUp() {
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMenu();
 }
 
-void ShopScreen::OnActive() {
-    ScreenDefinition::OnActive();
-}
-
 void ShopScreen::OnDeactive() {
     ScreenDefinition::OnDeactive();
 }

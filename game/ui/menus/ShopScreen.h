@@ -47,7 +47,6 @@ public:
     void SetLastScreen(ScreenManager::labels value) { lastScreen_ = value; }
 
     void StartUp() override;
-    void OnActive() override;
     void OnCompleted() override;
     void OnDeactive() override;
     void OnEnable() override;

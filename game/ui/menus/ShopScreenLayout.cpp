@@ -25,8 +25,8 @@ using MenuArt::Node;
 using Palette::FromHex;
 
 const tw::Color kCard = tw::Color::RGBA(48, 36, 104, 240);
-const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
-const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
+using MenuArt::kButtonBlue;
+using MenuArt::kVideoPurple;
 constexpr tw::Vec2 kCardSize{220, 250};
 constexpr float kPitch = 240;
 
