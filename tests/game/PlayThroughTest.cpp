@@ -578,8 +578,10 @@ protected:
         EXPECT_EQ(tw::PlayerPrefs::GetInt(UI::SettingPopup::SettingKey::ST_MUSIC, -1), 0);
         EXPECT_FALSE(UI::TimeRewardCore::DailyRewardReady());
         EXPECT_EQ(tw::PlayerPrefs::GetInt(KeySaveTime::DR_CURRENT_DAILYREWARD, 0), 2);
+        const size_t mark = EventCount();
         Tap(std::string(kMenu) + "FreeGemButton");
         RunFor(0.5);
+        EXPECT_EQ(Events(mark), (std::vector<Logged>{{"event_start_game", "bt_free_gem", 1}}));
         auto* p = dynamic_cast<UI::TimeRewardPopup*>(
             UI::PopupManager::Instance().GetPopupDefinition(Label::TimeRewardPopup));
         ASSERT_NE(p, nullptr);

@@ -437,6 +437,34 @@ TEST_F(SmallPopupsTest, ATriedHeroWithoutAPriceOffersOnlyTheWayBack) {
     EXPECT_EQ(UI::ScreenManager::Instance().FirstScreen, UI::ScreenManager::labels::MainMenuScreen);
 }
 
+// The heroes screen offers a try-out of every hero, owned ones too: one the player owns is not
+// sold a second time.
+TEST_F(SmallPopupsTest, ATriedHeroThePlayerOwnsIsNotSoldAgain) {
+    GoToMatch();
+    UserDataSave& user = Data().UserData();
+    user.UnlockedHeroes.push_back(Data().GetHeroDataWithID(1, 2).value());
+    user.Gold = 1600;
+    Data().SaveUserData();
+    const std::string before = user.ToJson();
+    Data().RuntimeData().IsTryGame = true;
+    Data().RuntimeData().tryHeroID = 1;  // sold for 1500 gold
+    UI::ScreenManager::Instance().FirstScreen = UI::ScreenManager::labels::MainMenuScreen;
+    auto unlock = Open<UI::UnlockHeroPopup>(Label::UnlockHeroPopup);
+    ASSERT_TRUE(unlock);
+    EXPECT_FALSE(ui.IsTappable(Path(Label::UnlockHeroPopup, "YesButton")))
+        << "offered for " << unlock->priceText->text();
+    ui.Tap(Path(Label::UnlockHeroPopup, "YesButton"));  // a player's try, missing when hidden
+    app.RunFor(2.0);
+    EXPECT_EQ(user.ToJson(), before) << "paid again, or a second entry for the hero";
+    ASSERT_EQ(ActiveScene(), "MainGameplay");
+    Tap(Path(Label::UnlockHeroPopup, "NoButton"));
+    app.Step();
+    EXPECT_EQ(ActiveScene(), "LoadingScene");
+    EXPECT_EQ(UI::ScreenManager::Instance().FirstScreen, UI::ScreenManager::labels::MainMenuScreen);
+    EXPECT_EQ(UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA")).record->ToJson(),
+              before);
+}
+
 // --- the back key ---
 
 TEST_F(SmallPopupsTest, BackInTheMenuAsksToQuitOnceAndYesQuits) {

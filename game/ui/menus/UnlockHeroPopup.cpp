@@ -39,9 +39,16 @@ Price FirstPrice(const std::optional<HeroShopDataSave>& row) {
     return {};
 }
 
-Price PriceOfTriedHero() {
+// What the hero costs the player: nothing to buy when they own it already (the heroes screen
+// offers try-outs of owned heroes too), so it is never sold twice.
+Price PriceFor(int heroId) {
     DataGameManager& data = DataGameManager::Instance();
-    return FirstPrice(data.GetHeroShopDataWithID(data.RuntimeData().tryHeroID));
+    if (data.CheckHeroUnlocked(heroId)) return {};
+    return FirstPrice(data.GetHeroShopDataWithID(heroId));
+}
+
+Price PriceOfTriedHero() {
+    return PriceFor(DataGameManager::Instance().RuntimeData().tryHeroID);
 }
 
 std::string VideoCount(int price) {
@@ -86,7 +93,7 @@ void UnlockHeroPopup::SpawnHeroModel(int id) {
 }
 
 void UnlockHeroPopup::LoadPrice(int heroId) {
-    const Price price = FirstPrice(DataGameManager::Instance().GetHeroShopDataWithID(heroId));
+    const Price price = PriceFor(heroId);
     // No price: nothing to buy, so only the way back is offered.
     if (yesBtn) yesBtn->gameObject().SetActive(price.kind != PriceKind::None);
     SetButtons(true);

@@ -21,8 +21,8 @@ namespace UI {
 // The end of a try-out match: offers the tried hero for its first price above zero (gold, gems
 // or watched videos). Every way out leads back to the menu, on the hero screen after a purchase;
 // a hero the player cannot afford in gold or gems sends the menu to the shop, and one sold for
-// videos plays a video that adds one to the count. A tried hero without a price offers only the
-// way back.
+// videos plays a video that adds one to the count. A tried hero without a price, or one the player
+// already owns, offers only the way back.
 class UnlockHeroPopup : public PopupDefinition {
 public:
     static constexpr float kHeroScale = 400;
