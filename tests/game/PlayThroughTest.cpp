@@ -37,7 +37,6 @@
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/MenuScreens.h"
-#include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/SettingPopup.h"
 
 namespace {
@@ -323,7 +322,7 @@ protected:
 
     // The heroes screen, a locked hero sold for videos (the price a new player can pay by
     // watching), its try-out after a video, and the offer at its end paid with watched videos.
-    // Returns the hero, now the current one, with the heroes screen showing it.
+    // `hero` is the one bought, now the current one, with the heroes screen showing it.
     void TryAHeroAndBuyItForVideos(int& hero) {
         DataGameManager& data = DataGameManager::Instance();
         int price = 0;
@@ -400,8 +399,8 @@ protected:
         const int missing = std::stoi(TextOf(Popup(Label::MissingGoldPopup, "GoldText")));
         const int gems = std::stoi(TextOf(Popup(Label::MissingGoldPopup, "GemText")));
         EXPECT_EQ(missing, 1000 - want.Gold);
-        // Whole gems, rounded up: the last gem covers the rest of the shortfall.
-        constexpr int kRate = UI::MissingGoldPopup::kGoldPerGem;
+        // 40 gold to the gem, rounded up: the last gem covers the rest of the shortfall.
+        constexpr int kRate = 40;
         EXPECT_TRUE(missing <= gems * kRate && missing > (gems - 1) * kRate)
             << missing << " gold for " << gems << " gems";
         ASSERT_LE(gems, want.Gem) << "the day should leave the player gems enough";
@@ -414,9 +413,11 @@ protected:
             if (h.id == hero) h = data.GetHeroDataWithID(hero, 2).value();
         ExpectStored("upgrade paid with the missing gold in gems");
         EXPECT_FALSE(UI::PopupManager::Instance().IsOpen(Label::MissingGoldPopup));
-        RunFor(1.0);  // the upgrade's effect, then the panel for the next level
+        // The upgrade's effect, then the panel offers the next level.
+        EXPECT_TRUE(RunUntil(
+            [&] { return ui->IsTappable(upgrade) && TextOf(upgrade + "/Price") == "3000"; }, 300))
+            << TextOf(upgrade + "/Price");
         EXPECT_EQ(TextOf(std::string(kHero) + "Selected/Level"), "LEVEL 2");
-        EXPECT_EQ(TextOf(upgrade + "/Price"), "3000");
         EXPECT_EQ(Events(mark), std::vector<Logged>{});
         Tap(std::string(kHero) + "TopBar/BackButton");
         EXPECT_TRUE(
