@@ -3,10 +3,17 @@
 // camera, a power-up skill kept running (its effect and its button's countdown), every
 // component, physics and render submission to the null renderer.
 //
-// BM_MatchFrame reports the frame's p50 and p99 in microseconds and the heap allocations per
-// frame in steady play (operator new is counted in this program); its label says whether the
-// goal of none at all was met. BM_PhysicsShare steps the same world through the engine's physics
-// system and through bare Box2D calls and reports both and their ratio.
+// BM_MatchFrame first warms up until every kind of event has happened once (see WarmUp), then
+// measures two minutes of the fight: the frame's p50 and p99 in microseconds, and the heap
+// allocations (operator new, counted in this program; libraries that call malloc themselves,
+// such as SQLite and FreeType, are not seen) of the warm-up and of the steady frames. Frames in
+// which a skill button is pressed are counted apart: a press saves the player's record and logs
+// analytics, which allocate by their nature. The label says whether the steady frames met the
+// goal of none at all. BM_PhysicsShare compares the engine's physics step with a bare Box2D step
+// of the same world (see there).
+//
+// TW_ALLOC_TRACE=1 prints the call stacks of the steady frames' allocations; TW_SHORT_WARMUP=1
+// ends the warm-up once the fighters have arrived, to show what a match's first hits still cost.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -41,7 +48,6 @@
 #include "game/data/DataGameManager.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
@@ -208,6 +214,7 @@ struct MatchRig {
                 Frame();
         };
         run(120);  // the fighters arrive
+        if (std::getenv("TW_SHORT_WARMUP")) return frames;
         GameplayManager* m = Match();
         if (!m || !m->Player) return frames;
         // Every effect, and every skill.
@@ -244,12 +251,7 @@ struct MatchRig {
                 }
                 ArmPlayer();
             }
-        // And past the clock's first minute: every digit it shows has been drawn once.
-        for (int i = 0; i < 20000; ++i) {
-            GameplayUI* hud = GameplayUI::Instance();
-            if (!hud || hud->timeCount >= 61) break;
-            run(1);
-        }
+        // The HUD's numbers need no warming: the HUD draws their digits when the match starts.
         return frames;
     }
 
