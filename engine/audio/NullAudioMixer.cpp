@@ -7,7 +7,10 @@
 
 namespace tw {
 
-NullAudioMixer::NullAudioMixer(std::function<double()> now) : now_(std::move(now)) {}
+NullAudioMixer::NullAudioMixer(std::function<double()> now) : now_(std::move(now)) {
+    voices_.reserve(64);
+    played_.reserve(kRecordCapacity);
+}
 
 double NullAudioMixer::Now() const {
     if (now_) return now_();
@@ -21,40 +24,42 @@ bool NullAudioMixer::Alive(const Voice& v) const {
 VoiceId NullAudioMixer::Play(const ClipRef& clip, const VoiceSettings& settings) {
     if (!clip) return 0;
     const VoiceId id = next_++;
-    voices_[id] = Voice{clip, Now(), settings.volume, settings.loop};
-    order_.push_back(id);
+    const double now = Now();
+    voices_.push_back(Voice{id, clip, now, settings.volume, settings.loop});
+    if (played_.size() == kRecordCapacity)
+        played_.erase(played_.begin(), played_.begin() + kRecordCapacity / 2);
     played_.push_back(
-        PlayRecord{clip->name(), settings.loop, settings.volume, Now(), settings.oneShot, id});
+        PlayRecord{clip->name(), clip, settings.loop, settings.volume, now, settings.oneShot, id});
     return id;
 }
 
+const NullAudioMixer::Voice* NullAudioMixer::Find(VoiceId voice) const {
+    for (const Voice& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
 void NullAudioMixer::Stop(VoiceId voice) {
-    voices_.erase(voice);
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
 void NullAudioMixer::SetVolume(VoiceId voice, float volume) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end()) it->second.volume = volume;
+    for (Voice& v : voices_)
+        if (v.id == voice) v.volume = volume;
 }
 
 bool NullAudioMixer::IsSounding(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && Alive(it->second);
+    const Voice* v = Find(voice);
+    return v && Alive(*v);
 }
 
 float NullAudioMixer::VolumeOf(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() ? it->second.volume : 0.f;
+    const Voice* v = Find(voice);
+    return v ? v->volume : 0.f;
 }
 
 void NullAudioMixer::Update() {
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (Alive(it->second))
-            ++it;
-        else
-            it = voices_.erase(it);
-    }
-    std::erase_if(order_, [&](VoiceId id) { return !voices_.count(id); });
+    std::erase_if(voices_, [this](const Voice& v) { return !Alive(v); });
 }
 
 int NullAudioMixer::PlayCount(const std::string& clipName) const {
@@ -64,10 +69,8 @@ int NullAudioMixer::PlayCount(const std::string& clipName) const {
 
 std::vector<std::string> NullAudioMixer::SoundingClips() const {
     std::vector<std::string> out;
-    for (VoiceId id : order_) {
-        auto it = voices_.find(id);
-        if (it != voices_.end() && Alive(it->second)) out.push_back(it->second.clip->name());
-    }
+    for (const Voice& v : voices_)
+        if (Alive(v)) out.push_back(v.clip->name());
     return out;
 }
 

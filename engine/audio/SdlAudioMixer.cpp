@@ -114,16 +114,15 @@ VoiceId SdlAudioMixer::Play(const ClipRef& clip, const VoiceSettings& settings) 
     }
     Mix_Volume(channel, ToMixVolume(settings.volume));
     const VoiceId id = next_++;
-    if (channelVoice_[channel]) voiceChannel_.erase(channelVoice_[channel]);
     channelVoice_[channel] = id;
-    voiceChannel_[id] = channel;
     return id;
 }
 
 int SdlAudioMixer::ChannelOf(VoiceId voice) const {
-    auto it = voiceChannel_.find(voice);
-    if (it == voiceChannel_.end()) return -1;
-    return channelVoice_[it->second] == voice ? it->second : -1;
+    if (voice == 0) return -1;
+    for (int ch = 0; ch < mixerChannels_; ++ch)
+        if (channelVoice_[ch] == voice) return ch;
+    return -1;
 }
 
 void SdlAudioMixer::Stop(VoiceId voice) {
@@ -131,7 +130,6 @@ void SdlAudioMixer::Stop(VoiceId voice) {
     if (channel < 0) return;
     Mix_HaltChannel(channel);
     channelVoice_[channel] = 0;
-    voiceChannel_.erase(voice);
 }
 
 void SdlAudioMixer::SetVolume(VoiceId voice, float volume) {
@@ -154,10 +152,7 @@ void SdlAudioMixer::SetPaused(bool paused) {
 void SdlAudioMixer::Update() {
     // Forget finished voices, then converted clips nobody else holds and no channel plays.
     for (int ch = 0; ch < mixerChannels_; ++ch) {
-        if (channelVoice_[ch] && !Mix_Playing(ch)) {
-            voiceChannel_.erase(channelVoice_[ch]);
-            channelVoice_[ch] = 0;
-        }
+        if (channelVoice_[ch] && !Mix_Playing(ch)) channelVoice_[ch] = 0;
     }
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool inUse = it->second.clip.use_count() > 1;

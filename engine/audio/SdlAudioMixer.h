@@ -57,8 +57,9 @@ private:
     int outputChannels_ = 0;
     int mixerChannels_ = 0;
     std::unordered_map<uint64_t, Converted> chunks_;
-    std::vector<VoiceId> channelVoice_;  // voice sounding on each mixer channel, 0 if none
-    std::unordered_map<VoiceId, int> voiceChannel_;
+    // The voice sounding on each mixer channel, 0 if none. A voice is found by scanning this
+    // (a few dozen channels at most), so a start allocates nothing.
+    std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;
 };
 

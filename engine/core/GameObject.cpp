@@ -154,19 +154,23 @@ void GameObject::SendTriggerEnter(Collider2D& other) {
 namespace {
 // Depth first through the loaded scenes' active objects, roots in scene order.
 template <typename Match>
+GameObject* FindIn(GameObject& g, const Match& match) {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (match(g)) return &g;
+    for (auto& c : g.children())
+        if (GameObject* found = FindIn(*c, match)) return found;
+    return nullptr;
+}
+
+// A plain recursive walk, not a std::function: finding runs every frame in places, and the
+// walker's captures would not fit a function's own storage.
+template <typename Match>
 GameObject* FindFirstActive(const Match& match) {
     GameObject* found = nullptr;
-    std::function<bool(GameObject&)> walk = [&](GameObject& g) {
-        if (!g.activeInHierarchy()) return false;
-        if (match(g)) {
-            found = &g;
-            return true;
-        }
-        for (auto& c : g.children())
-            if (walk(*c)) return true;
-        return false;
-    };
-    ForEachLoadedRoot([&](GameObject& root) { return !walk(root); });
+    ForEachLoadedRoot([&](GameObject& root) {
+        found = FindIn(root, match);
+        return found == nullptr;
+    });
     return found;
 }
 }  // namespace

@@ -73,6 +73,7 @@ void PhysicsSystem::FixedStep(float dt) {
         BuildDirtyJoints();
         w.Step(dt, velocityIterations, positionIterations);
         auto events = eventScratch_.Take();
+        events->reserve(PhysicsWorld::kEventRoom);
         w.TakeEvents(*events);
         Deliver(*events);
         if (i >= worlds_.size() || worlds_[i].get() != &w) break;  // a handler unloaded a world

@@ -62,6 +62,11 @@ public:
 
     void MarkJointDirty(Joint2D& joint);
 
+    // Hands one step's contact events to the components' collision and trigger handlers (each
+    // side in turn). Part of FixedStep; public so that a benchmark can time the handlers apart
+    // from the step.
+    static void Deliver(std::vector<ContactEvent>& events);
+
     int velocityIterations = 8;
     int positionIterations = 3;
 
@@ -69,7 +74,6 @@ private:
     // The scene's world, made on first use.
     PhysicsWorld& WorldOfScene(int sceneHandle);
     void BuildDirtyJoints();
-    static void Deliver(std::vector<ContactEvent>& events);
 
     std::vector<std::unique_ptr<PhysicsWorld>> worlds_;
     std::array<std::string, kMaxLayers> layerNames_;

@@ -14,6 +14,9 @@ PhysicsWorld::PhysicsWorld(int sceneHandle, Vec2 gravity)
     : sceneHandle_(sceneHandle), world_(std::make_unique<b2World>(ToB2(gravity))) {
     world_->SetContactListener(this);
     world_->SetDestructionListener(this);
+    // Room for the touching pairs of a busy scene from the start: the list grows inside steps.
+    touching_.reserve(256);
+    events_.reserve(kEventRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {

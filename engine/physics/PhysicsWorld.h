@@ -61,6 +61,8 @@ public:
     }
     // Hands the waiting events to `out` (emptied first); this list keeps out's old buffer, so
     // a caller that keeps `out` collects contacts without allocating.
+    // Contacts a busy step begins, room for which the event lists have from the start.
+    static constexpr size_t kEventRoom = 128;
     void TakeEvents(std::vector<ContactEvent>& out) {
         out.clear();
         out.swap(events_);

@@ -488,6 +488,18 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
+void KeyValueStore::GetStringInto(std::string_view key, std::string& out,
+                                  std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second)) {
+            out.assign(*v);
+            return;
+        }
+    }
+    out.assign(defaultValue);
+}
+
 bool KeyValueStore::IsPersistent() const {
     return db_ != nullptr && path_ != kInMemoryPath;
 }
@@ -514,24 +526,31 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), value);
     }
+    MarkPending(key, std::move(value));
+}
+
+void KeyValueStore::MarkPending(std::string_view key, std::optional<Value> value) {
     auto p = pending_.find(key);
     if (p != pending_.end()) {
         p->second = std::move(value);
-    } else {
-        pending_.emplace(std::string(key), std::move(value));
+        return;
     }
+    if (spareEntries_.empty()) {
+        pending_.emplace(std::string(key), std::move(value));
+        return;
+    }
+    PendingMap::node_type entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = std::move(value);
+    pending_.insert(std::move(entry));
 }
 
 void KeyValueStore::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    auto p = pending_.find(key);
-    if (p != pending_.end()) {
-        p->second.reset();
-    } else {
-        pending_.emplace(std::string(key), std::nullopt);
-    }
+    MarkPending(key, std::nullopt);
 }
 
 void KeyValueStore::CommitFrame() {
@@ -596,7 +615,8 @@ bool KeyValueStore::Commit() {
     }
     if (commitFailing_) Log::Info("Key-value store " + path_ + " saves again");
     commitFailing_ = false;
-    pending_.clear();
+    while (!pending_.empty())
+        spareEntries_.push_back(pending_.extract(pending_.begin()));
     ++commitCount_;
     return true;
 }

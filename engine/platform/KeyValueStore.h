@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,6 +47,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // The same into `out`, reusing its storage: a reader polling every frame allocates nothing.
+    void GetStringInto(std::string_view key, std::string& out,
+                       std::string_view defaultValue = {}) const;
     bool Has(std::string_view key) const;
 
     void SetInt(std::string_view key, int value);
@@ -107,7 +111,12 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     ValueMap values_;
     // Keys changed since the last commit; no value means deleted.
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    using PendingMap = std::map<std::string, std::optional<Value>, std::less<>>;
+    PendingMap pending_;
+    // The entries of committed changes, kept for the next ones: a value saved again and again
+    // (a play-time counter) costs no allocation once its key has been saved once.
+    std::vector<PendingMap::node_type> spareEntries_;
+    void MarkPending(std::string_view key, std::optional<Value> value);
     int64_t commitCount_ = 0;
     bool commitFailing_ = false;
     bool retrying_ = false;

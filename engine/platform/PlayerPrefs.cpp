@@ -21,6 +21,9 @@ float GetFloat(std::string_view key, float defaultValue) {
 std::string GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
+void GetStringInto(std::string_view key, std::string& out, std::string_view defaultValue) {
+    Store().GetStringInto(key, out, defaultValue);
+}
 bool HasKey(std::string_view key) {
     return Store().Has(key);
 }

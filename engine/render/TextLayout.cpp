@@ -55,7 +55,7 @@ void LayoutAt(TextLayoutBuffers& b, const TextStyle& style, float fontSize, Rect
     const std::vector<Char>& chars = b.chars;
     res.glyphs.clear();
     res.fontSize = fontSize;
-    const int px = std::clamp(static_cast<int>(std::lround(fontSize * ppu)), 2, 400);
+    const int px = RasterPixelSize(fontSize, ppu);
     const float scale = fontSize / px;  // local units per raster pixel
     const FontMetrics m = Font::Regular().Metrics(px);
     const float lineH = m.lineSkip * style.lineSpacing;
@@ -152,6 +152,10 @@ void LayoutAt(TextLayoutBuffers& b, const TextStyle& style, float fontSize, Rect
     }
 }
 }  // namespace
+
+int RasterPixelSize(float fontSize, float pixelsPerUnit) {
+    return std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 2, 400);
+}
 
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Rect rect, float ppu) {
     TextLayoutBuffers buffers;

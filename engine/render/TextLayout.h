@@ -51,6 +51,9 @@ struct TextLayoutResult {
 
 // Lays out text in `rect` (local units, y up). Glyphs are rasterised at
 // fontSize * pixelsPerUnit pixels, so they stay sharp at the scale they are drawn at.
+// The raster size, in pixels, of glyphs of `fontSize` laid out at `pixelsPerUnit`.
+int RasterPixelSize(float fontSize, float pixelsPerUnit);
+
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Rect rect,
                             float pixelsPerUnit);
 

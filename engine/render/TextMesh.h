@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/render/Drawable.h"
 #include "engine/render/TextLayout.h"
@@ -14,7 +15,9 @@ public:
     explicit TextMesh(std::string text, float size = 0.5f, Color color = Color::White());
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    // Copied into the label's own string, whose room is kept: a pooled label shown again and
+    // again allocates nothing.
+    void SetText(std::string_view t) { text_.assign(t); }
     TextStyle& style() { return style_; }
     Color color() const { return style_.color; }
     void SetColor(Color c) { style_.color = c; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/RichText.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +73,13 @@ Vec2 Text::Measured(Measure& m, const TextStyle& style, float width) {
         ++layoutRuns_;
     }
     return m.size;
+}
+
+void Text::PrepareGlyphs(std::string_view chars) {
+    Font& font = style_.bold ? Font::Bold() : Font::Regular();
+    const int px = RasterPixelSize(style_.fontSize, MeasureScale());
+    for (char32_t cp : DecodeUtf8(chars))
+        font.GetGlyph(cp, px);
 }
 
 float Text::preferredWidth() {

@@ -51,6 +51,9 @@ public:
     const TextLayoutResult& CurrentLayout(float canvasScale = 1);
     // How many times this label has laid its text out (drawing and measuring together).
     int layoutRuns() const { return layoutRuns_; }
+    // Rasterises `chars` at the size this label is drawn at now, so that their first showing
+    // (a clock's digits, a score) draws from the glyph atlas instead of rendering in the frame.
+    void PrepareGlyphs(std::string_view chars);
 
 protected:
     void BuildMesh(UiMesh&, const Rect&, Color, float) override {}

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/Math.h"
 
 // The feel of a fight, tuned for Box2D's limits: at 50 steps a second no body may go faster
@@ -25,6 +27,11 @@ inline constexpr float kAgentSpeed = 7.f;
 inline constexpr float kAgentRepathSeconds = 0.4f;
 // An empty hand grabs a free weapon this close (the scene's FreeWeaponManager).
 inline constexpr float kPickUpReach = 2.2f;
+// Effects of each kind (blood, smoke, explosion, damage text) ready in the pools when a match
+// starts: more than a fight shows at once, so a fight builds none of its own. Smoke is the busy
+// one: it lives 3 s and rises at every hit and at every touch of an enemy on a hazard (a busy
+// fight shows about 20).
+inline constexpr std::array<int, 4> kEffectPoolSizes{8, 32, 4, 8};
 // Limbs swing heavily and settle.
 inline constexpr float kLimbAngularDrag = 2.f;
 inline constexpr float kLimbDrag = 0.4f;

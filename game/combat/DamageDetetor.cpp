@@ -98,12 +98,18 @@ void DamageDetetor::OnCollisionEnter2D(const tw::Collision2D& collision) {
 void DamageDetetor::CheckDamage(DamageDetetor& opponent) {
     if (opponent.IsFreeWeapon()) return;
     if (IsVictim(Type, opponent.Type)) {
-        isVictim(opponent, Type,
-                 ConvertBodyTypeToString(Type) + " " +
-                     ConvertBodyTypeToAttackPartStr(opponent.Type, opponent.weaponDetail.Get()));
+        isVictim(opponent, Type, opponent.LabelOfHitOn(Type));
     } else {
         isAttacker(opponent, Type);
     }
+}
+
+const std::string& DamageDetetor::LabelOfHitOn(BodyType part) {
+    std::string& label = hitLabels_[Index(part)];
+    if (label.empty())
+        label = ConvertBodyTypeToString(part) + " " +
+                ConvertBodyTypeToAttackPartStr(Type, weaponDetail.Get());
+    return label;
 }
 
 void DamageDetetor::isAttacker(DamageDetetor& opponent, BodyType) {

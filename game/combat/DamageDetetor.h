@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -54,6 +55,9 @@ public:
     // The damage this piece deals when it strikes `part` (the owner's attack, the weapon's, and
     // the head bonus where it applies).
     int DamageAgainst(BodyType part) const;
+    // The label of a hit this piece lands on `part` ("HEAD PUNCH", "ARM KNIFE"), put together on
+    // the first such hit and kept: hits come all fight long.
+    const std::string& LabelOfHitOn(BodyType part);
 
 private:
     // The fighter this piece answers to: its own, or a weapon's current owner.
@@ -62,4 +66,6 @@ private:
     // Away from `from` along x only: (1, 0), (-1, 0), or zero when level.
     tw::Vec2 PushAwayFrom(tw::Vec2 from) const;
     tw::Vec2 RootPosition() const;
+
+    std::array<std::string, 7> hitLabels_;  // by the struck part's BodyType
 };

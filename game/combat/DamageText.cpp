@@ -1,8 +1,8 @@
 #include "game/combat/DamageText.h"
 
 #include "engine/core/Ease.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Tween.h"
 #include "engine/render/TextMesh.h"
 
 void DamageText::Setup(const std::string& str, bool isPlayer) {
@@ -11,5 +11,18 @@ void DamageText::Setup(const std::string& str, bool isPlayer) {
         text->SetColor(isPlayer ? playerColor : enemyColor);
     }
     transform().SetLocalScale({kStartScale, kStartScale});
-    tw::Tweens::Scale(transform(), kEndScale, kPopSeconds).SetEase(tw::Ease::OutBounce);
+    popElapsed_ = 0;
+}
+
+void DamageText::Update() {
+    if (popElapsed_ < 0) return;
+    popElapsed_ += tw::Time::deltaTime();
+    if (popElapsed_ >= kPopSeconds) {
+        transform().SetLocalScale({kEndScale, kEndScale});
+        popElapsed_ = -1;
+        return;
+    }
+    const float eased = tw::Evaluate(tw::Ease::OutBounce, popElapsed_ / kPopSeconds);
+    const float s = kStartScale + (kEndScale - kStartScale) * eased;
+    transform().SetLocalScale({s, s});
 }

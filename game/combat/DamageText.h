@@ -9,7 +9,9 @@ namespace tw {
 class TextMesh;
 }
 
-// The label of a hit (HEAD PUNCH, LEG GORE...) popping up over the fight.
+// The label of a hit (HEAD PUNCH, LEG GORE...) popping up over the fight. The pop is its own
+// (not a tween): a label shows on every hit, and a tween's closures would cost allocations each
+// time.
 class DamageText : public tw::Behaviour {
 public:
     static constexpr float kStartScale = 0.005f;
@@ -22,4 +24,9 @@ public:
     tw::Color enemyColor = tw::Color::RGBA(255, 214, 64);
 
     void Setup(const std::string& str, bool isPlayer);
+    // Grows the label from kStartScale to kEndScale over kPopSeconds of scaled time.
+    void Update() override;
+
+private:
+    float popElapsed_ = -1;  // seconds into the pop; negative when none runs
 };

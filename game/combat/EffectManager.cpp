@@ -10,6 +10,25 @@ void EffectManager::Awake() {
     instance_ = tw::Ref<EffectManager>(this);
 }
 
+void EffectManager::Start() {
+    for (auto type : {EffectType::bloodEffect, EffectType::smokeEffect, EffectType::explosionEffect,
+                      EffectType::damageText}) {
+        const int count = poolSizeAtStart[static_cast<size_t>(type)];
+        if (count <= 0) continue;
+        const std::string_view key = PoolKey(type);
+        // What an earlier match parked died with it.
+        while (ObjectPool::Count(key) > 0)
+            ObjectPool::Get<tw::GameObject>(key);
+        const tw::Template* t = tw::Resources::Load(TemplatePath(type));
+        if (!t) continue;
+        for (int i = 0; i < count; ++i) {
+            tw::GameObject& effect = tw::Instantiate(*t, transform().position(), 0, &transform());
+            effect.SetActive(false);
+            ObjectPool::Set(key, effect);
+        }
+    }
+}
+
 std::string_view EffectManager::PoolKey(EffectType type) {
     switch (type) {
         case EffectType::bloodEffect:

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,13 @@ public:
 
     // --- settings: template paths, one per kind ---
     std::string damageText, bloodEffect, smokeEffect, explosionEffect;
+    // Effects of each kind (by EffectType) made and parked when the match starts, so hits in the
+    // fight take them from the pool rather than building new ones. None: the pools fill as hits
+    // come.
+    std::array<int, 4> poolSizeAtStart{};
 
     void Awake() override;
+    void Start() override;
 
     void MakeEffect(EffectType type, tw::Vec2 position, const std::string& str, bool isPlayer);
     // An effect object of `type`, from the pool or new, switched on and scheduled for return.

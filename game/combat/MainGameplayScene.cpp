@@ -330,7 +330,9 @@ void Build(tw::Scene& scene) {
     manager.cam = tw::Ref<tw::Camera>(cam);
     manager.spawnEffect = kWeaponSpawnEffectPath;
 
-    EffectTemplates::Configure(GameObject::Create("EffectManager").AddComponent<EffectManager>());
+    EffectManager& effects = GameObject::Create("EffectManager").AddComponent<EffectManager>();
+    EffectTemplates::Configure(effects);
+    effects.poolSizeAtStart = CombatTuning::kEffectPoolSizes;
     GameObject::Create("FreeWeaponManager").AddComponent<FreeWeaponManager>().distanceToGetWeapon =
         CombatTuning::kPickUpReach;
 

@@ -8,20 +8,29 @@
 namespace PilotSteering {
 namespace {
 
+// Adds the push away from every collider on `g` and below it (active ones only). Walked in
+// place rather than collected: the pilot steers every frame of long headless runs.
+void AddPush(const tw::GameObject& g, tw::Vec2 at, tw::Vec2& push) {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& component : g.components()) {
+        const auto* c = dynamic_cast<const tw::Collider2D*>(component.get());
+        if (!c) continue;
+        const tw::Vec2 away = at - c->transform().position();
+        const float d = away.Length();
+        if (d <= 0 || d >= kAvoidRadius) continue;
+        push = push + away / d * ((kAvoidRadius - d) / kAvoidRadius * 2.f);
+    }
+    for (const auto& child : g.children())
+        AddPush(*child, at, push);
+}
+
 // Away from every collider of the switched-on obstacles near `at`, stronger the closer.
 tw::Vec2 Avoidance(tw::Vec2 at) {
     tw::Vec2 push;
     tw::GameObject* hazards = tw::FindGameObject("Obstacles");
     if (!hazards) return push;
-    for (const auto& obstacle : hazards->children()) {
-        if (!obstacle->activeInHierarchy()) continue;
-        for (tw::Collider2D* c : obstacle->GetComponentsInChildren<tw::Collider2D>()) {
-            const tw::Vec2 away = at - c->transform().position();
-            const float d = away.Length();
-            if (d <= 0 || d >= kAvoidRadius) continue;
-            push = push + away / d * ((kAvoidRadius - d) / kAvoidRadius * 2.f);
-        }
-    }
+    for (const auto& obstacle : hazards->children())
+        AddPush(*obstacle, at, push);
     return push;
 }
 

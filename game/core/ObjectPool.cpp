@@ -1,6 +1,5 @@
 #include "game/core/ObjectPool.h"
 
-#include <deque>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -9,9 +8,37 @@ namespace {
 
 using Handle = tw::Ref<tw::Object>;
 
+// First in, first out, in one kept buffer: a deque would free and allocate blocks as sounds and
+// effects cycle through it all match long.
+class Fifo {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    size_t size() const { return items_.size() - head_; }
+    Handle PopFront() {
+        Handle h = items_[head_++];
+        if (empty()) {
+            items_.clear();
+            head_ = 0;
+        }
+        return h;
+    }
+    void PushBack(Handle h) {
+        // Full: the taken front makes room before the buffer grows.
+        if (head_ > 0 && items_.size() == items_.capacity()) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+        items_.push_back(h);
+    }
+
+private:
+    std::vector<Handle> items_;
+    size_t head_ = 0;
+};
+
 // Made empty on first use and kept for the run.
-std::unordered_map<std::type_index, std::deque<Handle>>& PoolingMap() {
-    static std::unordered_map<std::type_index, std::deque<Handle>> map;
+std::unordered_map<std::type_index, Fifo>& PoolingMap() {
+    static std::unordered_map<std::type_index, Fifo> map;
     return map;
 }
 
@@ -27,9 +54,7 @@ tw::Object* ObjectPool::TakeOldest(std::type_index key, bool& had) {
     auto it = map.find(key);
     had = it != map.end() && !it->second.empty();
     if (!had) return nullptr;
-    Handle h = it->second.front();
-    it->second.pop_front();
-    return h.Get();
+    return it->second.PopFront().Get();
 }
 
 tw::Object* ObjectPool::TakeNewest(std::string_view key, bool& had) {
@@ -43,7 +68,7 @@ tw::Object* ObjectPool::TakeNewest(std::string_view key, bool& had) {
 }
 
 void ObjectPool::Set(std::type_index key, tw::Object& value) {
-    PoolingMap()[key].emplace_back(value);
+    PoolingMap()[key].PushBack(Handle(value));
 }
 
 void ObjectPool::Set(std::string_view keyStr, tw::Object& value) {

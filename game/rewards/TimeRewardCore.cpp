@@ -164,7 +164,8 @@ bool TimeRewardCore::DailyRewardReady() {
 }
 
 std::optional<tw::DateTime> TimeRewardCore::ReadStamp(std::string_view key) {
-    const std::string text = tw::PlayerPrefs::GetString(key);
+    tw::PlayerPrefs::GetStringInto(key, stampText_);
+    const std::string& text = stampText_;
     if (text.empty()) return std::nullopt;
     if (std::optional<tw::DateTime> t = tw::DateTime::Parse(text)) return t;
     if (warned_.insert(std::string(key)).second)

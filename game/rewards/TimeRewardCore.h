@@ -72,6 +72,8 @@ private:
     bool Countdown(std::string_view key, tw::TimeSpan period, Raise raise);
 
     std::set<std::string, std::less<>> warned_;
+    // ReadStamp's text, kept: the stamps are read every frame.
+    std::string stampText_;
 };
 
 }  // namespace UI

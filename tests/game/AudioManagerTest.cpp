@@ -45,7 +45,7 @@ protected:
     std::vector<std::string> EffectNames() const {
         std::vector<std::string> names;
         for (const PlayRecord& r : mixer.played())
-            if (r.clip.rfind("Bg", 0) != 0) names.push_back(r.clip);
+            if (r.clip.rfind("Bg", 0) != 0) names.emplace_back(r.clip);
         return names;
     }
     bool IsMatchClip(const ClipRef& clip) const {

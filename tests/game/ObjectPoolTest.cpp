@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestApp.h"
@@ -83,6 +86,48 @@ TEST_F(ObjectPoolTest, ClearForgetsEveryKeyAsAtTheStartOfTheRun) {
     EXPECT_FALSE(ObjectPool::HasPool(typeid(PooledA)));
     EXPECT_FALSE(ObjectPool::HasPool("POOL_TEST_CLEARED"));
     EXPECT_EQ(ObjectPool::Get<PooledA>(typeid(PooledA)), nullptr);
+}
+
+// Sounds and effects cycle through a type key all match long, a few parked, a few taken, the
+// count going up and down: the oldest always comes back first, however long it runs.
+TEST_F(ObjectPoolTest, TypeKeysStayFirstInFirstOutAsObjectsCycle) {
+    tw::TestApp app;
+    class Cycled : public tw::Behaviour {};
+    std::deque<std::string> parked;  // the order the pool should keep
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("o" + std::to_string(i));
+    for (const std::string& n : names)
+        tw::GameObject::Create(n).AddComponent<Cycled>();
+    auto park = [&](const std::string& n) {
+        ObjectPool::Set(typeid(Cycled), *tw::FindGameObject(n)->GetComponent<Cycled>());
+        parked.push_back(n);
+    };
+    for (int i = 0; i < 5; ++i)
+        park(names[static_cast<size_t>(i)]);
+    size_t next = 5;
+    // Takes and parks in changing proportions: sometimes the pool fills up, sometimes it empties.
+    for (int round = 0; round < 200; ++round) {
+        const int take = round % 7 == 0 ? 4 : 1;
+        for (int k = 0; k < take && !parked.empty(); ++k) {
+            Cycled* got = ObjectPool::Get<Cycled>(typeid(Cycled));
+            ASSERT_NE(got, nullptr) << round;
+            ASSERT_EQ(got->gameObject().name(), parked.front()) << round;
+            parked.pop_front();
+            names.push_back(got->gameObject().name());  // free to park again
+        }
+        const int give = round % 5 == 0 ? 3 : 1;
+        for (int k = 0; k < give && next < names.size(); ++k)
+            park(names[next++]);
+        ASSERT_EQ(ObjectPool::Count(typeid(Cycled)), parked.size()) << round;
+    }
+    while (!parked.empty()) {
+        Cycled* got = ObjectPool::Get<Cycled>(typeid(Cycled));
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->gameObject().name(), parked.front());
+        parked.pop_front();
+    }
+    EXPECT_EQ(ObjectPool::Get<Cycled>(typeid(Cycled)), nullptr);
 }
 
 }  // namespace

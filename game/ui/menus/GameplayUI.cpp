@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Ease.h"
 #include "engine/core/GameObject.h"
@@ -394,6 +395,21 @@ void GameplayUI::Start() {
     LoadPlayerIcon();
     Setup();
     LoadSetting();
+    StartRoutine(PrepareGlyphs());
+}
+
+tw::Routine GameplayUI::PrepareGlyphs() {
+    co_await tw::NextFrame{};
+    constexpr std::string_view kNumbers = "0123456789:%";
+    for (const tw::Ref<tw::Text>* t :
+         {&timeText, &playerPercentText, &enemyPercentText, &enemy2PercentText, &preGate.level,
+          &curGate.level, &nextGate.level})
+        if (tw::Text* text = t->Get()) text->PrepareGlyphs(kNumbers);
+    for (const auto* counts : {&healthUpCount, &powerUpCount, &weaponCount})
+        for (const tw::Ref<tw::Text>& t : *counts)
+            if (tw::Text* text = t.Get()) text->PrepareGlyphs(kNumbers);
+    for (const tw::Ref<tw::Text>* t : {&K, &Dot, &O})
+        if (tw::Text* text = t->Get()) text->PrepareGlyphs(text->text());
 }
 
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/ui/menus/PausableHud.h"
 #include "game/data/SpritesHolder.h"
+#include "game/ui/menus/PausableHud.h"
 
 namespace tw {
 class FloatingJoystick;
@@ -146,6 +146,10 @@ public:
     void ProcessHealthBar();
 
 private:
+    // The digits of the clock, bars and counts and the knock-out letters, rasterised once the
+    // canvas has its scale (after the first frame): a glyph's first drawing would cost a frame
+    // of the fight.
+    tw::Routine PrepareGlyphs();
     void FitSafeArea();
     void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
                 tw::Text* percent, float& timer);

@@ -194,6 +194,51 @@ TEST_F(KeyValueStoreTest, WritesReachTheFileOnlyAtTheEndOfTheFrameInOneCommit) {
     EXPECT_EQ(QueryRaw("SELECT count(*) FROM kv"), "2");
 }
 
+// Each frame's changes go to the file under their own keys, also when the entries of earlier
+// frames' changes are reused for other keys (long and short ones, values of every type, and
+// deletions in between).
+TEST_F(KeyValueStoreTest, EveryFrameSavesItsOwnKeysAndValues) {
+    const std::string longText(64, 'z');
+    {
+        KeyValueStore store(path_);
+        store.SetInt("TR_TOTAL_MINUTES_OF_A_LONG_KEY", 1);
+        store.SetString("S", "short");
+        store.SetFloat("F", 0.5f);
+        store.CommitFrame();
+        store.SetString("ANOTHER_KEY_LONGER_THAN_SIXTEEN", longText);
+        store.SetInt("TR_TOTAL_MINUTES", 2);
+        store.Delete("S");
+        store.CommitFrame();
+        store.SetInt("TR_TOTAL_MINUTES_OF_A_LONG_KEY", 3);
+        store.SetString("S", "back");
+        store.CommitFrame();
+        store.SetInt("TR_TOTAL_MINUTES", 4);
+        store.CommitFrame();
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("TR_TOTAL_MINUTES_OF_A_LONG_KEY"), 3);
+    EXPECT_EQ(store.GetString("S"), "back");
+    EXPECT_EQ(store.GetFloat("F"), 0.5f);
+    EXPECT_EQ(store.GetString("ANOTHER_KEY_LONGER_THAN_SIXTEEN"), longText);
+    EXPECT_EQ(store.GetInt("TR_TOTAL_MINUTES"), 4);
+    EXPECT_EQ(QueryRaw("SELECT count(*) FROM kv"), "5");
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'S'"), "back");
+}
+
+// The reading form that reuses the caller's string gives what GetString gives.
+TEST_F(KeyValueStoreTest, GetStringIntoReadsLikeGetString) {
+    KeyValueStore store(path_);
+    store.SetString("DR_LAST_DAY", "2026-03-08T14:05:09.1234567+05:45");
+    store.SetInt("N", 3);
+    std::string out = "left over from before, longer than what is read";
+    store.GetStringInto("DR_LAST_DAY", out);
+    EXPECT_EQ(out, "2026-03-08T14:05:09.1234567+05:45");
+    store.GetStringInto("N", out, "default");
+    EXPECT_EQ(out, "default");
+    store.GetStringInto("MISSING", out);
+    EXPECT_EQ(out, "");
+}
+
 TEST_F(KeyValueStoreTest, UnchangedWritesCauseNoCommit) {
     KeyValueStore store(path_);
     store.SetInt("TR_TOTAL_MINUTES", 5);

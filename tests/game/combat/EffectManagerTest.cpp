@@ -73,3 +73,29 @@ TEST_F(EffectManagerTest, DamageTextReturnsAfterThreeTenthsOfScaledTime) {
     EXPECT_EQ(label.damageText->text(), "LEG KICK");
     EXPECT_EQ(label.damageText->color(), label.playerColor);
 }
+
+// A match makes its effects when it starts: parked, switched off, and handed out by hits without
+// anything new being made until more are showing than were made.
+TEST_F(EffectManagerTest, PoolsSizedAtTheStartServeHitsWithoutMakingMore) {
+    EffectManager& ready = GameObject::Create("ReadyEffects").AddComponent<EffectManager>();
+    EffectTemplates::Configure(ready);
+    ready.poolSizeAtStart = {1, 2, 0, 1};
+    app.Step();
+    ASSERT_EQ(EffectManager::Instance(), &ready);
+    ASSERT_EQ(ready.transform().childCount(), 4);
+    for (const auto& child : ready.gameObject().children())
+        EXPECT_FALSE(child->activeSelf()) << child->name();
+    using Type = EffectManager::EffectType;
+    EXPECT_EQ(ObjectPool::Count(EffectManager::PoolKey(Type::smokeEffect)), 2u);
+    EXPECT_EQ(ObjectPool::Count(EffectManager::PoolKey(Type::explosionEffect)), 0u);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* smoke = ready.GetEffectPooling(Type::smokeEffect, "", false);
+        ASSERT_NE(smoke, nullptr);
+        EXPECT_TRUE(smoke->activeSelf());
+        EXPECT_EQ(smoke->parent(), &ready.gameObject());
+    }
+    ready.MakeEffect(Type::damageText, {0, 1}, "LEG KICK", false);
+    EXPECT_EQ(ready.transform().childCount(), 4);
+    ready.GetEffectPooling(Type::smokeEffect, "", false);
+    EXPECT_EQ(ready.transform().childCount(), 5) << "a third smoke at once is made";
+}
