@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/ui/menus/PausableHud.h"
 #include "game/data/SpritesHolder.h"
+#include "game/ui/menus/PausableHud.h"
 
 namespace tw {
 class FloatingJoystick;
@@ -146,6 +146,8 @@ public:
     void ProcessHealthBar();
 
 private:
+    // Every frame: the safe nodes follow the screen's insets (a phone turned between its two
+    // landscapes moves the cut-out to the other side) and the pause button keeps 48 dp.
     void FitSafeArea();
     void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
                 tw::Text* percent, float& timer);
