@@ -93,7 +93,10 @@ int RunApp(const AppOptions& options) {
                      "build/release/app/tumbleweld --headless\n");
         return 1;
     }
-    if (tw::RenderSystem* render = engine.GetSystem<tw::RenderSystem>())
+    // --insets plays a phone's cut-outs on desktop; without it the platform's own report stands.
+    const bool insetsGiven = options.insets[0] != 0 || options.insets[1] != 0 ||
+                             options.insets[2] != 0 || options.insets[3] != 0;
+    if (tw::RenderSystem* render = engine.GetSystem<tw::RenderSystem>(); render && insetsGiven)
         render->SetSafeInsets(
             {options.insets[0], options.insets[1], options.insets[2], options.insets[3]});
 

@@ -4,8 +4,10 @@
 
 namespace tw {
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
-    out.clear();
+namespace {
+// SDL's file streams read plain files on desktop and, by a relative path, the assets packed in
+// the APK on Android: every shipped file goes through here.
+SDL_RWops* Open(const std::filesystem::path& path) {
     // A folder opens as a stream here and fails only at the first read, and a missing file would
     // leave SDL's error text behind: the file system answers first. Only the APK's assets, named
     // by relative paths on Android, are not on it.
@@ -15,13 +17,18 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     const bool maybeAsset = false;
 #endif
     std::error_code ec;
-    if (!maybeAsset && !std::filesystem::is_regular_file(path, ec)) return false;
-    // SDL's file streams read plain files on desktop and, by a relative path, the assets packed in
-    // the APK on Android: every shipped file goes through this one reader.
-    SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+    if (!maybeAsset && !std::filesystem::is_regular_file(path, ec)) return nullptr;
+    return SDL_RWFromFile(path.string().c_str(), "rb");
+}
+}  // namespace
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
+    out.clear();
+    SDL_RWops* rw = Open(path);
     if (!rw) return false;
     const Sint64 size = SDL_RWsize(rw);
     std::string text;
+    if (size > 0) text.reserve(static_cast<size_t>(size));
     char chunk[16 * 1024];
     size_t n = 0;
     while ((n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0)
@@ -31,6 +38,13 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     // short was cut by an error.
     if (size >= 0 && static_cast<Sint64>(text.size()) < size) return false;
     out = std::move(text);
+    return true;
+}
+
+bool CanOpenFile(const std::filesystem::path& path) {
+    SDL_RWops* rw = Open(path);
+    if (!rw) return false;
+    SDL_RWclose(rw);
     return true;
 }
 

@@ -4,15 +4,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetFolder.h"
+#include "engine/platform/TextFile.h"
 
 namespace tw {
 
 struct Font::Faces {
+    // The whole font file, read once through the platform's reader (the APK's assets on Android);
+    // every size opens a stream over these bytes, so it must outlive the faces.
+    std::string bytes;
     std::unordered_map<int, TTF_Font*> open;
 
     ~Faces() {
@@ -20,11 +24,16 @@ struct Font::Faces {
             if (face) TTF_CloseFont(face);
     }
     // The face at a pixel size (clamped to what reads on a screen); null when the file is unusable.
-    TTF_Font* At(int size, const std::string& path, bool valid) {
+    TTF_Font* At(int size, bool valid) {
         size = std::clamp(size, 2, 400);
         auto it = open.find(size);
         if (it != open.end()) return it->second;
-        TTF_Font* f = valid ? TTF_OpenFont(path.c_str(), size) : nullptr;
+        TTF_Font* f = nullptr;
+        if (valid) {
+            // The font takes the stream and closes it with itself.
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        }
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         open[size] = f;
         return f;
@@ -43,24 +52,31 @@ bool EnsureTtf() {
 }  // namespace
 
 std::string Font::FontDirectory() {
-    namespace fs = std::filesystem;
-    std::vector<std::string> candidates;
-    if (const char* env = std::getenv("TW_ASSET_DIR"); env && *env)
-        candidates.push_back(std::string(env) + "/fonts");
-#ifdef TW_DEFAULT_ASSET_DIR
-    candidates.push_back(std::string(TW_DEFAULT_ASSET_DIR) + "/fonts");
+    const std::string shipped = (AssetFolder() / "fonts").string();
+#ifdef __ANDROID__
+    return shipped;
+#else
+    // A desktop build run from outside its build tree still finds Debian's copy of the fonts.
+    const std::string system = "/usr/share/fonts/truetype/dejavu";
+    if (CanOpenFile(shipped + "/DejaVuSans.ttf") || !CanOpenFile(system + "/DejaVuSans.ttf"))
+        return shipped;
+    return system;
 #endif
-    candidates.push_back("/usr/share/fonts/truetype/dejavu");
-    std::error_code ec;
-    for (auto& c : candidates)
-        if (fs::exists(c + "/DejaVuSans.ttf", ec)) return c;
-    return candidates.back();
 }
 
 Font::Font(std::string name, std::string path)
     : name_(std::move(name)), path_(std::move(path)), faces_(std::make_unique<Faces>()) {
-    valid_ = EnsureTtf() && std::filesystem::exists(path_);
-    if (!valid_) Log::Error("Font not found: " + path_);
+    if (!EnsureTtf()) return;
+    if (!ReadTextFile(path_, faces_->bytes) || faces_->bytes.empty()) {
+        Log::Error("Font not found: " + path_);
+        return;
+    }
+    // Bytes that are no font show now rather than at the first text drawn.
+    if (!faces_->At(16, true)) {
+        Log::Error("Font unusable: " + path_ + " (" + TTF_GetError() + ")");
+        return;
+    }
+    valid_ = true;
 }
 
 Font::~Font() = default;
@@ -77,7 +93,7 @@ Font& Font::Bold() {
 
 FontMetrics Font::Metrics(int size) {
     FontMetrics m;
-    TTF_Font* f = faces_->At(size, path_, valid_);
+    TTF_Font* f = faces_->At(size, valid_);
     if (!f) {
         m.ascent = size * 0.8f;
         m.descent = -size * 0.2f;
@@ -92,7 +108,7 @@ FontMetrics Font::Metrics(int size) {
 }
 
 float Font::Kerning(char32_t left, char32_t right, int size) {
-    TTF_Font* f = faces_->At(size, path_, valid_);
+    TTF_Font* f = faces_->At(size, valid_);
     if (!f) return 0;
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, left, right));
 }
@@ -103,7 +119,7 @@ const Glyph& Font::GetGlyph(char32_t cp, int size) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[key];
-    TTF_Font* f = faces_->At(size, path_, valid_);
+    TTF_Font* f = faces_->At(size, valid_);
     if (!f) {
         g.advance = size * 0.5f;
         return g;

@@ -21,7 +21,10 @@ struct FontMetrics {
     float ascent = 0, descent = 0, height = 0, lineSkip = 0;  // raster pixels
 };
 
-// One font file, opened at each pixel size that is asked for; glyphs are rendered once per size.
+// One font file, read whole through the platform's file reader when made and opened from memory
+// at each pixel size that is asked for; glyphs are rendered once per size. A file that cannot be
+// read logs "Font not found: PATH", one that is no font "Font unusable: PATH (why)", and the font
+// then draws nothing (valid() is false).
 class Font {
 public:
     Font(std::string name, std::string path);
@@ -38,8 +41,8 @@ public:
     // The engine's fonts (DejaVu Sans, from the game's assets).
     static Font& Regular();
     static Font& Bold();
-    // The folder fonts are read from: $TW_ASSET_DIR/fonts, the build's assets, or the system's
-    // DejaVu folder.
+    // The folder fonts are read from: "fonts" in the asset folder (the APK's on Android), or on
+    // desktop the system's DejaVu folder when the assets have none.
     static std::string FontDirectory();
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/FixedDisplay.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -24,6 +25,11 @@ ScreenInsets Screen::safeInsets() {
     return {};
 }
 
+float Screen::density() {
+    if (RenderSystem* r = RenderSystem::Find()) return r->density();
+    return 1;
+}
+
 Rect Screen::safeArea() {
     const Vec2 s = size();
     const ScreenInsets i = safeInsets();
@@ -32,6 +38,20 @@ Rect Screen::safeArea() {
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetDisplaySource(std::unique_ptr<DisplaySource> source) {
+    displaySource_ = std::move(source);
+    display_ = displaySource_ ? displaySource_->Read() : DisplayReport{};
+    displayReadsLeft_ = 0;
+}
+
+void RenderSystem::SetSafeInsets(ScreenInsets insets) {
+    SetDisplaySource(std::make_unique<FixedDisplay>(DisplayReport{insets, display_.density}));
+}
+
+void RenderSystem::DisplayChanged() {
+    if (displaySource_) displayReadsLeft_ = kDisplaySettleFrames;
+}
 
 RenderSystem* RenderSystem::Find() {
     Engine* e = Engine::Current();
@@ -67,6 +87,11 @@ void RenderSystem::Collect(GameObject& g, const Affine& parent) {
 }
 
 void RenderSystem::Render() {
+    // Read before this frame's canvases draw; the HUD lays out by the new insets from the next.
+    if (displayReadsLeft_ > 0 && displaySource_) {
+        --displayReadsLeft_;
+        display_ = displaySource_->Read();
+    }
     items_.clear();
     canvases_.clear();
     ForEachLoadedRoot([&](GameObject& root) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Affine.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/render/DisplaySource.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -25,10 +26,20 @@ public:
     Renderer& renderer() { return *renderer_; }
     Vec2 screenSize() const { return renderer_->outputSize(); }
     const FrameStats& lastFrame() const { return renderer_->stats(); }
-    // The screen's cut-outs and rounded corners, as the platform reports them (none on
-    // desktop; tests set them to play a phone).
-    ScreenInsets safeInsets() const { return safeInsets_; }
-    void SetSafeInsets(ScreenInsets insets) { safeInsets_ = insets; }
+    // The screen's cut-outs and rounded corners and its pixels per dp, as the display source
+    // reports them (none and 1 on desktop; a fake in tests plays a phone).
+    ScreenInsets safeInsets() const { return display_.insets; }
+    float density() const { return display_.density; }
+    // Reads the source at once and again whenever the display changes; null: a plain desktop
+    // screen.
+    void SetDisplaySource(std::unique_ptr<DisplaySource> source);
+    // A fixed report with these insets and the current density.
+    void SetSafeInsets(ScreenInsets insets);
+    // The screen turned, changed size or came back from the background (the window system calls
+    // this): the source is read again on each of the next kDisplaySettleFrames frames, as a phone
+    // hands the new cut-outs over a few frames after it reports the turn.
+    void DisplayChanged();
+    static constexpr int kDisplaySettleFrames = 30;
 
     // Builds and submits one frame now (the frame loop calls this in phase 8).
     void Render() override;
@@ -51,7 +62,9 @@ private:
     std::vector<CanvasBase*> canvases_;
     std::vector<Camera*> cameras_;  // kept across frames: cleared, not freed
     int frames_ = 0;
-    ScreenInsets safeInsets_;
+    std::unique_ptr<DisplaySource> displaySource_;
+    DisplayReport display_;
+    int displayReadsLeft_ = 0;
 };
 
 }  // namespace tw

@@ -19,8 +19,11 @@ inline float width() {
 inline float height() {
     return size().y;
 }
-// The insets the platform reports (none on desktop); the render system keeps them.
+// The insets the platform reports (none on desktop); the render system keeps them, read from its
+// display source.
 ScreenInsets safeInsets();
+// Pixels per density-independent pixel (Android's dp: 160 to the inch); 1 on desktop.
+float density();
 // The screen minus its insets, in the pixels canvases lay out in: x from the left edge, y down
 // from the top edge.
 Rect safeArea();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/render/RenderSystem.h"
 
 namespace tw {
 
@@ -46,6 +47,10 @@ void WindowSystem::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
+}
+
+void WindowSystem::DisplayChanged() {
+    if (RenderSystem* render = RenderSystem::Find()) render->DisplayChanged();
 }
 
 void WindowSystem::SetPaused(bool paused) {
@@ -100,9 +105,17 @@ void WindowSystem::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             SetPaused(false);
+            DisplayChanged();  // the phone may have turned while the game was away
+            break;
+        case SDL_DISPLAYEVENT:
+            // Turning between the two landscapes keeps the size but swaps the cut-out's side.
+            if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) DisplayChanged();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    DisplayChanged();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     engine.RequestQuit();
                     break;

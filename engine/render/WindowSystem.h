@@ -12,7 +12,8 @@ namespace tw {
 // The window's platform events, turned into engine input and lifecycle calls in phase 1: keys,
 // the mouse (pointer 0; -1 while hovering without a button), touch fingers (pointers 1, 2, ...),
 // F11 for fullscreen, the close button (quit), minimise / focus loss / going to the background
-// (pause) and the phone's back key (Escape).
+// (pause), the phone's back key (Escape), and turns and resizes of the screen (the render system
+// reads the safe area again).
 class WindowSystem : public EngineSystem {
 public:
     explicit WindowSystem(SDL_Window* window) : window_(window) {}
@@ -23,6 +24,8 @@ public:
 
 private:
     void SetPaused(bool paused);
+    // Tells the render system to read the screen's insets and density again.
+    void DisplayChanged();
     int PointerIdForFinger(int64_t finger);
     SDL_Window* window_;
     bool paused_ = false;

@@ -8,19 +8,24 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace tw::testing {
 
 // A real HTTP server on 127.0.0.1 for tests: add routes to `routes`, Start() binds a free port and
-// serves on its own thread until Stop() or destruction.
-class LocalHttpServer {
+// serves on its own thread until Stop() or destruction. LocalHttpsServer is the same over TLS,
+// made with its certificate and key (SelfSignedCertificate.h).
+template <typename Server>
+class LocalServer {
 public:
-    httplib::Server routes;
+    Server routes;
 
-    LocalHttpServer() = default;
-    LocalHttpServer(const LocalHttpServer&) = delete;
-    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
-    ~LocalHttpServer() { Stop(); }
+    template <typename... Identity>
+    explicit LocalServer(Identity&&... identity) : routes(std::forward<Identity>(identity)...) {}
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+    ~LocalServer() { Stop(); }
 
     // False when no port could be bound.
     bool Start() {
@@ -40,12 +45,16 @@ public:
 
     int port() const { return port_; }
     std::string Url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+        const char* scheme = std::is_same_v<Server, httplib::SSLServer> ? "https" : "http";
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
     }
 
 private:
     int port_ = 0;
     std::thread thread_;
 };
+
+using LocalHttpServer = LocalServer<httplib::Server>;
+using LocalHttpsServer = LocalServer<httplib::SSLServer>;
 
 }  // namespace tw::testing

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/render/AndroidDisplay.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
@@ -40,7 +41,13 @@ bool InstallPresentation(Engine& engine, const PresentationSettings& s) {
     // Window events first, so the UI sees this frame's input.
     if (window) engine.AddSystem(std::make_unique<WindowSystem>(window));
     engine.AddSystem(std::make_unique<EventSystem>());
-    engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+    RenderSystem& render = engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+#ifdef __ANDROID__
+    // The phone's own window reports its cut-outs and density.
+    if (window) render.SetDisplaySource(MakeAndroidDisplay());
+#else
+    (void)render;
+#endif
     return true;
 }
 

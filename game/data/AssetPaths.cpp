@@ -1,12 +1,7 @@
 #include "game/data/AssetPaths.h"
 
-#include <cstdlib>
+#include "engine/platform/AssetFolder.h"
 
 std::filesystem::path AssetDir() {
-    if (const char* dir = std::getenv("TW_ASSET_DIR"); dir && *dir) return dir;
-#ifdef TW_DEFAULT_ASSET_DIR
-    return TW_DEFAULT_ASSET_DIR;
-#else
-    return "assets";
-#endif
+    return tw::AssetFolder();
 }

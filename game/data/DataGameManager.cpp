@@ -154,6 +154,7 @@ void DataGameManager::LoadServer() {
     settings.timeoutSeconds = serverTimeoutSeconds;
     settings.shipped = ShippedTexts();
     settings.limits = CheckLimits();
+    settings.caBundlePem = caBundlePem;
     // The record is read only once the tables are settled: a first start copies the first
     // hero-level row, which must not be one the check is about to refuse.
     serverLoad_ =

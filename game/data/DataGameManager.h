@@ -37,6 +37,8 @@ public:
     bool loadServer = kLoadServerByDefault;
     std::string serverBaseUrl{kDefaultDataServerUrl};
     float serverTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
+    // The shipped TLS certificates (PEM) the data server is checked against; empty: the system's.
+    std::string caBundlePem;
     std::shared_ptr<const HeroesHolder> heroesHolder;  // made on waking when not set
     // Shipped text of each table. A manager that wakes with none of them set (one made on demand,
     // not by the start-up scene) reads them from the asset folder.

@@ -73,7 +73,9 @@ void ServerTableLoad::Start() {
     }
     // The client's own limits stay generous: giving up on the server is the load's time-out,
     // counted in frames' time, and destroying the client then ends what is still running.
-    http_ = std::make_unique<tw::HttpClient>(tw::Engine::Get().mainThread());
+    tw::HttpSettings http;
+    http.caBundlePem = settings_.caBundlePem;
+    http_ = std::make_unique<tw::HttpClient>(tw::Engine::Get().mainThread(), std::move(http));
     state_.fill(State::Waiting);
 
     for (size_t i = 0; i < kTableCount; ++i) {

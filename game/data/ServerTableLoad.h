@@ -35,6 +35,9 @@ public:
         float timeoutSeconds = 15.f;
         TableTexts shipped;  // the shipped text of each table, in kTableNames order
         TableCheckLimits limits;
+        // PEM certificates the server is checked against (the shipped bundle); empty: the
+        // system's.
+        std::string caBundlePem;
     };
     using FinishedCallback = std::function<void(BalanceTables)>;
 

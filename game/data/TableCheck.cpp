@@ -616,8 +616,7 @@ std::vector<std::string> CheckTables(const std::filesystem::path& dir,
     std::array<Source, kTableNames.size()> sources;
     for (size_t i = 0; i < kTableNames.size(); ++i) {
         const fs::path path = dir / (std::string(kTableNames[i]) + ".json");
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec))
+        if (!tw::CanOpenFile(path))
             sources[i].absent = "is missing";
         else if (!tw::ReadTextFile(path, texts[i]))
             sources[i].absent = "cannot be read";

@@ -19,7 +19,7 @@ struct GameStartSettings {
     std::string dataServerUrl{kDefaultDataServerUrl};
     // How long the start-up waits for the data server before it uses the shipped copies.
     float dataServerTimeoutSeconds = kDefaultDataServerTimeoutSeconds;
-    // Where the shipped tables are; empty: AssetDir().
+    // Where the shipped tables and the certificate bundle are; empty: AssetDir().
     std::filesystem::path assetDir;
     // F5, F6 and F7 show ads and buy a gem pack (DebugServiceKeys); the app turns them on with
     // --dev.

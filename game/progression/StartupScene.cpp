@@ -3,6 +3,7 @@
 #include "game/services/ServiceManagers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/CaBundle.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/StartGameBar.h"
@@ -21,6 +22,8 @@ void AddDataManager(const GameStartSettings& settings) {
     data.serverTimeoutSeconds = settings.dataServerTimeoutSeconds;
     const std::filesystem::path dir = settings.assetDir.empty() ? AssetDir() : settings.assetDir;
     data.ReadShippedAssets(dir / "tables");
+    // Only the data server needs TLS; a phone has nothing else to check it against.
+    if (settings.loadServer) data.caBundlePem = tw::ReadCaBundle(dir / tw::kShippedCaBundle);
     // The wallet's counting sounds; the audio manager lives as long as the data manager.
     data.wallet().sounds.addGold = [] {
         if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayAddGoldSound();

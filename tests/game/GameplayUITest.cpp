@@ -1,10 +1,12 @@
 // The match HUD as the match drives it: percentages and the clock's text, the trailing health
 // bar, the portrait row of a three-enemy level, the edge marks, the level bar, the control
 // layouts and the pause button, and the layout on phones from 16:9 to 21:9.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WindowSystem.h"
+#include "engine/testing/FakePhoneDisplay.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -372,6 +376,81 @@ TEST(GameplayUI, EveryControlIsLargeAndInsideTheSafeAreaAndNothingOverlaps) {
             for (size_t i = 0; i < rects.size(); ++i)
                 for (size_t j = i + 1; j < rects.size(); ++j)
                     EXPECT_FALSE(Overlap(rects[i], rects[j])) << shown[i] << " and " << shown[j];
+        }
+    }
+}
+
+// A phone turned from one landscape to the other moves its camera cut-out to the other side
+// while the match runs; the HUD follows on the next frames, through the window's display event.
+TEST(GameplayUI, TurningThePhoneMovesTheControlsClearOfTheCutOutOnItsNewSide) {
+    tw::TestApp app;
+    matchtest::StartGameData(app);
+    tw::RenderSystem& render = *app.engine().GetSystem<tw::RenderSystem>();
+    static_cast<tw::NullRenderer&>(render.renderer()).SetOutputSize({2400, 1080});
+    tw::FakePhoneDisplay phone(tw::DisplayReport{{110, 0, 0, 0}, 2.75f});
+    render.SetDisplaySource(phone.Source());
+    tw::WindowSystem& window = app.engine().AddSystem(std::make_unique<tw::WindowSystem>(nullptr));
+    OpenQuietMatch(app, 1);
+    app.Step(2);
+    const std::vector<std::string> controls = {
+        "GameplayUI/PlayerUI/PlayerBar", "GameplayUI/PlayerUI/EnemyBar",
+        "GameplayUI/PlayerUI/PauseButton", "GameplayUI/PlayerUI/LeftControl/Joystick",
+        "GameplayUI/PlayerUI/LeftControl/SkillButtons/HealthUp"};
+    std::vector<tw::Rect> before;
+    for (const std::string& path : controls)
+        before.push_back(ScreenRect(app, path));
+    EXPECT_TRUE(Inside(before[0], tw::Screen::safeArea())) << Describe(before[0]);
+
+    phone.ReportInsets({0, 110, 0, 0});
+    SDL_Event turned{};
+    turned.type = SDL_DISPLAYEVENT;
+    turned.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+    turned.display.data1 = SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+    window.HandleEvent(turned);
+    app.Step(3);
+    const tw::Rect safe = tw::Screen::safeArea();
+    EXPECT_FLOAT_EQ(safe.x, 0);
+    EXPECT_FLOAT_EQ(safe.width, 2400 - 110);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const tw::Rect r = ScreenRect(app, controls[i]);
+        EXPECT_TRUE(Inside(r, safe)) << controls[i] << " " << Describe(r);
+        // Everything keeps its place relative to the safe area, which moved 110 pixels left.
+        EXPECT_NEAR(r.x, before[i].x - 110, 0.5f) << controls[i];
+        EXPECT_NEAR(r.width, before[i].width, 0.5f) << controls[i];
+    }
+}
+
+// The pause button keeps 48 dp at the screen's density, also on a phone lower than 360 dp in
+// landscape where the canvas alone would make it smaller; it stays clear of the clock and the
+// level bar beside it.
+TEST(GameplayUI, ThePauseButtonKeeps48DpAtThePhonesDensity) {
+    const struct {
+        Vec2 size;
+        float density;
+    } phones[] = {
+        {{1706, 960}, 3.f},      // 320 dp high: the lowest landscape Android allows
+        {{2400, 1080}, 2.625f},  // 411 dp high
+        {{1280, 720}, 1.f},      // a desktop window
+        {{2960, 1440}, 4.f},     // 360 dp high at four pixels to the dp
+    };
+    tw::TestApp app;
+    matchtest::StartGameData(app);
+    for (const auto& p : phones) {
+        SCOPED_TRACE(std::to_string(int(p.size.x)) + "x" + std::to_string(int(p.size.y)) + " at " +
+                     std::to_string(p.density));
+        tw::RenderSystem& render = *app.engine().GetSystem<tw::RenderSystem>();
+        static_cast<tw::NullRenderer&>(render.renderer()).SetOutputSize(p.size);
+        tw::FakePhoneDisplay phone(tw::DisplayReport{{}, p.density});
+        render.SetDisplaySource(phone.Source());
+        OpenQuietMatch(app, 1);
+        app.Step(2);
+        const tw::Rect pause = ScreenRect(app, "GameplayUI/PlayerUI/PauseButton");
+        EXPECT_GE(std::min(pause.width, pause.height), 48 * p.density - 0.5f) << Describe(pause);
+        EXPECT_TRUE(Inside(pause, tw::Screen::safeArea())) << Describe(pause);
+        for (const char* neighbour :
+             {"GameplayUI/ClockArea/ClockBg", "GameplayUI/PlayerUI/LevelBar"}) {
+            const tw::Rect r = ScreenRect(app, neighbour);
+            EXPECT_FALSE(Overlap(pause, r)) << neighbour << " " << Describe(r);
         }
     }
 }

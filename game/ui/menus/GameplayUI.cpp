@@ -54,8 +54,11 @@ constexpr float kBannerBand = 160;
 constexpr float kBarHeight = 150;
 constexpr float kBarGap = 16;
 constexpr float kTopBand = kMargin + 2 * kBarHeight + kBarGap + 20;
-// Touch targets: 48 dp on the smallest phone (360 dp high in landscape) is 144 units.
+// Touch targets: 48 dp on a phone 360 dp high in landscape is 144 units. A lower screen (Android
+// allows 320 dp) makes a unit smaller, so the pause button also grows to 48 dp at the screen's
+// own density (FitSafeArea); the skill buttons and the joysticks are large enough on any phone.
 constexpr float kPauseSize = 150;
+constexpr float kMinTouchDp = 48;
 // The level bar is built at the gates' own icon sizes (150 and 100) and shown smaller.
 constexpr float kLevelBarScale = 0.6f;
 // An edge mark: a 104-unit disc with its arrow outside it; the frame they move on keeps both
@@ -379,6 +382,11 @@ void GameplayUI::FitSafeArea() {
         if (!rt) continue;
         rt->SetOffsetMin({in.left / scale, in.bottom / scale});
         rt->SetOffsetMax({-in.right / scale, -in.top / scale});
+    }
+    if (tw::GameObject* pause = pauseButton.Get()) {
+        const float side = std::max(kPauseSize, kMinTouchDp * tw::Screen::density() / scale);
+        tw::RectTransform& rt = Rt(*pause);
+        if (rt.sizeDelta().x != side) rt.SetSizeDelta({side, side});
     }
 }
 

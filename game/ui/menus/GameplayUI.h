@@ -150,6 +150,8 @@ private:
     // canvas has its scale (after the first frame): a glyph's first drawing would cost a frame
     // of the fight.
     tw::Routine PrepareGlyphs();
+    // Every frame: the safe nodes follow the screen's insets (a phone turned between its two
+    // landscapes moves the cut-out to the other side) and the pause button keeps 48 dp.
     void FitSafeArea();
     void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
                 tw::Text* percent, float& timer);

@@ -1,0 +1,14 @@
+#pragma once
+#ifdef __ANDROID__
+#include <memory>
+
+#include "engine/render/DisplaySource.h"
+
+namespace tw {
+
+// The phone's safe area and density, read from SDL's Java activity through JNI: the window's
+// display cut-out (API 28 and up; none below) and DisplayMetrics.density.
+std::unique_ptr<DisplaySource> MakeAndroidDisplay();
+
+}  // namespace tw
+#endif
