@@ -339,6 +339,9 @@ std::string LocalAdNetwork::DeviceId() const {
 }
 
 void LocalAdNetwork::BeginFrame() {
+    // A reward the worker reports reaches the game in the frame after it was earned, however
+    // the threads were scheduled.
+    impl_->worker.WaitIdle();
     const double now = Time::unscaledTime();
     // Held: a handler run below may take the network down.
     const std::shared_ptr<Impl> impl = impl_;
