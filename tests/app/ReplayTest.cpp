@@ -3,7 +3,6 @@
 // that cannot give the same end is refused with its reason, never with a crash.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/StoreRows.h"
 #include "engine/testing/TempFolder.h"
 #include "tests/app/RunApp.h"
 
@@ -28,30 +28,9 @@ void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Every key of the saved store with its type and value, in key order.
 std::vector<std::string> StoreRows(const std::string& dataDir) {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir + "/tumbleweld.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        ADD_FAILURE() << "no store in " << dataDir;
-        return rows;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value), quote(value) FROM kv ORDER BY key", -1,
-                           &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string row;
-            for (int c = 0; c < 3; ++c) {
-                const unsigned char* t = sqlite3_column_text(stmt, c);
-                row += (c ? " " : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
-            }
-            rows.push_back(row);
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    std::vector<std::string> rows = tw::testing::StoreRows(dataDir + "/tumbleweld.db");
+    EXPECT_FALSE(rows.empty()) << "no saved store in " << dataDir;
     return rows;
 }
 
