@@ -216,6 +216,9 @@ int RunApp(const AppOptions& given) {
             game.dataServerUrl = options.dataServer;
         }
         if (options.dev) game.developerKeys = true;
+        // The autofight pilot steers through game calls, not input, so a replay runs it again
+        // (it notes the same frames); a pilot that feeds input stays away while
+        // tw::InputReplay::IsReplaying(): the recording holds its input.
         if (options.autofight) {
             // The player's way into a match: the loading scene prepares the saved level.
             game.firstScene = std::string(kLoadingSceneName);

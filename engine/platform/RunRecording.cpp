@@ -58,6 +58,12 @@ bool ReadNumber(std::string_view text, T& out) {
     return true;
 }
 
+std::optional<LifecycleEvent> LifecycleNamed(std::string_view word) {
+    for (const auto& [event, name] : kLifecycleNames)
+        if (name == word) return event;
+    return std::nullopt;
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     size_t at = 0;
@@ -180,14 +186,8 @@ RunRecordingParse ParseRunRecording(std::string_view text) {
                 return fail("the end line counts " + std::to_string(n) + " frames, the text has " +
                             std::to_string(run.frames.size()));
             endCount = n;
-        } else if (inFrames && w.size() == 1 && [&] {
-                       for (const auto& [event, name] : kLifecycleNames)
-                           if (name == item) {
-                               run.frames.back().lifecycle.push_back(event);
-                               return true;
-                           }
-                       return false;
-                   }()) {
+        } else if (const auto event = LifecycleNamed(item); inFrames && event && w.size() == 1) {
+            run.frames.back().lifecycle.push_back(*event);
         } else if (inFrames) {
             return fail("unknown line '" + std::string(line.substr(0, 40)) + "' among the frames");
         } else if (item == "seed") {
