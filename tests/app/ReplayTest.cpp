@@ -64,6 +64,28 @@ TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
     EXPECT_EQ(ReadAll(dir / "second/analytics.jsonl"), ReadAll(dir / "first/analytics.jsonl"));
 }
 
+// Recorded over a saved game, a run replays into a copy of the folder as it was. (Replayed into
+// an empty folder, the game would start a new player with fresh reward timers.)
+TEST(Replay, ARunRecordedOverASavedGameReplaysIntoACopyOfItsFolder) {
+    namespace fs = std::filesystem;
+    const tw::TempFolder dir("tw-replay");
+    const std::string first = dir / "first", copy = dir / "copy", file = dir / "run.txt";
+    ASSERT_EQ(apptest::RunApp("--headless --fast --frames 30 --data-dir " + first).exitCode, 0);
+    fs::copy(first, copy, fs::copy_options::recursive);
+    const apptest::RunResult recorded = apptest::RunApp(
+        "--headless --fast --autofight --seed 3 --data-dir " + first + " --record " + file);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_THAT(recorded.output, HasSubstr("replays only into a copy of the folder"));
+    EXPECT_THAT(ReadAll(file), HasSubstr("\ndata-folder used\n"));
+
+    const apptest::RunResult replayed = apptest::RunApp("--replay " + file + " --data-dir " + copy);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(LineStartingWith(replayed.output, "Autofight: "),
+              LineStartingWith(recorded.output, "Autofight: "));
+    EXPECT_EQ(StoreRows(copy), StoreRows(first));
+    EXPECT_EQ(ReadAll(copy + "/analytics.jsonl"), ReadAll(first + "/analytics.jsonl"));
+}
+
 // A run recorded for a few frames of the menu, and variants of its text.
 class RefusedReplay : public ::testing::Test {
 protected:
