@@ -339,9 +339,6 @@ std::string LocalAdNetwork::DeviceId() const {
 }
 
 void LocalAdNetwork::BeginFrame() {
-    // A reward the worker reports reaches the game in the frame after it was earned, however
-    // the threads were scheduled.
-    impl_->worker.WaitIdle();
     const double now = Time::unscaledTime();
     // Held: a handler run below may take the network down.
     const std::shared_ptr<Impl> impl = impl_;
@@ -359,6 +356,9 @@ void LocalAdNetwork::BeginFrame() {
     events->swap(impl->pending);
     for (auto& e : *events)
         e();
+    // A reward earned above, or in the last frame, has been reported by the worker before this
+    // frame's main-thread work runs, however the threads were scheduled.
+    impl->worker.WaitIdle();
 }
 
 AdNetworkConfig& LocalAdNetwork::config() {

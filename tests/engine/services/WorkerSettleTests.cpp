@@ -54,5 +54,31 @@ TEST(ServiceWorkers, ASlowWorkersAnswerReachesTheNextFrame) {
     }
 }
 
+// The reward is earned in the frame the countdown ends; the game's handler, called on the
+// worker, hands it to the main thread, where it arrives in that same frame.
+TEST(ServiceWorkers, ASlowRewardReachesTheFrameItWasEarnedIn) {
+    TestApp app(TestAppOptions{.frameTime = 0.1});
+    LocalServicesSettings settings = testutil::SettingsFor(app);
+    settings.adsConfigPath = app.dataDir() + "/ads.json";
+    testutil::WriteFile(settings.adsConfigPath,
+                        R"({"units": {"video": {"delay": 0, "rewardSeconds": 1}}})");
+    InstallLocalServices(app.engine(), settings);
+    Engine& engine = app.engine();
+    int handed = 0;
+    AdEvents events;
+    events.onRewardEarned = [&engine, &handed](const AdReward&) {
+        std::this_thread::sleep_for(50ms);
+        engine.mainThread().Post([&handed] { ++handed; });
+    };
+    auto ad = Services::Get().ads().RequestRewarded("video", {}, std::move(events));
+    app.Step();
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    app.Step(9);  // 0.9 s of the countdown
+    EXPECT_EQ(handed, 0);
+    app.Step();  // the countdown ends
+    EXPECT_EQ(handed, 1) << "the reward missed the frame it was earned in";
+}
+
 }  // namespace
 }  // namespace tw
