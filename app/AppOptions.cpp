@@ -59,14 +59,16 @@ std::string AppUsage() {
            "  --remote-config SRC    remote configuration from a JSON file or URL\n"
            "  --dev                  developer keys: F5 rewarded video, F6 interstitial, F7 buys "
            "a gem pack\n"
-           "  --record FILE          write what the run depends on to FILE (a text file: seed, "
-           "clock start, every frame's time, input and pause events, the mode options), to "
-           "replay it for a bug report or a test; the device clock then follows the frames and "
-           "keeps the time zone offset it started with\n"
-           "  --replay FILE          play a recorded run again, headless and unpaced, to the same "
-           "end on the same build; needs --data-dir DIR: an empty (or new) folder when the "
-           "recording began with an empty data folder, else a copy of the folder it began from "
-           "(--screenshot may be added; the other options come from the recording)\n";
+           "  --record FILE          write what the run depends on to FILE as it goes (seed,\n"
+           "                         clocks' start, each frame's time, input, pause and focus,\n"
+           "                         the mode options) to replay it; the device clock then\n"
+           "                         follows the frames in the time zone offset it started with\n"
+           "  --replay FILE          play a recorded run again, headless and unpaced, to the same\n"
+           "                         end on the same build, into --data-dir DIR (needed): an "
+           "empty\n"
+           "                         folder if the recorded run began with an empty data folder,\n"
+           "                         else a copy of the folder it began from; the other options\n"
+           "                         come from the recording (--screenshot may be added)\n";
 }
 
 std::string DefaultDataDir() {
