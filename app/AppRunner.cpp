@@ -255,11 +255,17 @@ int RunApp(const AppOptions& given) {
     int64_t frames = tw::RunFrameLoop(engine, loop);
     if (!tw::FinishPresentation(engine, present)) return 1;
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");
-    if (replay && frames != static_cast<int64_t>(replay->frames.size())) {
-        tw::Log::Error("Replay: the run quit after " + std::to_string(frames) +
-                       " frames, the recorded one ran " + std::to_string(replay->frames.size()) +
-                       ": it went another way");
-        return 1;
+    if (replay) {
+        const tw::RunReplayer* replayer = engine.GetSystem<tw::RunReplayer>();
+        if (replayer && replayer->divergedAt()) {
+            tw::Log::Error("Replay: the run went another way: in frame " +
+                           std::to_string(*replayer->divergedAt()) +
+                           (frames < replayer->frames()
+                                ? " it quit, which the recorded run did not"
+                                : " the recorded run quit, this one did not") +
+                           " (a recording replays to its end only on the build that made it)");
+            return 1;
+        }
     }
     return 0;
 }

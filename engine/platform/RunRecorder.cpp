@@ -32,8 +32,18 @@ void RunRecorder::AfterInput() {
     frame_.clock = Engine::Get().clock().NowSeconds();
     frame_.lifecycle.swap(lifecycle_);
     lifecycle_.clear();
+    // A quit asked for before input settled came from the platform (the window's close button).
+    if (Engine::Get().quitRequested() && !quitSeen_) {
+        frame_.lifecycle.push_back(LifecycleEvent::Quit);
+        quitSeen_ = true;
+    }
     frame_.keys = Input::KeyEvents();
     frame_.pointers = Input::PointerEvents();
+}
+
+void RunRecorder::EndFrame() {
+    frame_.gameQuit = Engine::Get().quitRequested() && !quitSeen_;
+    quitSeen_ = quitSeen_ || frame_.gameQuit;
     file_ << FormatRecordedFrame(frame_);
     ++frames_;
 }

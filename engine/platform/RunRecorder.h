@@ -11,9 +11,10 @@
 namespace tw {
 
 // Writes a run into a file as it goes: the header, then each frame's clock reading with the
-// pause, focus, key and pointer events that reached it, and the frame count when the engine
-// shuts down. The engine's clock must hold its reading through the frame (a HeldClock or a
-// stepped one) so the reading written is the one the frame ran on.
+// pause, focus, quit, key and pointer events that reached it and whether the game asked to quit
+// in it, and the frame count when the engine shuts down. The engine's clock must hold its reading
+// through the frame (a HeldClock or a stepped one) so the reading written is the one the frame ran
+// on.
 class RunRecorder final : public EngineSystem {
 public:
     // Nothing, with `error` set, when the file cannot be written.
@@ -22,6 +23,7 @@ public:
     ~RunRecorder() override;
 
     void AfterInput() override;
+    void EndFrame() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 
@@ -36,6 +38,7 @@ private:
     RecordedFrame frame_;                    // reused, so a frame allocates nothing new
     std::string text_;
     int64_t frames_ = 0;
+    bool quitSeen_ = false;
 };
 
 }  // namespace tw

@@ -17,11 +17,12 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKey
     "4",    "5",      "6",      "7",     "8",         "9",   "F1",   "F2",    "F3", "F4",
     "F5",   "F6",     "F7",     "F8",    "F9",        "F10", "F11",  "F12"};
 
-constexpr std::array<std::pair<LifecycleEvent, std::string_view>, 4> kLifecycleNames = {{
+constexpr std::array<std::pair<LifecycleEvent, std::string_view>, 5> kLifecycleNames = {{
     {LifecycleEvent::Pause, "pause"},
     {LifecycleEvent::Resume, "resume"},
     {LifecycleEvent::FocusLost, "focus-lost"},
     {LifecycleEvent::FocusGained, "focus-gained"},
+    {LifecycleEvent::Quit, "quit"},
 }};
 
 std::string_view PhaseName(PointerPhase p) {
@@ -109,6 +110,7 @@ std::string FormatRecordedFrame(const RecordedFrame& frame) {
     for (const PointerEvent& p : frame.pointers)
         out += "pointer " + std::to_string(p.id) + " " + std::string(PhaseName(p.phase)) + " " +
                Number(p.position.x) + " " + Number(p.position.y) + "\n";
+    if (frame.gameQuit) out += "game-quit\n";
     return out;
 }
 
@@ -188,6 +190,8 @@ RunRecordingParse ParseRunRecording(std::string_view text) {
             endCount = n;
         } else if (const auto event = LifecycleNamed(item); inFrames && event && w.size() == 1) {
             run.frames.back().lifecycle.push_back(*event);
+        } else if (item == "game-quit" && inFrames && w.size() == 1) {
+            run.frames.back().gameQuit = true;
         } else if (inFrames) {
             return fail("unknown line '" + std::string(line.substr(0, 40)) + "' among the frames");
         } else if (item == "seed") {

@@ -11,16 +11,18 @@
 
 namespace tw {
 
-// Platform events that reach the game besides input.
-enum class LifecycleEvent { Pause, Resume, FocusLost, FocusGained };
+// Platform events that reach the game besides input (Quit: the window was closed).
+enum class LifecycleEvent { Pause, Resume, FocusLost, FocusGained, Quit };
 
 // What one frame of a run got from the platform: the frame clock's reading and the events
-// delivered at its start.
+// delivered at its start; and whether the game itself asked to quit in it, which a replay
+// checks to see that it went the same way.
 struct RecordedFrame {
     double clock = 0;
     std::vector<LifecycleEvent> lifecycle;
     std::vector<KeyEvent> keys;
     std::vector<PointerEvent> pointers;
+    bool gameQuit = false;
 };
 
 // Everything a run depends on, so that it can be played again: the random seed, the clocks'
@@ -37,6 +39,7 @@ struct RecordedFrame {
 //   key Escape down
 //   pointer 1 down 640 360
 //   pause
+//   game-quit
 //   end 1
 struct RunRecording {
     static constexpr std::string_view kFormat = "tw-run-recording";

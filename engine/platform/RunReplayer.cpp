@@ -34,12 +34,26 @@ void RunReplayer::BeginFrame() {
             case LifecycleEvent::FocusGained:
                 engine.SendApplicationFocus(true);
                 break;
+            case LifecycleEvent::Quit:
+                engine.RequestQuit();
+                break;
         }
     }
     for (const KeyEvent& k : f.keys)
         Input::PostKey(k.key, k.down);
     for (const PointerEvent& p : f.pointers)
         Input::PostPointer(p);
+}
+
+void RunReplayer::EndFrame() {
+    const int64_t n = Time::frameCount();
+    if (n < 1 || n > frames() || divergedAt_) return;
+    // By the end of a frame the recorded run had asked to quit or not; so must this one.
+    const RecordedFrame& f = run_->frames[static_cast<size_t>(n - 1)];
+    recordedQuit_ = recordedQuit_ || f.gameQuit;
+    for (LifecycleEvent e : f.lifecycle)
+        recordedQuit_ = recordedQuit_ || e == LifecycleEvent::Quit;
+    if (recordedQuit_ != Engine::Get().quitRequested()) divergedAt_ = n;
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
@@ -22,17 +23,23 @@ private:
 };
 
 // Plays a recorded run's platform events back into a fresh engine that runs on a ReplayClock of
-// the same recording: at the start of frame n, the pause and focus changes, keys and pointers
-// that reached frame n when it was recorded. The run should end after frames() frames.
+// the same recording: at the start of frame n, the pause, focus and quit requests, keys and
+// pointers that reached frame n when it was recorded. The run should end after frames()
+// frames. A game that asks to quit in another frame than its recording did went another way
+// (another build, another data folder): divergedAt() names the first such frame.
 class RunReplayer final : public EngineSystem {
 public:
     explicit RunReplayer(std::shared_ptr<const RunRecording> run) : run_(std::move(run)) {}
 
     void BeginFrame() override;
+    void EndFrame() override;
     int64_t frames() const { return static_cast<int64_t>(run_->frames.size()); }
+    std::optional<int64_t> divergedAt() const { return divergedAt_; }
 
 private:
     std::shared_ptr<const RunRecording> run_;
+    std::optional<int64_t> divergedAt_;
+    bool recordedQuit_ = false;  // by the end of the frame just run
 };
 
 }  // namespace tw

@@ -62,6 +62,18 @@ TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
     EXPECT_THAT(store, ::testing::Contains(HasSubstr("DR_LAST_DAY text '")));
     EXPECT_EQ(StoreRows(dir / "second"), store);
     EXPECT_EQ(ReadAll(dir / "second/analytics.jsonl"), ReadAll(dir / "first/analytics.jsonl"));
+
+    // Another seed (as another build would) plays another match: the pilot ends it, and so the
+    // run, in another frame than the recorded one, and the replay says so.
+    std::string other = ReadAll(file);
+    const std::string seedLine = "\nseed 11\n";
+    ASSERT_NE(other.find(seedLine), std::string::npos);
+    other.replace(other.find(seedLine), seedLine.size(), "\nseed 12\n");
+    WriteAll(dir / "other.txt", other);
+    const apptest::RunResult diverged =
+        apptest::RunApp("--replay " + (dir / "other.txt") + " --data-dir " + (dir / "third"));
+    EXPECT_EQ(diverged.exitCode, 1) << diverged.output;
+    EXPECT_THAT(diverged.output, HasSubstr("Replay: the run went another way: in frame "));
 }
 
 // Recorded over a saved game, a run replays into a copy of the folder as it was. (Replayed into

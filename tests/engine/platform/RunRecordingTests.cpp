@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ RunRecording Sample() {
     b.clock = 1e9 + 1.0 / 7.0;
     RecordedFrame c;
     c.clock = b.clock;
-    c.lifecycle = {LifecycleEvent::Resume, LifecycleEvent::FocusGained};
+    c.lifecycle = {LifecycleEvent::Resume, LifecycleEvent::FocusGained, LifecycleEvent::Quit};
     c.keys = {{KeyCode::Z, true}, {KeyCode::Z, false}};
+    c.gameQuit = true;
     run.frames = {a, b, c};
     return run;
 }
@@ -78,6 +80,7 @@ TEST(RunRecordingText, ReadsBackExactlyWhatWasWritten) {
         const RecordedFrame& w = want.frames[i];
         EXPECT_EQ(f.clock, w.clock);
         EXPECT_EQ(f.lifecycle, w.lifecycle);
+        EXPECT_EQ(f.gameQuit, w.gameQuit);
         ASSERT_EQ(f.keys.size(), w.keys.size());
         for (size_t k = 0; k < f.keys.size(); ++k) {
             EXPECT_EQ(f.keys[k].key, w.keys[k].key);
@@ -158,6 +161,7 @@ TEST(RunRecordingText, DamagedOrForeignTextIsRefusedWithItsReason) {
         {"no seed", replaced("seed 18446744073709551615\n", ""), "before the seed"},
         {"event before any frame", header + "key A down\nframe 1\nend 1\n",
          "a key before the first frame"},
+        {"quit before any frame", header + "game-quit\nframe 1\nend 1\n", "unknown line"},
         {"a blank line", replaced("\nframe 1000000000", "\n\nframe 1000000000"), "unknown line"},
         {"windows line ends", replaced("end 3\n", "end 3\r\n"), "end line needs"},
     };
@@ -274,6 +278,64 @@ TEST(RunReplay, AFreshEngineSeesEveryEventInItsFrameOnTheRecordedTimes) {
     EXPECT_EQ(live[2].events[0], "blur");
     EXPECT_EQ(live[2].events[1], "pause");
     EXPECT_EQ(live[3].events.size(), 6u);  // resume, focus, three keys, the pointer
+}
+
+// Asks the engine to quit in the middle of a frame, as the game's quit button does.
+class QuitInFrame final : public EngineSystem {
+public:
+    explicit QuitInFrame(int64_t frame) : frame_(frame) {}
+    void Render() override {
+        if (Time::frameCount() == frame_) Engine::Get().RequestQuit();
+    }
+
+private:
+    int64_t frame_;
+};
+
+TEST(RunReplay, AReplayThatQuitsInAnotherFrameThanItsRecordingWentAnotherWay) {
+    const struct {
+        const char* what;
+        int64_t recordedQuit, platformQuit, replayedQuit;  // frames; 0: none
+        std::optional<int64_t> divergedAt;
+    } cases[] = {
+        {"the game quits in the same frame", 4, 0, 4, std::nullopt},
+        {"the replay quits earlier", 4, 0, 2, 2},
+        {"the replay never quits", 4, 0, 0, 4},
+        {"the replay quits, the recording never did", 0, 0, 3, 3},
+        {"the window was closed: the replay closes it too", 0, 3, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder dir("tw-replay");
+        const std::string file = dir / "run.txt";
+        {
+            TestApp app;
+            std::string error;
+            RunRecording header;
+            header.clockStart = app.clock().NowSeconds();
+            if (c.recordedQuit)
+                app.engine().AddSystem(std::make_unique<QuitInFrame>(c.recordedQuit));
+            auto recorder = RunRecorder::Open(file, header, error);
+            ASSERT_TRUE(recorder) << error;
+            app.engine().AddSystem(std::move(recorder));
+            for (int64_t f = 1; f <= 5; ++f) {
+                if (f == c.platformQuit) app.engine().RequestQuit();
+                app.Step();
+            }
+        }
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(file, text));
+        RunRecordingParse parsed = ParseRunRecording(text);
+        ASSERT_TRUE(parsed.run) << parsed.error;
+        auto run = std::make_shared<const RunRecording>(std::move(*parsed.run));
+        Engine engine(std::make_unique<ReplayClock>(run));
+        if (c.replayedQuit) engine.AddSystem(std::make_unique<QuitInFrame>(c.replayedQuit));
+        const RunReplayer& replayer = engine.AddSystem(std::make_unique<RunReplayer>(run));
+        for (int64_t f = 1; f <= replayer.frames(); ++f)
+            engine.Frame();
+        EXPECT_EQ(replayer.divergedAt(), c.divergedAt);
+        EXPECT_EQ(engine.quitRequested(), c.replayedQuit != 0 || c.platformQuit != 0);
+    }
 }
 
 TEST(RunReplay, TheReplayClockReadsTheRecordedTimesAndHoldsTheLastOne) {
