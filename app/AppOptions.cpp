@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlForLog.h"
@@ -57,7 +58,17 @@ std::string AppUsage() {
            "  --ads-config FILE      fill and failures of the local ad network\n"
            "  --remote-config SRC    remote configuration from a JSON file or URL\n"
            "  --dev                  developer keys: F5 rewarded video, F6 interstitial, F7 buys "
-           "a gem pack\n";
+           "a gem pack\n"
+           "  --record FILE          write what the run depends on to FILE as it goes (seed,\n"
+           "                         clocks' start, each frame's time, input, pause and focus,\n"
+           "                         the mode options) to replay it; the device clock then\n"
+           "                         follows the frames in the time zone offset it started with\n"
+           "  --replay FILE          play a recorded run again, headless and unpaced, to the same\n"
+           "                         end on the same build, into --data-dir DIR (needed): an "
+           "empty\n"
+           "                         folder if the recorded run began with an empty data folder,\n"
+           "                         else a copy of the folder it began from; the other options\n"
+           "                         come from the recording (--screenshot may be added)\n";
 }
 
 std::string DefaultDataDir() {
@@ -68,6 +79,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     ParseResult r;
     AppOptions& o = r.options;
     o.dataDir = DefaultDataDir();
+    bool dataDirGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         // An empty value is refused too: left as it is, it would quietly switch the option off.
@@ -128,6 +140,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            dataDirGiven = true;
         } else if (a == "--popup") {
             if (!value(o.popup)) return r;
         } else if (a == "--screenshot") {
@@ -167,11 +180,60 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             if (!value(o.adsConfig)) return r;
         } else if (a == "--remote-config") {
             if (!value(o.remoteConfig)) return r;
+        } else if (a == "--record") {
+            if (!value(o.recordPath)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replayPath)) return r;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
+    if (!o.replayPath.empty()) o.headless = true;  // a replay never opens a window
     if (o.fast && !o.headless) r.error = "--fast runs only with --headless";
+    if (!o.recordPath.empty()) {
+        if (o.sandbox || o.gallery)
+            r.error = "--record records the game, not the sandbox or the gallery";
+        else if (!o.dataServer.empty())
+            r.error =
+                "--record cannot record a run that loads its tables from --data-server: "
+                "the server's answers are not part of the recording";
+        else if (!o.remoteConfig.empty() && o.remoteConfig.rfind("http", 0) == 0)
+            r.error =
+                "--record takes --remote-config from a file, not a URL: the server's "
+                "answers are not part of the recording";
+    }
+    if (!o.replayPath.empty()) {
+        // Given by the recording, or making no sense for a replay.
+        const std::pair<bool, const char*> taken[] = {
+            {!o.recordPath.empty(), "--record"},
+            {o.seed.has_value(), "--seed"},
+            {o.autofight, "--autofight"},
+            {o.frames.has_value(), "--frames"},
+            {o.seconds.has_value(), "--seconds"},
+            {o.sandbox, "--sandbox"},
+            {o.gallery, "--gallery"},
+            {!o.popup.empty(), "--popup"},
+            {o.dev, "--dev"},
+            {!o.dataServer.empty(), "--data-server"},
+            {!o.adsConfig.empty(), "--ads-config"},
+            {!o.remoteConfig.empty(), "--remote-config"},
+            {o.width > 0, "--size"},
+            {std::any_of(o.insets, o.insets + 4, [](float x) { return x != 0; }), "--insets"},
+            {!o.checkTables.empty(), "--check-tables"},
+        };
+        for (const auto& [given, name] : taken)
+            if (given) {
+                r.error = std::string(
+                              "--replay takes the run's settings from the recording; "
+                              "leave out ") +
+                          name;
+                return r;
+            }
+        if (!dataDirGiven)
+            r.error =
+                "--replay needs --data-dir DIR: the run's save and analytics log are "
+                "written there, never into the player's own data folder";
+    }
     return r;
 }

@@ -31,6 +31,10 @@ struct AppOptions {
     std::string adsConfig;
     std::string remoteConfig;
     bool dev = false;
+    // --record FILE: the run's seed, clocks, input and settings are written there as it goes.
+    std::string recordPath;
+    // --replay FILE: plays a recorded run again headless into an empty --data-dir.
+    std::string replayPath;
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "app/AutoFightPilot.h"
 #include "app/FastClock.h"
 #include "app/GalleryMode.h"
+#include "app/RecordedSettings.h"
 #include "app/SandboxMode.h"
 
 #include <cstdio>
@@ -20,11 +21,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeldClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FrameDeviceClock.h"
+#include "engine/platform/RunRecorder.h"
+#include "engine/platform/RunReplayer.h"
 #include "engine/platform/StoreSystem.h"
+#include "engine/platform/TextFile.h"
+#include "engine/render/Screen.h"
 #include "engine/services/local/LocalServices.h"
+#include "engine/time/SystemDeviceClock.h"
 #include "engine/ui/Presentation.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/AssetPaths.h"
@@ -40,10 +48,56 @@ bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return (x && *x) || (w && *w) || (driver && *driver);
 }
+
+// --replay: the recording, read and checked against the data folder; its settings go into
+// `options`. Nothing (the reason printed) when it cannot be replayed.
+std::shared_ptr<const tw::RunRecording> LoadReplay(AppOptions& options) {
+    std::string text;
+    if (!tw::ReadTextFile(options.replayPath, text)) {
+        std::fprintf(stderr, "tumbleweld: cannot read the recording %s\n",
+                     options.replayPath.c_str());
+        return nullptr;
+    }
+    tw::RunRecordingParse parsed = tw::ParseRunRecording(text);
+    if (!parsed.run) {
+        std::fprintf(stderr, "tumbleweld: %s cannot be replayed: %s\n", options.replayPath.c_str(),
+                     parsed.error.c_str());
+        return nullptr;
+    }
+    const bool empty = IsEmptyFolder(options.dataDir);
+    if (parsed.run->emptyDataFolder && !empty) {
+        std::fprintf(stderr,
+                     "tumbleweld: the recorded run began with an empty data folder; replay it "
+                     "into an empty --data-dir, not %s\n",
+                     options.dataDir.c_str());
+        return nullptr;
+    }
+    if (!parsed.run->emptyDataFolder && empty) {
+        std::fprintf(stderr,
+                     "tumbleweld: the recorded run began with a saved game in its data folder; "
+                     "replay it into a copy of that folder, not the empty %s\n",
+                     options.dataDir.c_str());
+        return nullptr;
+    }
+    if (std::string error = ApplyRecordedSettings(*parsed.run, options); !error.empty()) {
+        std::fprintf(stderr, "tumbleweld: %s cannot be replayed: %s\n", options.replayPath.c_str(),
+                     error.c_str());
+        return nullptr;
+    }
+    return std::make_shared<const tw::RunRecording>(std::move(*parsed.run));
+}
 }  // namespace
 
-int RunApp(const AppOptions& options) {
-    if (!options.checkTables.empty()) return RunTableCheckCommand(options.checkTables, std::cout);
+int RunApp(const AppOptions& given) {
+    if (!given.checkTables.empty()) return RunTableCheckCommand(given.checkTables, std::cout);
+    AppOptions options = given;
+    std::shared_ptr<const tw::RunRecording> replay;
+    if (!options.replayPath.empty()) {
+        replay = LoadReplay(options);
+        if (!replay) return 1;
+    }
+    // Looked at before the folder is made: a recording notes what the run began with.
+    const bool emptyDataFolder = IsEmptyFolder(options.dataDir);
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "tumbleweld: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
@@ -57,10 +111,28 @@ int RunApp(const AppOptions& options) {
                      options.dataDir.c_str(), ec.message().c_str());
         return 1;
     }
-    // --fast: game time, not wall time; the device clock follows the frames as well.
+    // --fast: game time, not wall time; the device clock follows the frames as well. A recorded
+    // run reads its clock once a frame, and its device clock follows those readings, so that
+    // its replay can read them back.
     std::unique_ptr<tw::Clock> clock;
     std::unique_ptr<tw::DeviceClock> deviceClock;
-    if (options.fast) {
+    tw::DateTime deviceStart;
+    double clockStart = 0;
+    if (replay) {
+        clock = std::make_unique<tw::ReplayClock>(replay);
+        deviceClock =
+            std::make_unique<tw::FrameDeviceClock>(replay->deviceStart, replay->clockStart);
+    } else if (!options.recordPath.empty()) {
+        std::unique_ptr<tw::Clock> inner;
+        if (options.fast)
+            inner = std::make_unique<FastClock>();
+        else
+            inner = std::make_unique<tw::RealClock>();
+        clock = std::make_unique<tw::HeldClock>(std::move(inner));
+        deviceStart = tw::SystemDeviceClock().Now();
+        clockStart = clock->NowSeconds();
+        deviceClock = std::make_unique<tw::FrameDeviceClock>(deviceStart, clockStart);
+    } else if (options.fast) {
         auto fast = std::make_unique<FastClock>();
         deviceClock = fast->MakeDeviceClock();
         clock = std::move(fast);
@@ -68,15 +140,21 @@ int RunApp(const AppOptions& options) {
         clock = std::make_unique<tw::RealClock>();
     }
     tw::Engine engine(std::move(clock));
-    if (deviceClock) DeviceClockSystem::Install(std::move(deviceClock));
+    // Installed before anything reads it: the services stamp and seed with it.
+    if (!deviceClock) deviceClock = std::make_unique<tw::SystemDeviceClock>();
+    DeviceClockSystem::Install(std::move(deviceClock));
     engine.AddSystem(std::make_unique<tw::StoreSystem>(options.dataDir + "/tumbleweld.db"));
     tw::InstallAudio(engine, options.headless);
     tw::InstallLocalServices(
         engine, {.dataDir = options.dataDir,
                  .adsConfigPath = options.adsConfig,
                  .remoteConfigSource = options.remoteConfig,
-                 .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string()});
-    tw::Random::Shared().Seed(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+                 .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string(),
+                 .deviceTime = [] { return DeviceClockSystem::Current().Now(); }});
+    const uint64_t seed =
+        replay ? replay->seed
+               : options.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
+    tw::Random::Shared().Seed(seed);
 
     tw::PresentationSettings present;
     present.mode = !options.headless            ? tw::PresentationMode::Window
@@ -100,6 +178,34 @@ int RunApp(const AppOptions& options) {
         render->SetSafeInsets(
             {options.insets[0], options.insets[1], options.insets[2], options.insets[3]});
 
+    if (replay) {
+        engine.AddSystem(std::make_unique<tw::RunReplayer>(replay));
+        tw::Log::Info("Replaying " + options.replayPath + ": " +
+                      std::to_string(replay->frames.size()) + " frames");
+    } else if (!options.recordPath.empty()) {
+        tw::RunRecording header;
+        header.seed = seed;
+        header.deviceStart = deviceStart;
+        header.clockStart = clockStart;
+        header.emptyDataFolder = emptyDataFolder;
+        const tw::Vec2 screen = tw::Screen::size();
+        header.options =
+            RecordedSettings(options, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        std::string error;
+        std::unique_ptr<tw::RunRecorder> recorder =
+            tw::RunRecorder::Open(options.recordPath, header, error);
+        if (!recorder) {
+            std::fprintf(stderr, "tumbleweld: %s\n", error.c_str());
+            return 1;
+        }
+        engine.AddSystem(std::move(recorder));
+        tw::Log::Info("Recording to " + options.recordPath);
+        if (!emptyDataFolder)
+            tw::Log::Warning("Recording: the data folder " + options.dataDir +
+                             " holds a saved game; the recording replays only into a copy of "
+                             "the folder as it is now");
+    }
+
     if (options.gallery) {
         RegisterGalleryScene();
         tw::SceneManager::LoadScene("Gallery");
@@ -113,6 +219,9 @@ int RunApp(const AppOptions& options) {
             game.dataServerUrl = options.dataServer;
         }
         if (options.dev) game.developerKeys = true;
+        // The autofight pilot steers through game calls, not input, so a replay runs it again
+        // (it notes the same frames); a pilot that feeds input stays away while
+        // tw::InputReplay::IsReplaying(): the recording holds its input.
         if (options.autofight) {
             // The player's way into a match: the loading scene prepares the saved level.
             game.firstScene = std::string(kLoadingSceneName);
@@ -141,8 +250,25 @@ int RunApp(const AppOptions& options) {
     loop.maxFrames = options.frames;
     loop.maxSeconds = options.seconds;
     loop.pace = !options.fast;
+    if (replay) {
+        loop.maxFrames = static_cast<int64_t>(replay->frames.size());
+        loop.maxSeconds.reset();
+        loop.pace = false;
+    }
     int64_t frames = tw::RunFrameLoop(engine, loop);
     if (!tw::FinishPresentation(engine, present)) return 1;
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+    if (replay) {
+        const tw::RunReplayer* replayer = engine.GetSystem<tw::RunReplayer>();
+        if (replayer && replayer->divergedAt()) {
+            tw::Log::Error("Replay: the run went another way: in frame " +
+                           std::to_string(*replayer->divergedAt()) +
+                           (frames < replayer->frames()
+                                ? " it quit, which the recorded run did not"
+                                : " the recorded run quit, this one did not") +
+                           " (a recording replays to its end only on the build that made it)");
+            return 1;
+        }
+    }
     return 0;
 }

@@ -106,6 +106,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::SendApplicationFocus(bool focused) {
+    systems_.ApplicationFocus(focused);
     for (auto& t : LiveWithHook(kHookFocus))
         if (t) t->OnApplicationFocus(focused);
 }

@@ -17,6 +17,7 @@ public:
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 };
 
 }  // namespace tw

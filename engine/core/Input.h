@@ -78,12 +78,20 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// One key event of the frame: pressed (down) or released.
+struct KeyEvent {
+    KeyCode key = KeyCode::None;
+    bool down = true;
+};
+
 // Input of the current frame: filled in the platform phase by the window backend or a test driver.
 namespace Input {
 bool GetKey(KeyCode key);
 bool GetKeyDown(KeyCode key);
 bool GetKeyUp(KeyCode key);
 const std::vector<PointerEvent>& PointerEvents();
+// The key events that made this frame's key state, in the order they were posted.
+const std::vector<KeyEvent>& KeyEvents();
 Vec2 mousePosition();
 
 // Feeding side (backends, test drivers). Posted before a frame or by a system in its BeginFrame,

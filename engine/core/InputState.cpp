@@ -13,6 +13,7 @@ void InputState::Settle() {
         if (!isDown && held[k]) up[k] = true;
         held[k] = isDown;
     }
+    keys.swap(pendingKeys);
     pendingKeys.clear();
     pointers.swap(pendingPointers);
     pendingPointers.clear();
@@ -33,11 +34,14 @@ bool GetKeyUp(KeyCode key) {
 const std::vector<PointerEvent>& PointerEvents() {
     return EngineParts::input().pointers;
 }
+const std::vector<KeyEvent>& KeyEvents() {
+    return EngineParts::input().keys;
+}
 Vec2 mousePosition() {
     return EngineParts::input().mouse;
 }
 void PostKey(KeyCode key, bool down) {
-    EngineParts::input().pendingKeys.emplace_back(key, down);
+    EngineParts::input().pendingKeys.push_back({key, down});
 }
 void PostPointer(PointerEvent e) {
     EngineParts::input().pendingPointers.push_back(e);

@@ -12,7 +12,7 @@ namespace tw {
 // drivers posted for the next one.
 struct InputState {
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{}, down{}, up{};
-    std::vector<std::pair<KeyCode, bool>> pendingKeys;
+    std::vector<KeyEvent> pendingKeys, keys;
     std::vector<PointerEvent> pendingPointers, pointers;
     Vec2 mouse;
 

@@ -73,4 +73,8 @@ void SystemSet::ApplicationPause(bool paused) {
     Each([paused](EngineSystem& s) { s.OnApplicationPause(paused); });
 }
 
+void SystemSet::ApplicationFocus(bool focused) {
+    Each([focused](EngineSystem& s) { s.OnApplicationFocus(focused); });
+}
+
 }  // namespace tw

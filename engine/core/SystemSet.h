@@ -53,6 +53,7 @@ public:
     void SceneUnloading(Scene& scene);
     void SceneLoaded(Scene& scene);
     void ApplicationPause(bool paused);
+    void ApplicationFocus(bool focused);
 
 private:
     void Insert(size_t slot, std::unique_ptr<EngineSystem> system);

@@ -49,6 +49,19 @@ const BadOption kBadOptions[] = {
     {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT between 64 and 8192"},
     {{"--insets", "1,2,3"}, "--insets needs four pixel counts L,R,T,B, got '1,2,3'"},
     {{"--insets", "-1,0,0,0"}, "--insets needs four pixel counts L,R,T,B"},
+    {{"--record", ""}, "option --record needs a value, not an empty one"},
+    {{"--replay"}, "option --replay needs a value"},
+    {{"--replay", "run.txt"}, "--replay needs --data-dir DIR"},
+    {{"--replay", "run.txt", "--data-dir", "d", "--seed", "3"},
+     "--replay takes the run's settings from the recording; leave out --seed"},
+    {{"--autofight", "--replay", "run.txt", "--data-dir", "d"}, "leave out --autofight"},
+    {{"--replay", "run.txt", "--data-dir", "d", "--record", "again.txt"}, "leave out --record"},
+    {{"--replay", "run.txt", "--data-dir", "d", "--size", "640x480"}, "leave out --size"},
+    {{"--record", "run.txt", "--sandbox"}, "--record records the game, not the sandbox"},
+    {{"--record", "run.txt", "--data-server", "https://d.x/"},
+     "--record cannot record a run that loads its tables from --data-server"},
+    {{"--record", "run.txt", "--remote-config", "https://r.x/config.json"},
+     "--record takes --remote-config from a file, not a URL"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
@@ -66,6 +79,16 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
     EXPECT_EQ(phone.options.height, 1080);
     EXPECT_EQ(phone.options.insets[0], 110.f);
     EXPECT_EQ(phone.options.insets[3], 4.f);
+    // A replay is headless and unpaced whatever else is said; a screenshot of its end may be
+    // asked for.
+    const ParseResult replay = ParseAppOptions(
+        {"--replay", "run.txt", "--data-dir", "d", "--fast", "--screenshot", "e.png"});
+    EXPECT_EQ(replay.error, "");
+    EXPECT_TRUE(replay.options.headless);
+    EXPECT_EQ(replay.options.replayPath, "run.txt");
+    const ParseResult record = ParseAppOptions({"--record", "run.txt", "--autofight", "--dev"});
+    EXPECT_EQ(record.error, "");
+    EXPECT_EQ(record.options.recordPath, "run.txt");
 }
 
 TEST(CommandLine, TheAppExitsWithTwoForBadUsage) {

@@ -356,6 +356,9 @@ void LocalAdNetwork::BeginFrame() {
     events->swap(impl->pending);
     for (auto& e : *events)
         e();
+    // A reward earned above, or in the last frame, has been reported by the worker before this
+    // frame's main-thread work runs, however the threads were scheduled.
+    impl->worker.WaitIdle();
 }
 
 AdNetworkConfig& LocalAdNetwork::config() {

@@ -29,7 +29,18 @@ std::string UtcNow() {
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)) {
+std::string LocalAnalytics::Stamp() const {
+    if (!now_) return UtcNow();
+    const DateTime t = now_();
+    const DateTime utc = t.ToOffset(TimeSpan()).value_or(t);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.Year(), utc.Month(),
+                  utc.Day(), utc.Hour(), utc.Minute(), utc.Second(), utc.Millisecond());
+    return text;
+}
+
+LocalAnalytics::LocalAnalytics(std::string path, std::function<DateTime()> now)
+    : path_(std::move(path)), now_(std::move(now)) {
     if (path_.empty()) return;
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
@@ -70,7 +81,7 @@ void LocalAnalytics::LogEvent(std::string_view name,
         return;
     }
     nlohmann::ordered_json line;
-    line["time"] = UtcNow();
+    line["time"] = Stamp();
     line["name"] = name;
     line["params"] = nlohmann::ordered_json::object();
     for (const auto& p : params)
@@ -83,7 +94,7 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     std::lock_guard lock(mutex_);
     if (!enabled_) return;
     nlohmann::ordered_json line;
-    line["time"] = UtcNow();
+    line["time"] = Stamp();
     line["userProperty"] = name;
     line["value"] = value;
     WriteLine(line.dump());
@@ -94,7 +105,7 @@ void LocalAnalytics::SetUserId(std::string_view userId) {
     std::lock_guard lock(mutex_);
     if (!enabled_) return;
     nlohmann::ordered_json line;
-    line["time"] = UtcNow();
+    line["time"] = Stamp();
     line["userId"] = userId;
     WriteLine(line.dump());
     userId_ = std::string(userId);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/services/Analytics.h"
+#include "engine/services/ServiceHooks.h"
 #include "engine/services/local/CallbackThread.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 
@@ -15,15 +17,16 @@ namespace tw {
 //   {"time":"2026-03-08T14:05:09.123Z","name":"ShowRewardX2","params":{"level":0,"hero":2}}
 //   {"time":"2026-03-08T14:05:09.123Z","userProperty":"user_level","value":"3"}
 // and kept in memory for tests. Nothing is recorded while collection is off.
-class LocalAnalytics final : public Analytics {
+class LocalAnalytics final : public Analytics, public ServiceHooks {
 public:
     struct Event {
         std::string name;
         std::vector<AnalyticsParameter> params;
     };
 
-    // An empty path keeps the records in memory only.
-    explicit LocalAnalytics(std::string path);
+    // An empty path keeps the records in memory only. Lines are stamped with `now` (the
+    // device's clock) when given, else with the OS clock.
+    explicit LocalAnalytics(std::string path, std::function<DateTime()> now = {});
     ~LocalAnalytics() override;
 
     void CheckDependencies(std::function<void(DependencyStatus)> onDone) override;
@@ -32,6 +35,9 @@ public:
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
     void SetUserId(std::string_view userId) override;
+    // Callbacks handed to the worker in the last frame have run before this frame's main-thread
+    // work: they reach the game in the next frame, however the threads were scheduled.
+    void BeginFrame() override { worker_.WaitIdle(); }
 
     // --- Inspecting and driving it (tests) ---
     const std::string& path() const { return path_; }
@@ -48,7 +54,10 @@ public:
 private:
     void WriteLine(const std::string& line);
 
+    std::string Stamp() const;
+
     std::string path_;
+    std::function<DateTime()> now_;
     mutable std::mutex mutex_;  // the service may be called from any thread, as the phone's is
     std::ofstream file_;
     bool enabled_ = true;

@@ -12,8 +12,14 @@ std::string LocalPushMessaging::token() {
     token_ = PlayerPrefs::GetString(kTokenKey);
     if (token_.empty()) {
         // Its own generator: making a token must not move the game's random sequence.
-        std::random_device device;
-        std::mt19937_64 gen((static_cast<uint64_t>(device()) << 32) ^ device());
+        uint64_t seed = 0;
+        if (deviceTime_) {
+            seed = static_cast<uint64_t>(deviceTime_().UtcTicks());
+        } else {
+            std::random_device device;
+            seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+        }
+        std::mt19937_64 gen(seed);
         static const char* digits = "0123456789abcdef";
         token_ = "local-";
         for (int i = 0; i < 32; ++i)

@@ -7,6 +7,7 @@
 
 #include "engine/services/PushMessaging.h"
 #include "engine/services/ServiceHooks.h"
+#include "engine/time/DateTime.h"
 
 namespace tw {
 
@@ -17,6 +18,10 @@ public:
     static constexpr const char* kTokenKey = "tw.services.push.token";
 
     LocalPushMessaging() = default;
+    // The token is made from the device clock's reading when it is first needed, so a replayed
+    // run makes its recording's token. Without a clock the token is random.
+    explicit LocalPushMessaging(std::function<DateTime()> deviceTime)
+        : deviceTime_(std::move(deviceTime)) {}
 
     int AddTokenReceived(TokenHandler handler) override;
     int AddMessageReceived(MessageHandler handler) override;
@@ -37,6 +42,7 @@ private:
     std::vector<int> tokenDue_;  // handlers that have not been told the token yet
     std::deque<PushMessage> inbox_;
     std::string token_;
+    std::function<DateTime()> deviceTime_;
     int delivered_ = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/LifeToken.h"
 #include "engine/services/RemoteConfig.h"
+#include "engine/services/ServiceHooks.h"
 #include "engine/services/local/CallbackThread.h"
 
 namespace tw {
@@ -19,7 +20,7 @@ class MainThreadQueue;
 // With no source the server simply has no values. The fetch's callback runs on this service's
 // worker thread, as the phone service's does. Fetches unfinished when the service is destroyed
 // (replaced) never complete: their callbacks do not run.
-class LocalRemoteConfig final : public RemoteConfig {
+class LocalRemoteConfig final : public RemoteConfig, public ServiceHooks {
 public:
     // `queue` receives HttpClient results (the engine's main-thread queue); it must outlive this.
     LocalRemoteConfig(std::string source, MainThreadQueue& queue);
@@ -30,6 +31,9 @@ public:
     bool Activate() override;
     double GetNumber(std::string_view key) const override;
     FetchStatus lastFetchStatus() const override;
+    // A fetch answered from a file (or refused) in the last frame reaches the game in this
+    // frame's main-thread work, however the threads were scheduled.
+    void BeginFrame() override { worker_.WaitIdle(); }
 
     // --- Driving it (tests) ---
     // A value the server returns on every later fetch, over what the source says.

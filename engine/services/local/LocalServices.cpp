@@ -21,10 +21,11 @@ void InstallLocalServices(Engine& engine, const LocalServicesSettings& settings)
     services->SetAds(
         std::make_unique<LocalAdNetwork>(AdNetworkConfig::Load(settings.adsConfigPath), overlay));
     services->SetAnalytics(std::make_unique<LocalAnalytics>(
-        settings.dataDir.empty() ? std::string() : settings.dataDir + "/analytics.jsonl"));
+        settings.dataDir.empty() ? std::string() : settings.dataDir + "/analytics.jsonl",
+        settings.deviceTime));
     services->SetRemoteConfig(
         std::make_unique<LocalRemoteConfig>(settings.remoteConfigSource, engine.mainThread()));
-    services->SetPush(std::make_unique<LocalPushMessaging>());
+    services->SetPush(std::make_unique<LocalPushMessaging>(settings.deviceTime));
     services->SetSocialEvents(std::make_unique<LocalSocialAppEvents>());
     services->SetStore(std::make_unique<LocalInAppStore>(
         StoreCatalogue::Load(settings.storeCataloguePath), overlay));

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <string>
+
+#include "engine/time/DateTime.h"
 
 namespace tw {
 
@@ -15,6 +18,10 @@ struct LocalServicesSettings {
     std::string remoteConfigSource;
     // Store products' prices; empty: default prices in dollars.
     std::string storeCataloguePath;
+    // The device's clock: analytics lines are stamped with it and the push token is made from
+    // the first reading that asks for one, so a replayed run writes what its recording did.
+    // Empty: the OS clock stamps the lines and the token is random.
+    std::function<DateTime()> deviceTime;
 };
 
 // Installs the desktop and test implementations of every platform service into the engine (a

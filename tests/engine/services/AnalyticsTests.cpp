@@ -110,6 +110,33 @@ TEST(LocalAnalyticsFile, LinesOfEarlierRunsAreKept) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// A replayed run must write the lines its recording wrote: the time is the device clock's,
+// shown in UTC.
+TEST(LocalAnalyticsFile, LinesAreStampedWithTheDeviceClockInUtc) {
+    const struct {
+        const char* device;
+        const char* stamp;
+    } cases[] = {
+        {"2026-05-04T09:00:00.1239999+02:00", "2026-05-04T07:00:00.123Z"},
+        {"2026-12-31T23:30:00.0000000-05:00", "2027-01-01T04:30:00.000Z"},
+        {"2026-03-01T00:15:59.9990000+05:45", "2026-02-28T18:30:59.999Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        TestApp app;
+        LocalServicesSettings settings = testutil::SettingsFor(app);
+        const DateTime now = *DateTime::Parse(c.device);
+        settings.deviceTime = [now] { return now; };
+        InstallLocalServices(app.engine(), settings);
+        Services::Get().analytics().LogEvent("tick");
+        Services::Get().analytics().SetUserProperty("user_level", "3");
+        const auto lines = ReadLines(app.dataDir() + "/analytics.jsonl");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].at("time"), c.stamp);
+        EXPECT_EQ(lines[1].at("time"), c.stamp);
+    }
+}
+
 TEST_F(AnalyticsTest, DependencyCheckAnswersOnAnotherThread) {
     struct Seen {
         DependencyStatus status = DependencyStatus::UnavailableOther;

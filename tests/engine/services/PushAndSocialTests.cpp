@@ -38,6 +38,26 @@ TEST(PushMessaging, TokenArrivesNextFrameAndStaysTheSameAfterARestart) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// Made from the device clock's reading, so a replayed run's store holds its recording's token;
+// devices starting at other times get other tokens.
+TEST(PushMessaging, TheTokenIsMadeFromTheDeviceClock) {
+    auto tokenAt = [](const char* time) {
+        TestApp app;
+        LocalServicesSettings settings = testutil::SettingsFor(app);
+        const DateTime now = *DateTime::Parse(time);
+        settings.deviceTime = [now] { return now; };
+        InstallLocalServices(app.engine(), settings);
+        std::string token;
+        Services::Get().push().AddTokenReceived([&](const std::string& t) { token = t; });
+        app.Step();
+        return token;
+    };
+    const std::string first = tokenAt("2026-05-04T09:00:00.0000000+02:00");
+    EXPECT_EQ(first.rfind("local-", 0), 0u) << first;
+    EXPECT_EQ(tokenAt("2026-05-04T09:00:00.0000000+02:00"), first);
+    EXPECT_NE(tokenAt("2026-05-04T09:00:00.0000001+02:00"), first);
+}
+
 TEST(PushMessaging, MessagesWaitForAHandlerAndRemovedHandlersHearNothing) {
     TestApp app;
     InstallLocalServices(app.engine(), testutil::SettingsFor(app));

@@ -1,0 +1,238 @@
+#include "engine/platform/RunRecording.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace tw {
+namespace {
+
+// Key names in KeyCode order; a recording names keys so that it reads well in a bug report and
+// survives a reordering of the enum.
+constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKeyNames = {
+    "None", "Escape", "Return", "Space", "Backspace", "Tab", "Left", "Right", "Up", "Down",
+    "A",    "B",      "C",      "D",     "E",         "F",   "G",    "H",     "I",  "J",
+    "K",    "L",      "M",      "N",     "O",         "P",   "Q",    "R",     "S",  "T",
+    "U",    "V",      "W",      "X",     "Y",         "Z",   "0",    "1",     "2",  "3",
+    "4",    "5",      "6",      "7",     "8",         "9",   "F1",   "F2",    "F3", "F4",
+    "F5",   "F6",     "F7",     "F8",    "F9",        "F10", "F11",  "F12"};
+
+constexpr std::array<std::pair<LifecycleEvent, std::string_view>, 5> kLifecycleNames = {{
+    {LifecycleEvent::Pause, "pause"},
+    {LifecycleEvent::Resume, "resume"},
+    {LifecycleEvent::FocusLost, "focus-lost"},
+    {LifecycleEvent::FocusGained, "focus-gained"},
+    {LifecycleEvent::Quit, "quit"},
+}};
+
+std::string_view PhaseName(PointerPhase p) {
+    switch (p) {
+        case PointerPhase::Down:
+            return "down";
+        case PointerPhase::Move:
+            return "move";
+        case PointerPhase::Up:
+            return "up";
+    }
+    return "down";
+}
+
+// Shortest text that reads back to the same bits.
+template <class T>
+std::string Number(T value) {
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    if (ec != std::errc()) return "0";
+    return std::string(buf.data(), end);
+}
+
+template <class T>
+bool ReadNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) return false;
+    }
+    out = value;
+    return true;
+}
+
+std::optional<LifecycleEvent> LifecycleNamed(std::string_view word) {
+    for (const auto& [event, name] : kLifecycleNames)
+        if (name == word) return event;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at <= line.size()) {
+        size_t space = line.find(' ', at);
+        if (space == std::string_view::npos) space = line.size();
+        words.push_back(line.substr(at, space - at));
+        at = space + 1;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::optional<std::string> RunRecording::Option(std::string_view name) const {
+    for (const auto& [n, v] : options)
+        if (n == name) return v;
+    return std::nullopt;
+}
+
+std::string FormatRunHeader(const RunRecording& run) {
+    std::string out;
+    out += std::string(RunRecording::kFormat) + " " + std::to_string(RunRecording::kVersion) + "\n";
+    out += "seed " + std::to_string(run.seed) + "\n";
+    out += "device-start " + run.deviceStart.Format() + "\n";
+    out += "clock-start " + Number(run.clockStart) + "\n";
+    out += std::string("data-folder ") + (run.emptyDataFolder ? "empty" : "used") + "\n";
+    for (const auto& [name, value] : run.options)
+        out += "option " + name + " " + value + "\n";
+    return out;
+}
+
+std::string FormatRecordedFrame(const RecordedFrame& frame) {
+    std::string out = "frame " + Number(frame.clock) + "\n";
+    for (LifecycleEvent e : frame.lifecycle)
+        for (const auto& [event, name] : kLifecycleNames)
+            if (event == e) out += std::string(name) + "\n";
+    for (const KeyEvent& k : frame.keys) {
+        const auto index = static_cast<size_t>(k.key);
+        if (index >= kKeyNames.size()) continue;
+        out += "key " + std::string(kKeyNames[index]) + (k.down ? " down\n" : " up\n");
+    }
+    for (const PointerEvent& p : frame.pointers)
+        out += "pointer " + std::to_string(p.id) + " " + std::string(PhaseName(p.phase)) + " " +
+               Number(p.position.x) + " " + Number(p.position.y) + "\n";
+    if (frame.gameQuit) out += "game-quit\n";
+    return out;
+}
+
+std::string FormatRunEnd(int64_t frames) {
+    return "end " + std::to_string(frames) + "\n";
+}
+
+RunRecordingParse ParseRunRecording(std::string_view text) {
+    RunRecordingParse result;
+    RunRecording run;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        result.error = lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + why : why;
+        return result;
+    };
+    bool haveSeed = false, haveDevice = false, haveClock = false, haveFolder = false;
+    std::optional<int64_t> endCount;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t newline = text.find('\n', at);
+        if (newline == std::string_view::npos) newline = text.size();
+        const std::string_view line = text.substr(at, newline - at);
+        at = newline + 1;
+        ++lineNumber;
+        if (endCount) return fail("text after the end line");
+        const std::vector<std::string_view> w = Words(line);
+        const std::string_view item = w[0];
+        if (lineNumber == 1) {
+            int version = 0;
+            if (w.size() != 2 || item != RunRecording::kFormat || !ReadNumber(w[1], version))
+                return fail("not a run recording (it starts with '" +
+                            std::string(line.substr(0, 40)) + "', not '" +
+                            std::string(RunRecording::kFormat) + " " +
+                            std::to_string(RunRecording::kVersion) + "')");
+            if (version != RunRecording::kVersion)
+                return fail("a run recording of version " + std::to_string(version) +
+                            "; this build reads version " + std::to_string(RunRecording::kVersion));
+            continue;
+        }
+        const bool inFrames = !run.frames.empty();
+        if (item == "frame") {
+            RecordedFrame f;
+            if (w.size() != 2 || !ReadNumber(w[1], f.clock))
+                return fail("a frame line needs the clock's reading");
+            run.frames.push_back(std::move(f));
+        } else if (item == "key") {
+            if (!inFrames) return fail("a key before the first frame");
+            if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+                return fail("a key line needs a key name and down or up");
+            size_t index = 1;  // None is never recorded
+            while (index < kKeyNames.size() && kKeyNames[index] != w[1])
+                ++index;
+            if (index == kKeyNames.size()) return fail("unknown key '" + std::string(w[1]) + "'");
+            run.frames.back().keys.push_back({static_cast<KeyCode>(index), w[2] == "down"});
+        } else if (item == "pointer") {
+            if (!inFrames) return fail("a pointer before the first frame");
+            PointerEvent p;
+            if (w.size() != 5 || !ReadNumber(w[1], p.id) || !ReadNumber(w[3], p.position.x) ||
+                !ReadNumber(w[4], p.position.y))
+                return fail("a pointer line needs an id, down, move or up, and x and y");
+            if (w[2] == "down")
+                p.phase = PointerPhase::Down;
+            else if (w[2] == "move")
+                p.phase = PointerPhase::Move;
+            else if (w[2] == "up")
+                p.phase = PointerPhase::Up;
+            else
+                return fail("a pointer line needs down, move or up, not '" + std::string(w[2]) +
+                            "'");
+            run.frames.back().pointers.push_back(p);
+        } else if (item == "end") {
+            int64_t n = 0;
+            if (w.size() != 2 || !ReadNumber(w[1], n)) return fail("the end line needs a count");
+            if (n != static_cast<int64_t>(run.frames.size()))
+                return fail("the end line counts " + std::to_string(n) + " frames, the text has " +
+                            std::to_string(run.frames.size()));
+            endCount = n;
+        } else if (const auto event = LifecycleNamed(item); inFrames && event && w.size() == 1) {
+            run.frames.back().lifecycle.push_back(*event);
+        } else if (item == "game-quit" && inFrames && w.size() == 1) {
+            run.frames.back().gameQuit = true;
+        } else if (inFrames) {
+            return fail("unknown line '" + std::string(line.substr(0, 40)) + "' among the frames");
+        } else if (item == "seed") {
+            if (w.size() != 2 || !ReadNumber(w[1], run.seed))
+                return fail("the seed needs a number");
+            haveSeed = true;
+        } else if (item == "device-start") {
+            std::optional<DateTime> t;
+            if (w.size() == 2) t = DateTime::Parse(w[1]);
+            if (!t)
+                return fail("device-start needs a time such as 2026-12-24T23:17:00.0000000+01:00");
+            run.deviceStart = *t;
+            haveDevice = true;
+        } else if (item == "clock-start") {
+            if (w.size() != 2 || !ReadNumber(w[1], run.clockStart))
+                return fail("clock-start needs the clock's reading");
+            haveClock = true;
+        } else if (item == "data-folder") {
+            if (w.size() != 2 || (w[1] != "empty" && w[1] != "used"))
+                return fail("data-folder needs empty or used");
+            run.emptyDataFolder = w[1] == "empty";
+            haveFolder = true;
+        } else if (item == "option") {
+            if (w.size() < 3 || w[1].empty()) return fail("an option needs a name and a value");
+            const size_t valueAt = item.size() + 1 + w[1].size() + 1;
+            run.options.emplace_back(std::string(w[1]), std::string(line.substr(valueAt)));
+        } else {
+            return fail("unknown line '" + std::string(line.substr(0, 40)) + "'");
+        }
+        if (item == "frame" && !(haveSeed && haveDevice && haveClock && haveFolder))
+            return fail(
+                "the first frame comes before the seed, device-start, clock-start and "
+                "data-folder lines");
+    }
+    lineNumber = 0;
+    if (text.empty()) return fail("an empty file, not a run recording");
+    if (!endCount) return fail("the recording has no end line: it is cut short or damaged");
+    if (!(haveSeed && haveDevice && haveClock && haveFolder))
+        return fail("the recording lacks its seed, device-start, clock-start or data-folder line");
+    result.run = std::move(run);
+    return result;
+}
+
+}  // namespace tw
