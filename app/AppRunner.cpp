@@ -7,12 +7,15 @@
 #include "app/FastClock.h"
 #include "app/GalleryMode.h"
 #include "app/SandboxMode.h"
+#include "app/autoplay/AutoplayActor.h"
+#include "app/autoplay/AutoplayObserver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -40,9 +43,42 @@ bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return (x && *x) || (w && *w) || (driver && *driver);
 }
+
+// --autoplay: what the pilot hands back once the engine is gone.
+struct AutoplayRun {
+    std::shared_ptr<AutoplayReport> report;
+    std::shared_ptr<AutoplayOutcome> outcome;
+};
+
+int RunGame(const AppOptions& options, AutoplayRun* autoplay);
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    if (!options.autoplay) return RunGame(options, nullptr);
+    AutoplayRun run;
+    tw::LogCapture log;
+    const int code = RunGame(options, &run);
+    if (!run.report || !run.outcome) return code;
+    run.report->errorLines = log.CountLevel(tw::LogLevel::Error);
+    const std::string analytics = options.dataDir + "/analytics.jsonl";
+    std::optional<GoldGemLedger> ledger;
+    if (std::filesystem::exists(analytics)) ledger = LedgerFromAnalyticsLog(analytics);
+    std::printf("%s\n", run.report->Summary(ledger).c_str());
+    if (run.outcome->stuck) {
+        std::printf("Autoplay stuck at %s\n", run.outcome->stuckAt.c_str());
+        return 3;
+    }
+    if (code != 0) return code;
+    if (!run.outcome->finished) {
+        std::printf("Autoplay stopped after %zu of %d matches\n", run.report->matches.size(),
+                    *options.autoplay);
+        return 4;
+    }
+    return 0;
+}
+
+namespace {
+int RunGame(const AppOptions& options, AutoplayRun* autoplay) {
     if (!options.checkTables.empty()) return RunTableCheckCommand(options.checkTables, std::cout);
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr,
@@ -118,6 +154,18 @@ int RunApp(const AppOptions& options) {
             pilot.AddComponent<AutoFightPilot>().standStill = options.autofightStill;
             tw::DontDestroyOnLoad(pilot);
         }
+        if (autoplay) {
+            // The player's way in: the start-up scene, the menu, the fight button.
+            tw::GameObject& pilot = tw::GameObject::Create("AutoplayPilot");
+            auto& observer = pilot.AddComponent<AutoplayObserver>();
+            auto& actor = pilot.AddComponent<AutoplayActor>();
+            actor.seed = options.seed.value_or(1);
+            actor.matchesWanted = options.autoplay.value_or(1);
+            actor.observer = tw::Ref<AutoplayObserver>(observer);
+            autoplay->report = observer.report;
+            autoplay->outcome = actor.outcome;
+            tw::DontDestroyOnLoad(pilot);
+        }
         RegisterGameScenes(game);
         MenuScreens::Register();
         if (!options.popup.empty()) {
@@ -143,3 +191,4 @@ int RunApp(const AppOptions& options) {
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");
     return 0;
 }
+}  // namespace
