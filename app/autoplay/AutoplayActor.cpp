@@ -285,6 +285,9 @@ void AutoplayActor::ActOnPopup(GameObject& popup) {
     } else if (name == "ExitGameConfirmPopup") {
         if (TapNamed(panel, "NoButton")) Done(Goal::ExitConfirm);
     } else if (name == "MissingGoldPopup") {
+        // Sometimes the gems make up the shortfall; mostly the player keeps them.
+        const bool transfer = !Pending(Goal::MissingGold) && Decide("transfer gems", 0.3f);
+        if (transfer && TapNamed(panel, "TransferButton", 1.0)) return;
         if (TapNamed(panel, "CloseButton")) Done(Goal::MissingGold);
     } else if (name == "UnlockHeroPopup") {
         TapNamed(panel, Decide("unlock after try-out", 0.5f) ? "YesButton" : "NoButton");

@@ -69,20 +69,25 @@ void AutoplayObserver::WatchEnd() {
     }
 }
 
-void AutoplayObserver::ReadRecord(bool atStart) {
+void AutoplayObserver::ReadStartBalances() {
+    // As the menu's balance pills first show them: a new player's record is saved only later.
+    const auto gold = ScreenReader::ShownBalance("Gold");
+    const auto gems = ScreenReader::ShownBalance("Gem");
+    if (!gold || !gems) return;
+    report->startGold = gold;
+    report->startGems = gems;
+}
+
+void AutoplayObserver::ReadRecord() {
     const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
     if (!stored.record) return;
-    if (atStart) {
-        report->startGold = stored.record->Gold;
-        report->startGems = stored.record->Gem;
-    }
     report->endGold = stored.record->Gold;
     report->endGems = stored.record->Gem;
     report->endLevel = stored.record->CurrentGameLevel;
 }
 
 void AutoplayObserver::Finish() {
-    ReadRecord(false);
+    ReadRecord();
     report->matches.push_back(current_);
     const std::string line = AutoplayReport::Line(current_);
     if (print) {
@@ -109,7 +114,10 @@ void AutoplayObserver::Update() {
     const std::string scene = ScreenReader::ActiveScene();
     const bool left = scene != scene_;
     scene_ = scene;
-    if (!report->startGold && scene == "MainMenu") ReadRecord(true);
+    if (!report->startGold && scene == "MainMenu") ReadStartBalances();
+    if (tw::GameObject* popup = ScreenReader::TopPopup()) report->seen.insert(popup->name());
+    if (tw::GameObject* screen = ScreenReader::ShownScreen(); screen && scene == "MainMenu")
+        report->seen.insert(screen->name());
     if (phase_ == Phase::Fighting && left) {  // gone home mid-fight
         current_.seconds = tw::Time::time() - startedAt_;
         current_.result = "left";

@@ -27,8 +27,9 @@ private:
     void WatchFight();
     void WatchEnd();
     void Finish();
-    // The saved record's balances and level: at the first menu the start, after a match the end.
-    void ReadRecord(bool atStart);
+    void ReadStartBalances();
+    // The saved record's balances and level after a match.
+    void ReadRecord();
     void WatchAds();
 
     Phase phase_ = Phase::None;

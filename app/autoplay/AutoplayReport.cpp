@@ -58,6 +58,10 @@ std::string AutoplayReport::Summary(const std::optional<GoldGemLedger>& ledger) 
     if (startGold && endGold && startGems && endGems)
         s += Format("  balances: gold %d -> %d, gems %d -> %d\n", *startGold, *endGold, *startGems,
                     *endGems);
+    std::string seenList;
+    for (const std::string& name : seen)
+        seenList += (seenList.empty() ? "" : ", ") + name;
+    s += "  screens and popups seen: " + seenList + "\n";
     s += Format("  videos watched %d, error lines %d, crashes 0", videosWatched, errorLines);
     return s;
 }

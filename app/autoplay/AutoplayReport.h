@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct AutoplayReport {
     // The player's balances and game level in the saved record, at the first menu and at the end.
     std::optional<int> startGold, startGems, endGold, endGems, endLevel;
     int errorLines = 0;
+    // Every screen and popup that came up over the run, by name.
+    std::set<std::string> seen;
 
     // "Match 3: level 2, two-at-once, win, 34.2 s, +120 gold, +0 gems"
     static std::string Line(const AutoplayMatch& m);
