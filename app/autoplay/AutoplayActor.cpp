@@ -178,9 +178,9 @@ void AutoplayActor::CheckProgress() {
     }
     if (now_ - lastProgress_ < stuckSeconds) return;
     outcome->stuck = true;
-    outcome->stuckAt = where;
+    outcome->stuckAt = ScreenReader::Where(true);
     tw::Log::Error("Autoplay: stuck for " + std::to_string(static_cast<int>(stuckSeconds)) +
-                   " s of game time at " + where);
+                   " s of game time at " + outcome->stuckAt);
     // What was on screen, for whoever reads the report.
     GameObject* shown = ScreenReader::TopPopup();
     if (!shown) shown = ScreenReader::MatchControls();

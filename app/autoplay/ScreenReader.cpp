@@ -107,12 +107,15 @@ std::string ShownTree(const tw::GameObject* root) {
     return out;
 }
 
-std::string Where() {
+std::string Where(bool withCountdowns) {
     std::string w = ActiveScene();
     if (tw::GameObject* s = ShownScreen(); s && w == "MainMenu") w += ": " + s->name();
     if (MatchControls()) w += ": the match";
     if (tw::GameObject* p = TopPopup()) w += ", popup " + p->name();
-    if (ShownAd()) w += ", an ad (" + TextOf(tw::UiLocator::Find("ServiceOverlay/Ad/Status")) + ")";
+    if (tw::GameObject* ad = ShownAd()) {
+        w += ", an ad";
+        if (withCountdowns) w += " (" + TextOf(FindShown(ad, "Status")) + ")";
+    }
     return w;
 }
 

@@ -38,7 +38,8 @@ std::optional<int> ShownBalance(std::string_view pill);
 // run that got stuck.
 std::string ShownTree(const tw::GameObject* root);
 
-// "MainMenu: MainMenuScreen, popup SettingPopup": where the player is, for reports.
-std::string Where();
+// "MainMenu: MainMenuScreen, popup SettingPopup": where the player is, for reports; with
+// countdowns, an ad's status line ("Close in 3") too.
+std::string Where(bool withCountdowns = false);
 
 }  // namespace ScreenReader

@@ -49,6 +49,9 @@ const BadOption kBadOptions[] = {
     {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT between 64 and 8192"},
     {{"--insets", "1,2,3"}, "--insets needs four pixel counts L,R,T,B, got '1,2,3'"},
     {{"--insets", "-1,0,0,0"}, "--insets needs four pixel counts L,R,T,B"},
+    {{"--autoplay", "0"}, "--autoplay needs a number of matches from 1 up, got '0'"},
+    {{"--autoplay", "3x"}, "--autoplay needs a number of matches from 1 up, got '3x'"},
+    {{"--autoplay"}, "option --autoplay needs a value"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
