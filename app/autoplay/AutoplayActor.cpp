@@ -22,9 +22,10 @@ using tw::Vec2;
 
 constexpr int kTapFinger = 2;
 constexpr int kThumb = 1;
-constexpr float kThumbReach = 120;      // pixels from the stick's centre
-constexpr float kAvoidRadius = 4.5f;    // world units around a switched-on obstacle part
-constexpr double kArrivalSettle = 1.0;  // a new screen or popup gets this long to show itself
+constexpr float kThumbReach = 120;          // pixels from the stick's centre
+constexpr float kAvoidRadius = 4.5f;        // world units around a switched-on obstacle part
+constexpr double kArrivalSettle = 1.0;      // a new screen or popup gets this long to show itself
+constexpr int kSavingsForAHeroLook = 1000;  // gold gained since the last look at the heroes
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -472,14 +473,18 @@ void AutoplayActor::ActOnMainMenu(GameObject& screen) {
         }
         if (Pending(Goal::TryOut) && TapNamed(safe, "HeroesButton", 0.8)) return;
     }
+    // With savings, a look at the heroes to buy: before spending them on an upgrade.
+    const auto gold = ScreenReader::ShownBalance("Gold");
+    if (gold && *gold >= goldAtHeroVisit_ + kSavingsForAHeroLook &&
+        TapNamed(safe, "HeroesButton", 0.8))
+        return;
     // Upgrade the hero when the gold is there (and once, on purpose, when it is not).
     GameObject* upgrade = FindShown(safe, "UpgradeButton");
     const auto price = ScreenReader::NumberIn(TextOf(FindShown(upgrade, "Price")));
-    const auto gold = ScreenReader::ShownBalance("Gold");
     if (upgrade && price && gold && !decisions_.contains("upgrade asked")) {
         decisions_["upgrade asked"] = true;
         const bool afford = *gold >= *price;
-        if ((afford && Chance(0.7f)) || (!afford && Pending(Goal::MissingGold))) {
+        if ((afford && Chance(0.35f)) || (!afford && Pending(Goal::MissingGold))) {
             if (TapNamed(safe, "UpgradeButton", 1.0)) return;
         }
     }
@@ -491,6 +496,7 @@ void AutoplayActor::ActOnHeroScreen(GameObject& screen) {
     GameObject* selected = FindShown(&screen, "Selected");
     const auto gold = ScreenReader::ShownBalance("Gold");
     const auto gems = ScreenReader::ShownBalance("Gem");
+    if (gold) goldAtHeroVisit_ = *gold;
     // Step through the heroes: select each locked one, unlock it when it is affordable; the
     // first time, try one out.
     std::vector<GameObject*> locked;
@@ -510,7 +516,7 @@ void AutoplayActor::ActOnHeroScreen(GameObject& screen) {
         // Priced in gold or gems: the game refuses the tap when the wallet is short.
         const bool afford =
             (gold && *gold >= price.value_or(0)) || (gems && *gems >= price.value_or(0));
-        if (unlock && price && *price > 0 && afford && Chance(0.8f)) {
+        if (unlock && price && *price > 0 && afford) {
             Tap(unlock, 1.0);
             return;
         }

@@ -102,5 +102,5 @@ private:
     double lastProgress_ = 0;
     double matchSince_ = 0;
     int heroStep_ = 0;
-    int upgradesTried_ = 0;
+    int goldAtHeroVisit_ = 0;
 };

@@ -357,13 +357,13 @@ struct UnlockCase {
 
 class UnlockHeroTest : public SmallPopupsTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-// Scrapper costs 1500 gold, Shadow 150 gems, Boxer 3 videos.
+// Scrapper costs 1200 gold, Shadow 150 gems, Boxer 3 videos.
 INSTANTIATE_TEST_SUITE_P(
     Prices, UnlockHeroTest,
-    ::testing::Values(UnlockCase{"Gold", 1, 1600, 0, 0, true, 100, 0, 0, "1500"},
+    ::testing::Values(UnlockCase{"Gold", 1, 1300, 0, 0, true, 100, 0, 0, "1200"},
                       UnlockCase{"Gems", 4, 0, 200, 0, true, 0, 50, 0, "150"},
                       UnlockCase{"Videos", 2, 0, 0, 3, true, 0, 0, 0, "3/3"},
-                      UnlockCase{"GoldShort", 1, 1499, 0, 0, false, 1499, 0, 0, "1500"},
+                      UnlockCase{"GoldShort", 1, 1199, 0, 0, false, 1199, 0, 0, "1200"},
                       UnlockCase{"GemsShort", 4, 0, 149, 0, false, 0, 149, 0, "150"}),
     [](const auto& info) { return std::string(info.param.name); });
 
