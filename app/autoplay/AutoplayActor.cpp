@@ -25,6 +25,7 @@ constexpr int kThumb = 1;
 constexpr float kThumbReach = 120;          // pixels from the stick's centre
 constexpr float kAvoidRadius = 4.5f;        // world units around a switched-on obstacle part
 constexpr double kArrivalSettle = 1.0;      // a new screen or popup gets this long to show itself
+constexpr double kBoosterGap = 6;           // game seconds between two boosters
 constexpr int kSavingsForAHeroLook = 1000;  // gold gained since the last look at the heroes
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
@@ -417,15 +418,19 @@ void AutoplayActor::Steer(GameObject& controls) {
 
 void AutoplayActor::UseBoosters(GameObject& controls) {
     GameObject* skills = FindShown(&controls, "SkillButtons");
-    if (!skills || now_ - matchSince_ < 2) return;
+    // A booster at a time: each runs a while, and a thumb is busy with the stick.
+    if (!skills || now_ - matchSince_ < 2 || now_ - lastBoosterAt_ < kBoosterGap) return;
     for (const char* name : {"HealthUp", "PowerUp", "Weapon"}) {
         GameObject* button = FindShown(skills, name);
         const int count = ScreenReader::NumberIn(TextOf(FindShown(button, "Count"))).value_or(0);
-        if (!button || count <= 0 || FindShown(button, "Overlay")) continue;
+        if (!button || count <= 0) continue;
         const bool want = std::string_view(name) == "HealthUp"
                               ? Percent(&controls, "PlayerBar") < 50
                               : Decide(std::string("use ") + name, 0.6f);
-        if (want && Tap(button, 1.0)) return;
+        if (want && Tap(button, 1.0)) {
+            lastBoosterAt_ = now_;
+            return;
+        }
     }
 }
 
@@ -530,13 +535,31 @@ void AutoplayActor::ActOnHeroScreen(GameObject& screen) {
 }
 
 void AutoplayActor::ActOnShop(GameObject& screen) {
-    // A free gem card, when one is there, then back.
+    // A free gem card, when one is there; some boosters for gems, when they are affordable;
+    // then back.
     if (!decisions_.contains("free taken")) {
         decisions_["free taken"] = true;
         if (GameObject* gems = FindShown(&screen, "Gems"))
             for (const auto& card : gems->children())
                 if (TextOf(FindShown(card.get(), "Price")) == "FREE" && Tap(card.get(), 1.0))
                     return;
+    }
+    if (!decisions_.contains("boosters bought") && Decide("buy boosters", 0.6f)) {
+        decisions_["boosters bought"] = true;
+        const auto gems = ScreenReader::ShownBalance("Gem");
+        std::vector<GameObject*> affordable;
+        if (GameObject* row = FindShown(&screen, "Boosters"))
+            for (const auto& card : row->children()) {
+                // Cards priced in gems show the price; video cards hide it.
+                const auto price = ScreenReader::NumberIn(TextOf(FindShown(card.get(), "Price")));
+                if (price && gems && *price > 0 && *price <= *gems)
+                    affordable.push_back(card.get());
+            }
+        if (!affordable.empty()) {
+            GameObject* card =
+                affordable[static_cast<size_t>(rng_.Range(0, static_cast<int>(affordable.size())))];
+            if (Tap(card, 1.0)) return;
+        }
     }
     TapNamed(&screen, "BackButton", 0.8);
 }

@@ -103,4 +103,5 @@ private:
     double matchSince_ = 0;
     int heroStep_ = 0;
     int goldAtHeroVisit_ = 0;
+    double lastBoosterAt_ = -100;
 };
