@@ -49,6 +49,8 @@ std::string AppUsage() {
            "  --autofight            go straight to a match of the saved level and let a pilot "
            "steer at the nearest enemy; logs a summary line at the end\n"
            "  --autofight-still      the same with a pilot that stands still\n"
+           "  --autoplay N           a built-in pilot plays N matches through the menus as a "
+           "player would (taps, the stick, keys), prints a line per match and a summary\n"
            "  --screenshot FILE      save the last frame as PNG\n"
            "  --popup NAME           open a popup over the menu (SettingPopup, SpinNewPopup, ...)\n"
            "  --size WxH             window (or screenshot) size, e.g. 2520x1080\n"
@@ -113,6 +115,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (a == "--autofight-still") {
             o.autofight = true;
             o.autofightStill = true;
+        } else if (a == "--autoplay") {
+            int64_t n;
+            if (!value(v)) return r;
+            if (!ParseInt(v, n) || n < 1 || n > 100000) {
+                r.error = "--autoplay needs a number of matches from 1 up, got '" + v + "'";
+                return r;
+            }
+            o.autoplay = static_cast<int>(n);
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return r;
@@ -209,6 +219,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             {!o.recordPath.empty(), "--record"},
             {o.seed.has_value(), "--seed"},
             {o.autofight, "--autofight"},
+            {o.autoplay.has_value(), "--autoplay"},
             {o.frames.has_value(), "--frames"},
             {o.seconds.has_value(), "--seconds"},
             {o.sandbox, "--sandbox"},

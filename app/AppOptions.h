@@ -21,6 +21,8 @@ struct AppOptions {
     // autofightStill).
     bool autofight = false;
     bool autofightStill = false;
+    // Matches the built-in autoplay pilot plays from the start-up scene through the menus.
+    std::optional<int> autoplay;
     std::string screenshot;
     // The window's size in points, or the offscreen frame's in pixels; 0 keeps the default.
     int width = 0, height = 0;

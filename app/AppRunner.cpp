@@ -8,12 +8,15 @@
 #include "app/GalleryMode.h"
 #include "app/RecordedSettings.h"
 #include "app/SandboxMode.h"
+#include "app/autoplay/AutoplayActor.h"
+#include "app/autoplay/AutoplayObserver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -26,6 +29,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FrameDeviceClock.h"
+#include "engine/platform/InputReplay.h"
 #include "engine/platform/RunRecorder.h"
 #include "engine/platform/RunReplayer.h"
 #include "engine/platform/StoreSystem.h"
@@ -86,6 +90,14 @@ std::shared_ptr<const tw::RunRecording> LoadReplay(AppOptions& options) {
     }
     return std::make_shared<const tw::RunRecording>(std::move(*parsed.run));
 }
+// --autoplay: what the pilot hands back once the engine is gone.
+struct AutoplayRun {
+    std::shared_ptr<AutoplayReport> report;
+    std::shared_ptr<AutoplayOutcome> outcome;
+};
+
+int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> replay,
+            AutoplayRun* autoplay);
 }  // namespace
 
 int RunApp(const AppOptions& given) {
@@ -96,6 +108,32 @@ int RunApp(const AppOptions& given) {
         replay = LoadReplay(options);
         if (!replay) return 1;
     }
+    if (!options.autoplay) return RunGame(options, replay, nullptr);
+    AutoplayRun run;
+    tw::LogCapture log;
+    const int code = RunGame(options, replay, &run);
+    if (!run.report || !run.outcome) return code;
+    run.report->errorLines = log.CountLevel(tw::LogLevel::Error);
+    const std::string analytics = options.dataDir + "/analytics.jsonl";
+    std::optional<GoldGemLedger> ledger;
+    if (std::filesystem::exists(analytics)) ledger = LedgerFromAnalyticsLog(analytics);
+    std::printf("%s\n", run.report->Summary(ledger).c_str());
+    if (run.outcome->stuck) {
+        std::printf("Autoplay stuck at %s\n", run.outcome->stuckAt.c_str());
+        return 3;
+    }
+    if (code != 0) return code;
+    if (!run.outcome->finished) {
+        std::printf("Autoplay stopped after %zu of %d matches\n", run.report->matches.size(),
+                    *options.autoplay);
+        return 4;
+    }
+    return 0;
+}
+
+namespace {
+int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> replay,
+            AutoplayRun* autoplay) {
     // Looked at before the folder is made: a recording notes what the run began with.
     const bool emptyDataFolder = IsEmptyFolder(options.dataDir);
     if (!options.headless && !HasDisplay()) {
@@ -230,6 +268,21 @@ int RunApp(const AppOptions& given) {
             pilot.AddComponent<AutoFightPilot>().standStill = options.autofightStill;
             tw::DontDestroyOnLoad(pilot);
         }
+        if (autoplay) {
+            // The player's way in: the start-up scene, the menu, the fight button.
+            tw::GameObject& pilot = tw::GameObject::Create("AutoplayPilot");
+            auto& observer = pilot.AddComponent<AutoplayObserver>();
+            auto& actor = pilot.AddComponent<AutoplayActor>();
+            actor.seed = options.seed.value_or(1);
+            // Replayed, the recording holds the pilot's input: it only keeps count and ends
+            // the run where the recorded one ended.
+            actor.handsOff = tw::InputReplay::IsReplaying();
+            actor.matchesWanted = options.autoplay.value_or(1);
+            actor.observer = tw::Ref<AutoplayObserver>(observer);
+            autoplay->report = observer.report;
+            autoplay->outcome = actor.outcome;
+            tw::DontDestroyOnLoad(pilot);
+        }
         RegisterGameScenes(game);
         MenuScreens::Register();
         if (!options.popup.empty()) {
@@ -272,3 +325,4 @@ int RunApp(const AppOptions& given) {
     }
     return 0;
 }
+}  // namespace

@@ -10,6 +10,8 @@ std::vector<std::pair<std::string, std::string>> RecordedSettings(const AppOptio
     std::vector<std::pair<std::string, std::string>> out;
     out.emplace_back("autofight", o.autofightStill ? "still" : o.autofight ? "on" : "off");
     out.emplace_back("dev", o.dev ? "on" : "off");
+    // The pilot's input is in the recording; a replay counts the matches and ends where it ended.
+    if (o.autoplay) out.emplace_back("autoplay", std::to_string(*o.autoplay));
     if (!o.popup.empty()) out.emplace_back("popup", o.popup);
     if (!o.adsConfig.empty()) out.emplace_back("ads-config", o.adsConfig);
     if (!o.remoteConfig.empty()) out.emplace_back("remote-config", o.remoteConfig);
@@ -32,6 +34,12 @@ std::string ApplyRecordedSettings(const tw::RunRecording& run, AppOptions& o) {
             if (value != "off" && value != "on")
                 return "the recording's dev is '" + value + "', not off or on";
             o.dev = value == "on";
+        } else if (name == "autoplay") {
+            int n = 0;
+            char tail = 0;
+            if (std::sscanf(value.c_str(), "%d%c", &n, &tail) != 1 || n < 1)
+                return "the recording's autoplay is '" + value + "', not a number of matches";
+            o.autoplay = n;
         } else if (name == "popup") {
             o.popup = value;
         } else if (name == "ads-config") {

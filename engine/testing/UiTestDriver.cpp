@@ -1,67 +1,27 @@
 #include "engine/testing/UiTestDriver.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/render/Screen.h"
 #include "engine/testing/TestApp.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiLocator.h"
 
 namespace tw {
-
-namespace {
-std::string PathOf(const GameObject* g) {
-    std::string p;
-    for (; g; g = g->parent())
-        p = p.empty() ? g->name() : g->name() + "/" + p;
-    return p;
-}
-
-// Centre of the object's rectangle in screen pixels, with the layout brought up to date.
-Vec2 CentreOf(const GameObject& g) {
-    Canvas::UpdateAllLayouts(Screen::size());
-    if (auto* rt = dynamic_cast<RectTransform*>(&g.transform()))
-        return RectTransformUtility::ScreenCenter(*rt);
-    return g.transform().position();
-}
-
-// A press at `hit` reaches `g` when `g` is the hit object or one of its parents.
-bool Reaches(const GameObject* hit, const GameObject& g) {
-    for (const GameObject* a = hit; a; a = a->parent())
-        if (a == &g) return true;
-    return false;
-}
-}  // namespace
 
 UiTestDriver::UiTestDriver(TestApp& app) : app_(app) {}
 
 GameObject* UiTestDriver::Find(std::string_view path) const {
-    size_t slash = path.find('/');
-    std::string_view rootName = path.substr(0, slash);
-    GameObject* found = nullptr;
-    ForEachLoadedRoot([&](GameObject& root) {
-        if (root.name() != rootName) return true;
-        if (slash == std::string_view::npos) {
-            found = &root;
-        } else if (Transform* t = root.transform().Find(path.substr(slash + 1))) {
-            found = &t->gameObject();
-        }
-        return found == nullptr;
-    });
-    return found;
+    return UiLocator::Find(path);
 }
 
 Vec2 UiTestDriver::ScreenPoint(std::string_view path) const {
     GameObject* g = Find(path);
-    return g ? CentreOf(*g) : Vec2{};
+    return g ? UiLocator::ScreenPoint(*g) : Vec2{};
 }
 
 bool UiTestDriver::IsTappable(std::string_view path) const {
     GameObject* g = Find(path);
-    if (!g || !g->activeInHierarchy()) return false;
-    return Reaches(EventSystem::current()->Raycast(CentreOf(*g)), *g);
+    return g && UiLocator::IsTappable(*g);
 }
 
 bool UiTestDriver::Tap(std::string_view path, int pointerId) {
@@ -70,18 +30,12 @@ bool UiTestDriver::Tap(std::string_view path, int pointerId) {
         error_ = std::string(path) + ": not found";
         return false;
     }
-    if (!g->activeInHierarchy()) {
-        error_ = std::string(path) + ": hidden";
-        return false;
-    }
-    const Vec2 p = CentreOf(*g);
-    GameObject* hit = EventSystem::current()->Raycast(p);
-    if (!Reaches(hit, *g)) {
-        error_ = std::string(path) + ": covered by " + (hit ? PathOf(hit) : std::string("nothing"));
+    if (std::string why = UiLocator::WhyNotTappable(*g); !why.empty()) {
+        error_ = std::string(path) + ": " + why;
         return false;
     }
     error_.clear();
-    TapAt(p, pointerId);
+    TapAt(UiLocator::ScreenPoint(*g), pointerId);
     return true;
 }
 

@@ -365,6 +365,7 @@ void EndGamePopup::OnVideoX2Earned() {
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
     Pay();
     DataGameManager::Instance().SaveUserData();
+    if (gem != 0) Log("event_gold_gem", "gem_in_win_level", gem);
     Log("event_gold_gem", "gold_in_win_level", gold);
 }
 

@@ -31,7 +31,8 @@ public:
     static constexpr int kDays = 7;
     static constexpr float kPlainClaimDelay = 3;
     static constexpr float kPopInSeconds = 0.4f;
-    static constexpr std::string_view kHeroPoolKey = "HERO_UI_OBJECTPOOL";
+    // Its own key: the menus park whole hero models under HeroesHolder::HERO_UI_OBJECTPOOL.
+    static constexpr std::string_view kHeroPoolKey = "DAILY_HERO_PORTRAIT";
 
     struct DailyItem {
         tw::Ref<tw::GameObject> claimedObj, nowObj, notClaimObj;

@@ -55,6 +55,7 @@ const BadOption kBadOptions[] = {
     {{"--replay", "run.txt", "--data-dir", "d", "--seed", "3"},
      "--replay takes the run's settings from the recording; leave out --seed"},
     {{"--autofight", "--replay", "run.txt", "--data-dir", "d"}, "leave out --autofight"},
+    {{"--autoplay", "3", "--replay", "run.txt", "--data-dir", "d"}, "leave out --autoplay"},
     {{"--replay", "run.txt", "--data-dir", "d", "--record", "again.txt"}, "leave out --record"},
     {{"--replay", "run.txt", "--data-dir", "d", "--size", "640x480"}, "leave out --size"},
     {{"--record", "run.txt", "--sandbox"}, "--record records the game, not the sandbox"},
@@ -62,6 +63,9 @@ const BadOption kBadOptions[] = {
      "--record cannot record a run that loads its tables from --data-server"},
     {{"--record", "run.txt", "--remote-config", "https://r.x/config.json"},
      "--record takes --remote-config from a file, not a URL"},
+    {{"--autoplay", "0"}, "--autoplay needs a number of matches from 1 up, got '0'"},
+    {{"--autoplay", "3x"}, "--autoplay needs a number of matches from 1 up, got '3x'"},
+    {{"--autoplay"}, "option --autoplay needs a value"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {

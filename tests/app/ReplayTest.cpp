@@ -76,6 +76,36 @@ TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
     EXPECT_THAT(diverged.output, HasSubstr("Replay: the run went another way: in frame "));
 }
 
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+        if (at == 0 || output[at - 1] == '\n')
+            out.push_back(output.substr(at, output.find('\n', at) - at));
+    return out;
+}
+
+// The autoplay pilot's run through the menus and two matches: replayed, the pilot posts
+// nothing (its taps and thumb are in the file) and the run still ends the same.
+TEST(Replay, ARecordedAutoplayRunThroughTheMenusEndsTheSame) {
+    const tw::TempFolder dir("tw-replay-autoplay");
+    const std::string file = dir / "run.txt";
+    const apptest::RunResult recorded =
+        apptest::RunApp("--headless --fast --autoplay 2 --seed 5 --data-dir " + (dir / "first") +
+                        " --record " + file);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const apptest::RunResult replayed =
+        apptest::RunApp("--replay " + file + " --data-dir " + (dir / "second"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    const std::vector<std::string> matches = LinesStartingWith(recorded.output, "Match ");
+    ASSERT_EQ(matches.size(), 2u) << recorded.output;
+    EXPECT_EQ(LinesStartingWith(replayed.output, "Match "), matches);
+    EXPECT_EQ(LineStartingWith(replayed.output, "Stopped after "),
+              LineStartingWith(recorded.output, "Stopped after "));
+    EXPECT_EQ(StoreRows(dir / "second"), StoreRows(dir / "first"));
+    EXPECT_EQ(ReadAll(dir / "second/analytics.jsonl"), ReadAll(dir / "first/analytics.jsonl"));
+}
+
 // Recorded over a saved game, a run replays into a copy of the folder as it was. (Replayed into
 // an empty folder, the game would start a new player with fresh reward timers.)
 TEST(Replay, ARunRecordedOverASavedGameReplaysIntoACopyOfItsFolder) {

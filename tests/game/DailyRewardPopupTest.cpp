@@ -16,7 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DeviceClockSystem.h"
+#include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
 #include "game/rewards/DailyRewardPopup.h"
 #include "game/rewards/KeySaveTime.h"
@@ -162,6 +164,25 @@ TEST_F(DailyRewardPopupTest, DaySevenShowsOnePortraitAcrossOpeningsAndItsClaimGi
     EXPECT_EQ(Tiles(p), "ttttttt");
     EXPECT_EQ(Portraits(p), 0);
     EXPECT_EQ(p->days[6].icon->color().a, 1.f);
+}
+
+// The hero screen and the menu park the hero models they put away by hero id; the day-7 portrait
+// of the same hero is a different kind of object and must not be taken for one.
+TEST_F(DailyRewardPopupTest, DaySevenPortraitIsNotMistakenForAParkedHeroModel) {
+    SetDays(7, 7);
+    tw::GameObject& model = tw::GameObject::Create("HeroModel");
+    model.SetActive(false);
+    const std::string modelKey = std::string(HeroesHolder::HERO_UI_OBJECTPOOL) + "4";
+    ObjectPool::Set(modelKey, model);
+    tw::Ref<Popup> p = Open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(Portraits(p), 1);
+    EXPECT_EQ(app.log().CountLevel(tw::LogLevel::Error), 0);
+    Close();
+    RunFor(0.5);
+    tw::GameObject* parked = ObjectPool::Get<tw::GameObject>(modelKey);
+    ASSERT_NE(parked, nullptr) << "the model stays parked";
+    EXPECT_EQ(parked->name(), "HeroModel");
 }
 
 TEST_F(DailyRewardPopupTest, ADayWithoutARowPaysNothingAndSaysSo) {

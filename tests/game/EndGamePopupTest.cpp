@@ -257,6 +257,27 @@ TEST_F(EndGameFixture, PayoutRaisesSeveralPlayerLevelsAndNeverPassesLevelThirty)
     EXPECT_EQ(user().Exp, 2 * threshold - 10 + p.exp - 2 * threshold);
 }
 
+// Gems won on the special wheel are paid again by the doubled reward: both payments are logged.
+TEST_F(EndGameFixture, TheDoubledRewardLogsTheGemsItPaysAgain) {
+    const UserDataSave before = user();
+    EndGamePopup& p = Open(true);
+    SpinLucky(p);
+    app.RunFor(3.1);
+    p.gem = 20;  // as a gem slot of the special wheel leaves it
+    const size_t mark = EventCount();
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton"))
+        << ui.lastError();
+    app.RunFor(1.9);
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/RewardPanel/X2Group/X2On")) << ui.lastError();
+    controls.WatchRewardedAdToEnd();
+    app.Step(2);
+    EXPECT_EQ(user().Gem, before.Gem + 40);
+    int64_t logged = 0;
+    for (const Logged& e : Events(mark))
+        if (e.name == "event_gold_gem" && e.parameter.rfind("gem_in_", 0) == 0) logged += e.value;
+    EXPECT_EQ(logged, 40);
+}
+
 TEST_F(EndGameFixture, DoubledRewardDuringTheCountdownPaysAgainAndEndsTheCountdown) {
     const UserDataSave before = user();
     EndGamePopup& p = Open(true);

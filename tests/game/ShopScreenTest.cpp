@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/services/local/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TestDeviceClock.h"
@@ -92,12 +93,19 @@ TEST_F(ShopScreenTest, TheFreeGemIsTakenAfterAVideoAndThenCountsDown) {
     EXPECT_TRUE(shop.freeGemBtn->interactable());
     EXPECT_FALSE(rig.Find(kShop + "Gems/Gem9/Countdown")->activeSelf());
     const int gems = rig.Data().UserData().Gem;
+    QuillManager::Instance()->quillSetting.isTestDevice = false;  // a player's phone logs
 
     ASSERT_TRUE(Tap("Gems/Gem9"));
     ASSERT_TRUE(controls.AdShowing());
     controls.WatchRewardedAdToEnd();
     rig.app.RunFor(0.5);
     EXPECT_EQ(rig.Data().UserData().Gem, gems + gift->gem);
+    // The gems came in, so the log says so, as for every other payout.
+    controls.analytics().WaitForCallbacks();
+    const auto paid = controls.analytics().EventsNamed("event_gold_gem");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].params.back().name, "gem_in_shop_video");
+    EXPECT_EQ(paid[0].params.back().value, gift->gem);
     EXPECT_FALSE(tw::PlayerPrefs::GetString(UI::KeySaveTime::SHOP_GEMFREE).empty());
     EXPECT_FALSE(shop.freeGemBtn->interactable());
     EXPECT_FALSE(shop.freeGemIcon->activeSelf());

@@ -285,12 +285,18 @@ TEST_F(SmallPopupsTest, MissingGoldIsPaidWithAllTheGoldAndGemsAtFortyToTheGem) {
         Settle(Label::MissingGoldPopup);
         EXPECT_EQ(missing->goldText->text(), c.goldShown);
         EXPECT_EQ(missing->gemText->text(), c.gemsShown);
+        const size_t logged = Events("event_gold_gem").size();
         Tap(Path(Label::MissingGoldPopup, "TransferButton"));
         Realtime(0.5);
         EXPECT_EQ(Data().UserData().Gold, 0);
         EXPECT_EQ(Data().UserData().Gem, c.gemsLeft);
         EXPECT_EQ(calls, std::vector<bool>{true});
         EXPECT_TRUE(Stack().empty());
+        // What left the wallet is in the log, as every other price is.
+        const auto spent = Events("event_gold_gem");
+        ASSERT_EQ(spent.size(), logged + 2);
+        EXPECT_EQ(Param(spent[logged], "gold_out_missing_gold"), c.gold);
+        EXPECT_EQ(Param(spent[logged + 1], "gem_out_missing_gold"), c.gems - c.gemsLeft);
     }
 }
 
@@ -353,18 +359,20 @@ struct UnlockCase {
     bool bought;
     int goldLeft, gemsLeft, videosLeft;
     const char* priceShown;
+    const char* loggedAs;  // the price's analytics parameter, none when nothing was paid
 };
 
 class UnlockHeroTest : public SmallPopupsTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-// Scrapper costs 1500 gold, Shadow 150 gems, Boxer 3 videos.
+// Scrapper costs 1200 gold, Shadow 150 gems, Boxer 3 videos.
 INSTANTIATE_TEST_SUITE_P(
     Prices, UnlockHeroTest,
-    ::testing::Values(UnlockCase{"Gold", 1, 1600, 0, 0, true, 100, 0, 0, "1500"},
-                      UnlockCase{"Gems", 4, 0, 200, 0, true, 0, 50, 0, "150"},
-                      UnlockCase{"Videos", 2, 0, 0, 3, true, 0, 0, 0, "3/3"},
-                      UnlockCase{"GoldShort", 1, 1499, 0, 0, false, 1499, 0, 0, "1500"},
-                      UnlockCase{"GemsShort", 4, 0, 149, 0, false, 0, 149, 0, "150"}),
+    ::testing::Values(UnlockCase{"Gold", 1, 1300, 0, 0, true, 100, 0, 0, "1200",
+                                 "gold_out_buy_hero"},
+                      UnlockCase{"Gems", 4, 0, 200, 0, true, 0, 50, 0, "150", "gem_out_buy_hero"},
+                      UnlockCase{"Videos", 2, 0, 0, 3, true, 0, 0, 0, "3/3", nullptr},
+                      UnlockCase{"GoldShort", 1, 1199, 0, 0, false, 1199, 0, 0, "1200", nullptr},
+                      UnlockCase{"GemsShort", 4, 0, 149, 0, false, 0, 149, 0, "150", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
@@ -393,6 +401,13 @@ TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
     EXPECT_EQ(user.Gem, c.gemsLeft);
     EXPECT_EQ(user.Video, c.videosLeft);
     EXPECT_EQ(Data().CheckHeroUnlocked(c.hero), c.bought);
+    const auto spent = Events("event_gold_gem");
+    if (c.loggedAs) {
+        ASSERT_EQ(spent.size(), 1u);
+        EXPECT_EQ(Param(spent[0], c.loggedAs), c.gold - c.goldLeft + c.gems - c.gemsLeft);
+    } else {
+        EXPECT_TRUE(spent.empty());
+    }
     EXPECT_EQ(
         UI::ScreenManager::Instance().FirstScreen,
         c.bought ? UI::ScreenManager::labels::HeroScreen : UI::ScreenManager::labels::ShopScreen);

@@ -76,8 +76,13 @@ void MissingGoldPopup::OnClickTransfer() {
         PopupManager::Instance().CloseAllPopup();
         return;
     }
-    data.SubGoldWithEffect(data.UserData().Gold);
+    const int gold = data.UserData().Gold;
+    data.SubGoldWithEffect(gold);
     data.SubGemWithEffect(gemR);
+    if (QuillManager* quill = QuillManager::Instance()) {
+        quill->LogBehaviour("event_gold_gem", {"gold_out_missing_gold", gold});
+        quill->LogBehaviour("event_gold_gem", {"gem_out_missing_gold", gemR});
+    }
     // Copied: the opener may open this popup again from its callback.
     if (DelegateCallbackFuntion callback = callbackFuntion) callback(true);
     PopupManager::Instance().CloseAllPopup();

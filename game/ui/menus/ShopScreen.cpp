@@ -45,6 +45,7 @@ void GrantVideoItem(int id) {
     if (!row) return;
     if (row->gem != 0) {
         data.AddGemWithEffect(row->gem);
+        LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         if (id == ShopScreen::kFreeGemId)
             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
                 clock->CheckTimeToClaimFreeGemShop();

@@ -141,10 +141,15 @@ void UnlockHeroPopup::Buy() {
                 return;
             }
             UnlockHero();
-            if (price.kind == PriceKind::Gold)
+            const bool gold = price.kind == PriceKind::Gold;
+            if (gold)
                 data.SubGoldWithEffect(price.amount);
             else
                 data.SubGemWithEffect(price.amount);
+            if (QuillManager* quill = QuillManager::Instance())
+                quill->LogBehaviour(
+                    "event_gold_gem",
+                    {gold ? "gold_out_buy_hero" : "gem_out_buy_hero", price.amount});
             StartRoutine(wait());
             return;
         }
