@@ -418,7 +418,10 @@ protected:
             [&] { return ui->IsTappable(upgrade) && TextOf(upgrade + "/Price") == "3000"; }, 300))
             << TextOf(upgrade + "/Price");
         EXPECT_EQ(TextOf(std::string(kHero) + "Selected/Level"), "LEVEL 2");
-        EXPECT_EQ(Events(mark), std::vector<Logged>{});
+        // All the gold the player had and the gems for the rest go out, each logged once.
+        EXPECT_EQ(Events(mark),
+                  (std::vector<Logged>{{"event_gold_gem", "gold_out_missing_gold", 1000 - missing},
+                                       {"event_gold_gem", "gem_out_missing_gold", gems}}));
         Tap(std::string(kHero) + "TopBar/BackButton");
         EXPECT_TRUE(
             RunUntil([] { return OnScreen(UI::ScreenManager::labels::MainMenuScreen); }, 300));
