@@ -123,7 +123,10 @@ void AutoplayObserver::Update() {
         current_.result = "left";
         phase_ = Phase::Ended;
     }
-    if (phase_ == Phase::Ended && (left || scene != kMatchScene)) Finish();
+    // The end popup's replay and continue routes load the match scene again under the same
+    // name: the new fight's controls coming up end the last match's record.
+    const bool nextFight = scene == kMatchScene && ScreenReader::MatchControls();
+    if (phase_ == Phase::Ended && (left || scene != kMatchScene || nextFight)) Finish();
     if (phase_ == Phase::None && scene == kMatchScene && ScreenReader::MatchControls()) Begin();
     if (phase_ == Phase::Fighting) WatchFight();
     if (phase_ == Phase::Ended) WatchEnd();

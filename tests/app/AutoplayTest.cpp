@@ -41,6 +41,15 @@ std::vector<MatchLine> MatchLines(const std::string& output) {
     return out;
 }
 
+// The level each match began with, as the match scene logs it: one line per fight started.
+std::vector<int> LevelsStarted(const std::string& output) {
+    std::vector<int> out;
+    const std::string tag = "[info] Level: ";
+    for (size_t at = output.find(tag); at != std::string::npos; at = output.find(tag, at + 1))
+        out.push_back(std::atoi(output.c_str() + at + tag.size()));
+    return out;
+}
+
 int LevelReached(const std::string& output) {
     const size_t at = output.find("Autoplay summary: ");
     if (at == std::string::npos) return 0;
@@ -58,6 +67,12 @@ TEST(Autoplay, TenSeededMatchesFromAFreshSaveClimbTheLevelsAndSeeEveryScreen) {
 
     const std::vector<MatchLine> matches = MatchLines(r.output);
     ASSERT_EQ(matches.size(), 10u) << r.output;
+    // Every fight of a level is reported, also one started again straight from the end popup
+    // (a try-out logs no level).
+    std::vector<int> reported;
+    for (const MatchLine& m : matches)
+        if (m.turn != "try-out") reported.push_back(m.level);
+    EXPECT_EQ(reported, LevelsStarted(r.output));
     int wins = 0;
     for (size_t i = 0; i < matches.size(); ++i) {
         const MatchLine& m = matches[i];
