@@ -40,28 +40,45 @@ std::string LineStartingWith(const std::string& output, const std::string& prefi
     return output.substr(at, output.find('\n', at) - at);
 }
 
-TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
-    const tw::TempFolder dir("tw-replay");
-    const std::string file = dir / "run.txt";
-    const apptest::RunResult recorded =
-        apptest::RunApp("--headless --fast --autofight --seed 11 --data-dir " + (dir / "first") +
-                        " --record " + file);
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-    const apptest::RunResult replayed =
-        apptest::RunApp("--replay " + file + " --data-dir " + (dir / "second"));
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+        if (at == 0 || output[at - 1] == '\n')
+            out.push_back(output.substr(at, output.find('\n', at) - at));
+    return out;
+}
 
-    const std::string result = LineStartingWith(recorded.output, "Autofight: ");
-    ASSERT_FALSE(result.empty()) << recorded.output;
-    EXPECT_EQ(LineStartingWith(replayed.output, "Autofight: "), result);
+// `args` recorded into dir/run.txt over the fresh folder dir/first, then replayed in another
+// process into the fresh dir/second: both ended well, with the same lines starting with
+// `resultPrefix`, frame count, saved store and analytics log. The recorded result lines.
+std::vector<std::string> RecordAndReplay(const tw::TempFolder& dir, const std::string& args,
+                                         const std::string& resultPrefix) {
+    const apptest::RunResult recorded =
+        apptest::RunApp(args + " --data-dir " + (dir / "first") + " --record " + (dir / "run.txt"));
+    EXPECT_EQ(recorded.exitCode, 0) << recorded.output;
+    const apptest::RunResult replayed =
+        apptest::RunApp("--replay " + (dir / "run.txt") + " --data-dir " + (dir / "second"));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+
+    const std::vector<std::string> results = LinesStartingWith(recorded.output, resultPrefix);
+    EXPECT_FALSE(results.empty()) << recorded.output;
+    EXPECT_EQ(LinesStartingWith(replayed.output, resultPrefix), results);
     EXPECT_EQ(LineStartingWith(replayed.output, "Stopped after "),
               LineStartingWith(recorded.output, "Stopped after "));
-
-    // The reward timers' keys hold device-clock times: they agree only if the clock did.
     const std::vector<std::string> store = StoreRows(dir / "first");
+    // The reward timers' keys hold device-clock times: they agree only if the clock did.
     EXPECT_THAT(store, ::testing::Contains(HasSubstr("DR_LAST_DAY text '")));
     EXPECT_EQ(StoreRows(dir / "second"), store);
     EXPECT_EQ(ReadAll(dir / "second/analytics.jsonl"), ReadAll(dir / "first/analytics.jsonl"));
+    return results;
+}
+
+TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
+    const tw::TempFolder dir("tw-replay");
+    const std::string file = dir / "run.txt";
+    ASSERT_EQ(RecordAndReplay(dir, "--headless --fast --autofight --seed 11", "[info] Autofight: ")
+                  .size(),
+              1u);
 
     // Another seed (as another build would) plays another match: the pilot ends it, and so the
     // run, in another frame than the recorded one, and the replay says so.
@@ -76,34 +93,11 @@ TEST(Replay, ARecordedAutofightEndsTheSameInAnotherProcess) {
     EXPECT_THAT(diverged.output, HasSubstr("Replay: the run went another way: in frame "));
 }
 
-std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
-        if (at == 0 || output[at - 1] == '\n')
-            out.push_back(output.substr(at, output.find('\n', at) - at));
-    return out;
-}
-
 // The autoplay pilot's run through the menus and two matches: replayed, the pilot posts
 // nothing (its taps and thumb are in the file) and the run still ends the same.
 TEST(Replay, ARecordedAutoplayRunThroughTheMenusEndsTheSame) {
     const tw::TempFolder dir("tw-replay-autoplay");
-    const std::string file = dir / "run.txt";
-    const apptest::RunResult recorded =
-        apptest::RunApp("--headless --fast --autoplay 2 --seed 5 --data-dir " + (dir / "first") +
-                        " --record " + file);
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-    const apptest::RunResult replayed =
-        apptest::RunApp("--replay " + file + " --data-dir " + (dir / "second"));
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-
-    const std::vector<std::string> matches = LinesStartingWith(recorded.output, "Match ");
-    ASSERT_EQ(matches.size(), 2u) << recorded.output;
-    EXPECT_EQ(LinesStartingWith(replayed.output, "Match "), matches);
-    EXPECT_EQ(LineStartingWith(replayed.output, "Stopped after "),
-              LineStartingWith(recorded.output, "Stopped after "));
-    EXPECT_EQ(StoreRows(dir / "second"), StoreRows(dir / "first"));
-    EXPECT_EQ(ReadAll(dir / "second/analytics.jsonl"), ReadAll(dir / "first/analytics.jsonl"));
+    EXPECT_EQ(RecordAndReplay(dir, "--headless --fast --autoplay 2 --seed 5", "Match ").size(), 2u);
 }
 
 // Recorded over a saved game, a run replays into a copy of the folder as it was. (Replayed into
