@@ -166,9 +166,10 @@ private:
         p->SetIsCompleted(true);
         return p;
     }
-    // The popup after its opening animation.
-    void SavePopup(Popup label, const std::string& view, const std::string& caption) {
-        RunFor(1.2);
+    // The popup after its opening animation (and `settle` seconds for what comes in later).
+    void SavePopup(Popup label, const std::string& view, const std::string& caption,
+                   double settle = 1.2) {
+        RunFor(settle);
         if (!UI::PopupManager::Instance().IsOpen(label)) {
             Fail(view + " is not open");
             return;
@@ -202,18 +203,20 @@ private:
         Save("ShopScreen", "shop");
         OpenScreen(UI::ScreenManager::labels::MainMenuScreen);
 
+        // The daily reward's plain claim comes 3 s after the doubled one.
         const struct {
             Popup label;
             const char* caption;
-        } menuPopups[] = {{Popup::DailyRewardPopup, "daily reward"},
-                          {Popup::TimeRewardPopup, "play-time reward"},
-                          {Popup::SettingPopup, "settings"},
-                          {Popup::ExitGameConfirmPopup, "quit? (back key)"},
-                          {Popup::SpinNewPopup, "spin (developer's)"}};
+            double settle;
+        } menuPopups[] = {{Popup::DailyRewardPopup, "daily reward", 3.5},
+                          {Popup::TimeRewardPopup, "play-time reward", 1.2},
+                          {Popup::SettingPopup, "settings", 1.2},
+                          {Popup::ExitGameConfirmPopup, "quit? (back key)", 1.2},
+                          {Popup::SpinNewPopup, "spin (developer's)", 1.2}};
         for (const auto& shot : menuPopups) {
             if (!OpenPopup(shot.label)) continue;
             SavePopup(shot.label, std::string(UI::PopupManager::LabelName(shot.label)),
-                      shot.caption);
+                      shot.caption, shot.settle);
             CloseAll();
         }
         // An upgrade of 500 gold with 200 in hand, as the hero's upgrade button asks it.
@@ -264,7 +267,8 @@ private:
         end->OnClickSpinLuckyWheel();
         if (!RunUntil([end] { return !end->luckyWheelObj->activeSelf(); }, 20, "the lucky wheel"))
             return;
-        SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel");
+        // NO THANKS joins the special wheel's SPIN 3 s after it slides in.
+        SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel", 3.5);
         end->OnClickGoToReward();
         RunFor(4);  // the payout rows, then the doubling offer and the ways on
         SavePopup(Popup::EndGamePopup, "EndGamePopup-Reward", "won: reward");

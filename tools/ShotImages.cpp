@@ -34,8 +34,23 @@ Surface LoadRgba(const std::string& path) {
     return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+// 64 levels a channel: the backdrops' soft gradients, which make most of a shot's PNG, still look
+// smooth, and the files come out about a third smaller.
+void Posterize(SDL_Surface& rgb) {
+    constexpr int kBits = 6;
+    constexpr Uint8 kMask = static_cast<Uint8>(0xFF << (8 - kBits));
+    for (int y = 0; y < rgb.h; ++y) {
+        Uint8* row = static_cast<Uint8*>(rgb.pixels) + y * rgb.pitch;
+        for (int x = 0; x < rgb.w * 3; ++x) {
+            const Uint8 v = row[x] & kMask;
+            row[x] = static_cast<Uint8>(v | v >> kBits);  // spread over the whole 0-255 range
+        }
+    }
+}
+
 bool SaveOpaque(SDL_Surface& image, const std::string& path) {
     Surface rgb(SDL_ConvertSurfaceFormat(&image, SDL_PIXELFORMAT_RGB24, 0));
+    if (rgb) Posterize(*rgb);
     if (!rgb || IMG_SavePNG(rgb.get(), path.c_str()) != 0) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
         return false;
