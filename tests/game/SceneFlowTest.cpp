@@ -23,6 +23,7 @@
 #include "game/progression/ProgressBarView.h"
 #include "game/progression/StartGameBar.h"
 #include "game/services/AudioManager.h"
+#include "tests/game/ScreenRects.h"
 #include "tests/game/StartupTestUtil.h"
 
 namespace {
@@ -121,48 +122,25 @@ TEST(SceneFlow, TheLoadingSceneGoesToTheMenuUntilTold) {
     EXPECT_FLOAT_EQ(highest, 1.f);
 }
 
-// The screen rectangle of a UI object, in pixels; empty when there is none.
-tw::Rect ScreenRectOf(tw::TestApp& app, const std::string& path) {
-    tw::UiTestDriver ui(app);
-    tw::GameObject* g = ui.Find(path);
-    if (!g) return {};
-    tw::Canvas::UpdateAllLayouts(tw::Screen::size());
-    auto* rt = dynamic_cast<tw::RectTransform*>(&g->transform());
-    if (!rt) return {};
-    tw::Vec2 corners[4];
-    rt->GetWorldCorners(corners);
-    return tw::Rect::Enclosing(corners);
-}
-
 // Both bars, with their captions, sit above the banner ad along the foot of the screen, on a
 // 16:9 and a 21:9 phone.
 TEST(SceneFlow, TheStartAndLoadingBarsStayClearOfTheBanner) {
     for (const tw::Vec2 size : {tw::Vec2{1920, 1080}, tw::Vec2{2520, 1080}}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
         tw::TestApp app;
-        tw::RenderSystem* render = app.engine().GetSystem<tw::RenderSystem>();
-        ASSERT_NE(render, nullptr);
-        static_cast<tw::NullRenderer&>(render->renderer()).SetOutputSize(size);
         tw::ServiceControls controls(app.engine());
+        screenrects::PlayScreen(app, size);
         StartGame(app, GameStartSettings{});
-        // The overlay's banner strip, once the ad network has filled it.
-        const auto banner = [&]() -> tw::Rect {
+        ASSERT_TRUE(StepWhileWaiting(app, [&] {
             controls.FinishAdLoads();
-            if (tw::GameObject* overlay = tw::UiTestDriver(app).Find("ServiceOverlay"))
-                for (int i = 0; i < overlay->transform().childCount(); ++i) {
-                    const std::string& name = overlay->transform().GetChild(i)->gameObject().name();
-                    if (name.rfind("Banner", 0) == 0)
-                        return ScreenRectOf(app, "ServiceOverlay/" + name);
-                }
-            return {};
-        };
-        ASSERT_TRUE(StepWhileWaiting(app, [&] { return banner().height > 0; })) << "no banner";
+            return screenrects::Banner(app).height > 0;
+        })) << "no banner";
         const auto clear = [&](const std::string& path) {
-            const tw::Rect strip = banner();
-            const tw::Rect r = ScreenRectOf(app, path);
+            const tw::Rect banner = screenrects::Banner(app);
+            const tw::Rect r = screenrects::Of(app, path);
             ASSERT_GT(r.height, 0) << path;
             // Screen y grows downwards: the object ends above the banner's top edge.
-            EXPECT_LE(r.y + r.height, strip.y + 0.5f) << path;
+            EXPECT_LE(r.y + r.height, banner.y + 0.5f) << path << " " << screenrects::Describe(r);
         };
         clear("StartScreen/LoadingBar");
         app.LoadScene("LoadingScene");
