@@ -15,6 +15,10 @@ inline constexpr uint32_t kEnemyRing = 0xFF3B5C;  // enemies' badge ring
 inline constexpr uint32_t kGold = 0xFFC531;
 inline constexpr uint32_t kHot = 0xFF4FB8;
 inline constexpr uint32_t kGreen = 0x3CD678;  // buttons that go on
+// The interface's surfaces: the panels of screens and popups, and the plain buttons and tiles on
+// them.
+inline constexpr uint32_t kPanel = 0x302468;
+inline constexpr uint32_t kPlain = 0x5A46AA;
 
 // A colour written 0xRRGGBB, with the alpha given.
 constexpr tw::Color FromHex(uint32_t rgb, float alpha = 1.f) {

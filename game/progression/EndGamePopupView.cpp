@@ -90,11 +90,16 @@ tw::Text& PayoutRow(tw::GameObject& parent, const std::string& name, const tw::S
     return amount;
 }
 
-// The card the layout sits on, clear of the banner at the bottom of the screen.
+// The card the layout sits on: as tall as the screen allows, clear of the banner at the bottom
+// (120 units on a 16:9 screen, less on a wider one) and of the top edge. A fixed height ran off
+// the top and under the banner of a 21:9 screen, whose canvas is only about 940 units high.
 void Card(tw::GameObject& layout) {
     tw::Image& card =
-        tw::UiFactory::CreatePanel(layout, "Card", Palette::FromHex(Palette::kNight, 0.97f), 48);
-    Rect(card.gameObject()).Place({0.5f, 0.5f}, {1640, 880}, {0, 30});
+        tw::UiFactory::CreatePanel(layout, "Card", Palette::FromHex(Palette::kPanel), 36);
+    tw::RectTransform& r = Rect(card.gameObject());
+    r.SetAnchors({0.5f, 0}, {0.5f, 1});
+    r.SetOffsetMin({-820, 122});
+    r.SetOffsetMax({820, -20});
 }
 
 void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
@@ -126,7 +131,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     // The label clears the video icon.
     Rect(spin.gameObject().transform().Find("Text")->gameObject()).Stretch(130, 6, 12, 6);
     p.spinSpecialBtn = spin.gameObject();
-    p.CloseSpecialWheelBtn = Press(special, "NoThanksButton", "NO THANKS", Palette::kDusk,
+    p.CloseSpecialWheelBtn = Press(special, "NoThanksButton", "NO THANKS", Palette::kPlain,
                                    {360, 130}, {470, -170}, p, &EndGamePopup::OnClickGoToReward)
                                  .gameObject();
     special.SetActive(false);
@@ -151,7 +156,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     x2Video.SetPreserveAspect(true);
     Rect(x2Video.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {-230, 0});
     p.x2RewardOnBtn = on.gameObject();
-    tw::Image& off = tw::UiFactory::CreatePanel(x2, "X2Off", Palette::FromHex(Palette::kDusk), 40);
+    tw::Image& off = tw::UiFactory::CreatePanel(x2, "X2Off", Palette::FromHex(Palette::kPlain), 40);
     Rect(off.gameObject()).Place({0.5f, 0.5f}, {420, 140}, {40, 0});
     Label(off.gameObject(), "Text", "DOUBLED!", 52, {400, 120}, {},
           Palette::FromHex(Palette::kGreen));
@@ -161,10 +166,10 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130},
                               {0, kNavY}, p, &EndGamePopup::OnClickNextLevel, kBottom)
                             .gameObject();
-    p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kDusk, {340, 130},
+    p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kPlain, {340, 130},
                               {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
                             .gameObject();
-    p.PopupWinBtns[3] = Press(reward, "HeroesButton", "HEROES", Palette::kDusk, {340, 130},
+    p.PopupWinBtns[3] = Press(reward, "HeroesButton", "HEROES", Palette::kPlain, {340, 130},
                               {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
                             .gameObject();
     reward.SetActive(false);
@@ -221,10 +226,10 @@ void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
     p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
                                {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
                              .gameObject();
-    p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kDusk, {340, 130},
+    p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kPlain, {340, 130},
                                {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
                              .gameObject();
-    p.PopupLoseBtns[3] = Press(lose, "HeroesButton", "HEROES", Palette::kDusk, {340, 130},
+    p.PopupLoseBtns[3] = Press(lose, "HeroesButton", "HEROES", Palette::kPlain, {340, 130},
                                {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
                              .gameObject();
     lose.SetActive(false);

@@ -35,7 +35,9 @@ WaitBox BuildWaitBox(tw::GameObject& panel, const std::string& name, tw::Vec2 si
                      const std::string& textName, float fontSize) {
     tw::GameObject& wait = tw::UiFactory::CreateNode(panel, name);
     tw::UiFactory::RectOf(wait).Place({0.5f, 0.5f}, size, pos);
-    tw::Image& back = tw::UiFactory::CreatePanel(wait, "Back", PopupLayout::PlainColor(), 28);
+    // A dark well: the countdown's green reads on it, not on the plain lilac.
+    tw::Image& back =
+        tw::UiFactory::CreatePanel(wait, "Back", Palette::FromHex(Palette::kNight), 28);
     tw::UiFactory::RectOf(back.gameObject()).Stretch();
     tw::Text& text =
         PopupLayout::AddText(wait, textName, "", fontSize, size - tw::Vec2{40, 20}, {0, 0});

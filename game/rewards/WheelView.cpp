@@ -62,7 +62,10 @@ SpinEngine& Build(tw::GameObject& parent, SpinEngine::Type type, tw::Vec2 positi
         Rect(icon.gameObject()).Place({0.5f, 0.5f}, {80, 80}, {0, 18});
         icon.SetPreserveAspect(true);
         tw::Text& value = tw::UiFactory::CreateText(slot, "Value", "+0", 28);
-        Rect(value.gameObject()).Place({0.5f, 0.f}, {kSlotSize, 44}, {0, 26});
+        // One line that shrinks to fit: a hero prize's "+1500 GOLD" wrapped up over its portrait.
+        value.SetWrap(false);
+        value.SetBestFit(true, 20, 28);
+        Rect(value.gameObject()).Place({0.5f, 0.f}, {kSlotSize - 12, 44}, {0, 26});
 
         tw::Image& lock = tw::UiFactory::CreatePanel(
             slot, "Lock", Palette::FromHex(Palette::kInk, 0.75f), kSlotSize / 2);

@@ -27,6 +27,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "tests/game/ScreenRects.h"
 
 namespace {
 
@@ -434,6 +435,28 @@ TEST_F(EndGameFixture, EveryWayOutGoesWhereItSaysAndLogsItsButton) {
                   c.handler == &EndGamePopup::OnClickReturnHeroScreen
                       ? UI::ScreenManager::labels::HeroScreen
                       : UI::ScreenManager::labels::MainMenuScreen);
+    }
+}
+
+// The card of the popup stays on the screen and above the banner, on a 16:9 and a 21:9 phone
+// (a 21:9 canvas is lower than the 1080 of the reference), and the first view's button lies on it.
+TEST_F(EndGameFixture, TheCardStaysBetweenTheTopEdgeAndTheBannerOn16x9And21x9) {
+    Open(true);
+    app.RunFor(1);  // the popup has grown in
+    for (const tw::Vec2 size : {tw::Vec2{1920, 1080}, tw::Vec2{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        screenrects::PlayScreen(app, size);
+        app.Step();
+        const tw::Rect banner = screenrects::Banner(app);
+        ASSERT_GT(banner.height, 0) << "no banner";
+        const tw::Rect card = screenrects::Of(app, std::string(kPopup) + "/Win/Card");
+        ASSERT_GT(card.height, 0);
+        EXPECT_GE(card.y, 0) << screenrects::Describe(card);
+        EXPECT_LE(card.y + card.height, banner.y + 0.5f) << screenrects::Describe(card);
+        const tw::Rect spin =
+            screenrects::Of(app, std::string(kPopup) + "/Win/LuckyWheelPanel/SpinLuckyButton");
+        EXPECT_GE(spin.y, card.y);
+        EXPECT_LE(spin.y + spin.height, card.y + card.height);
     }
 }
 

@@ -3,6 +3,7 @@
 // the weapons in its hands.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/HeroSlot.h"
 #include "tests/game/MenuTestRig.h"
+#include "tests/game/ScreenRects.h"
 
 namespace {
 
@@ -218,6 +220,40 @@ TEST_F(HeroScreenTest, SelectingAnOwnedHeroMakesItTheCurrentOneAndBackShowsItOnT
     ASSERT_TRUE(rig.RunToMenu());
     EXPECT_EQ(rig.ui.Find(MenuPath("Stats/HeroName"))->GetComponent<tw::Text>()->text(),
               "Scrapper");
+}
+
+// The selected hero's column fits between the top bar and the banner on the phone shapes the
+// game is laid out for: its name, level, stats, upgrade panel and TRY are apart, and none runs
+// under the banner.
+TEST_F(HeroScreenTest, TheSelectedHerosPartsStayApartOn16x9And21x9Phones) {
+    ASSERT_TRUE(Open());
+    const char* parts[] = {"Selected/HeroName", "Selected/Level", "Selected/Stats",
+                           "Selected/UpgradePanel", "Selected/TryButton"};
+    for (const tw::Vec2 size : {tw::Vec2{1920, 1080}, tw::Vec2{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        screenrects::PlayScreen(rig.app, size);
+        rig.app.Step();
+        ASSERT_TRUE(rig.app.RunUntil(
+            [&] {
+                controls.FinishAdLoads();
+                return screenrects::Banner(rig.app).height > 0;
+            },
+            600))
+            << "no banner";
+        const tw::Rect banner = screenrects::Banner(rig.app);
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const tw::Rect a = screenrects::Of(rig.app, kHero + parts[i]);
+            ASSERT_GT(a.height, 0) << parts[i];
+            EXPECT_GE(a.y, 0) << parts[i] << " " << screenrects::Describe(a);
+            EXPECT_FALSE(screenrects::Overlap(a, banner)) << parts[i];
+            for (size_t j = i + 1; j < std::size(parts); ++j) {
+                const tw::Rect b = screenrects::Of(rig.app, kHero + parts[j]);
+                EXPECT_FALSE(screenrects::Overlap(a, b))
+                    << parts[i] << " " << screenrects::Describe(a) << " and " << parts[j] << " "
+                    << screenrects::Describe(b);
+            }
+        }
+    }
 }
 
 }  // namespace

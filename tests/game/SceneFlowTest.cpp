@@ -10,14 +10,20 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/testing/AudioTestUtil.h"
+#include "engine/testing/ServiceControls.h"
 #include "engine/testing/UiTestDriver.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/LoadingBar.h"
 #include "game/progression/MainLevelBar.h"
 #include "game/progression/ProgressBarView.h"
 #include "game/progression/StartGameBar.h"
 #include "game/services/AudioManager.h"
+#include "tests/game/ScreenRects.h"
 #include "tests/game/StartupTestUtil.h"
 
 namespace {
@@ -114,6 +120,34 @@ TEST(SceneFlow, TheLoadingSceneGoesToTheMenuUntilTold) {
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_NEAR(stayed, LoadingBar::kHoldSeconds, 0.05);
     EXPECT_FLOAT_EQ(highest, 1.f);
+}
+
+// Both bars, with their captions, sit above the banner ad along the foot of the screen, on a
+// 16:9 and a 21:9 phone.
+TEST(SceneFlow, TheStartAndLoadingBarsStayClearOfTheBanner) {
+    for (const tw::Vec2 size : {tw::Vec2{1920, 1080}, tw::Vec2{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        tw::TestApp app;
+        tw::ServiceControls controls(app.engine());
+        screenrects::PlayScreen(app, size);
+        StartGame(app, GameStartSettings{});
+        ASSERT_TRUE(StepWhileWaiting(app, [&] {
+            controls.FinishAdLoads();
+            return screenrects::Banner(app).height > 0;
+        })) << "no banner";
+        const auto clear = [&](const std::string& path) {
+            const tw::Rect banner = screenrects::Banner(app);
+            const tw::Rect r = screenrects::Of(app, path);
+            ASSERT_GT(r.height, 0) << path;
+            // Screen y grows downwards: the object ends above the banner's top edge.
+            EXPECT_LE(r.y + r.height, banner.y + 0.5f) << path << " " << screenrects::Describe(r);
+        };
+        clear("StartScreen/LoadingBar");
+        app.LoadScene("LoadingScene");
+        app.Step();
+        clear("LoadingScreen/LoadingBar");
+        clear("LoadingScreen/Caption");
+    }
 }
 
 TEST(SceneFlow, TheLoadingScenePreparesTheSavedLevelsEnemiesAndOpensTheMatch) {

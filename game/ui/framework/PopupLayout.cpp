@@ -15,7 +15,7 @@
 namespace UI::PopupLayout {
 
 tw::Color PanelColor() {
-    return tw::Color::RGBA(48, 36, 96);
+    return Palette::FromHex(Palette::kPanel);
 }
 tw::Color GoColor() {
     return Palette::FromHex(Palette::kGreen);
@@ -27,7 +27,7 @@ tw::Color VideoColor() {
     return Palette::FromHex(Palette::kHot);
 }
 tw::Color PlainColor() {
-    return tw::Color::RGBA(90, 70, 170);
+    return Palette::FromHex(Palette::kPlain);
 }
 
 tw::GameObject& BuildFrame(tw::GameObject& root, PopupDefinition& popup, tw::Vec2 size,

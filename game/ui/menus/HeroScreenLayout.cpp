@@ -83,7 +83,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
         Label(right, "HeroName", "", 60, {0.5f, 1}, {860, 70}, {0, -30}, FromHex(Palette::kGold));
     name.SetShadow(FromHex(Palette::kHot), {3, -4});
     screen.heroNameText = name;
-    screen.lvText = Label(right, "Level", "LEVEL 1", 40, {0.5f, 1}, {860, 50}, {0, -86},
+    screen.lvText = Label(right, "Level", "LEVEL 1", 40, {0.5f, 1}, {860, 50}, {0, -92},
                           FromHex(Palette::kHeroRing));
 
     tw::GameObject& stage = Node(right, "HeroStage", {0.5f, 0.5f}, {380, 420}, {-230, 10});
@@ -98,7 +98,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     screen.heroAvatarTf = models.transform();
 
     tw::Image& stats =
-        MenuArt::Panel(right, "Stats", kPanelColor, {0.5f, 0.5f}, {440, 200}, {220, 130});
+        MenuArt::Panel(right, "Stats", kPanelColor, {0.5f, 0.5f}, {440, 200}, {220, 100});
     MenuArt::StatRow(stats.gameObject(), "Attack", MenuArt::Sword(), FromHex(Palette::kHot), 420,
                      44, screen.attackFill, screen.attackText);
     MenuArt::StatRow(stats.gameObject(), "Health", MenuArt::Heart(), FromHex(Palette::kGreen), 420,

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "game/art/Palette.h"
 
 namespace tw {
 class GameObject;
@@ -22,7 +23,7 @@ class UIButton;
 namespace MenuArt {
 
 // The menu screens' shared colours: panels, plain buttons and video buttons.
-inline const tw::Color kPanelColor = tw::Color::RGBA(48, 36, 104, 235);
+inline const tw::Color kPanelColor = Palette::FromHex(Palette::kPanel, 235 / 255.f);
 inline const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
 inline const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
 
