@@ -503,16 +503,18 @@ void AutoplayActor::ActOnMainMenu(GameObject& screen) {
     }
     // With savings, a look at the heroes to buy: before spending them on an upgrade.
     const auto gold = ScreenReader::ShownBalance("Gold");
-    if (gold && *gold >= goldAtHeroVisit_ + kSavingsForAHeroLook &&
+    GameObject* upgrade = FindShown(safe, "UpgradeButton");
+    const auto price = ScreenReader::NumberIn(TextOf(FindShown(upgrade, "Price")));
+    const bool afford = upgrade && price && gold && *gold >= *price;
+    if (gold &&
+        (*gold >= goldAtHeroVisit_ + kSavingsForAHeroLook ||
+         (afford && *gold > goldAtHeroVisit_)) &&
         TapNamed(safe, "HeroesButton", 0.8))
         return;
     // Upgrade the hero whenever the gold is there, as a player does before a hard fight (and
     // once, on purpose, when it is not).
-    GameObject* upgrade = FindShown(safe, "UpgradeButton");
-    const auto price = ScreenReader::NumberIn(TextOf(FindShown(upgrade, "Price")));
     if (upgrade && price && gold && !decisions_.contains("upgrade asked")) {
         decisions_["upgrade asked"] = true;
-        const bool afford = *gold >= *price;
         if (afford || Pending(Goal::MissingGold)) {
             if (TapNamed(safe, "UpgradeButton", 1.0)) return;
         }
