@@ -503,6 +503,8 @@ void AutoplayActor::ActOnMainMenu(GameObject& screen) {
     }
     // With savings, a look at the heroes to buy: before spending them on an upgrade.
     const auto gold = ScreenReader::ShownBalance("Gold");
+    // Savings count from the last spend too: a player who just upgraded still eyes the heroes.
+    if (gold && *gold < goldAtHeroVisit_) goldAtHeroVisit_ = *gold;
     GameObject* upgrade = FindShown(safe, "UpgradeButton");
     const auto price = ScreenReader::NumberIn(TextOf(FindShown(upgrade, "Price")));
     const bool afford = upgrade && price && gold && *gold >= *price;
