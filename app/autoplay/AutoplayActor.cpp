@@ -27,6 +27,7 @@ constexpr float kAvoidRadius = 4.5f;        // world units around a switched-on 
 constexpr double kArrivalSettle = 1.0;      // a new screen or popup gets this long to show itself
 constexpr double kBoosterGap = 6;           // game seconds between two boosters
 constexpr int kSavingsForAHeroLook = 1000;  // gold gained since the last look at the heroes
+constexpr int kLossesBeforeHome = 2;        // fights lost in a row before a look at the menu
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -323,6 +324,7 @@ void AutoplayActor::ActOnPopup(GameObject& popup) {
 void AutoplayActor::ActOnEndGame(GameObject& popup) {
     GameObject* panel = FindShown(&popup, "Panel");
     if (GameObject* win = FindShown(panel, "Win")) {
+        lossesInRow_ = 0;
         if (GameObject* congrats = FindShown(win, "Congratulation")) {
             TapNamed(congrats, "TapArea", 1.0);
             return;
@@ -366,7 +368,14 @@ void AutoplayActor::ActOnEndGame(GameObject& popup) {
             decisions_["keep asked"] = true;
             return;
         }
-        const float home = MenuGoalsPending() ? 0.6f : 0.25f;
+        if (!decisions_.contains("loss counted")) {
+            decisions_["loss counted"] = true;
+            ++lossesInRow_;
+        }
+        // Stuck at a fight, a player goes to the menu to spend the gold on the hero.
+        const float home = lossesInRow_ >= kLossesBeforeHome ? 1.f
+                           : MenuGoalsPending()              ? 0.6f
+                                                             : 0.25f;
         const float r = rng_.Value();
         const char* way = r < home          ? "HomeButton"
                           : r < home + 0.1f ? "HeroesButton"
@@ -494,16 +503,21 @@ void AutoplayActor::ActOnMainMenu(GameObject& screen) {
     }
     // With savings, a look at the heroes to buy: before spending them on an upgrade.
     const auto gold = ScreenReader::ShownBalance("Gold");
-    if (gold && *gold >= goldAtHeroVisit_ + kSavingsForAHeroLook &&
-        TapNamed(safe, "HeroesButton", 0.8))
-        return;
-    // Upgrade the hero when the gold is there (and once, on purpose, when it is not).
+    // Savings count from the last spend too: a player who just upgraded still eyes the heroes.
+    if (gold && *gold < goldAtHeroVisit_) goldAtHeroVisit_ = *gold;
     GameObject* upgrade = FindShown(safe, "UpgradeButton");
     const auto price = ScreenReader::NumberIn(TextOf(FindShown(upgrade, "Price")));
+    const bool afford = upgrade && price && gold && *gold >= *price;
+    if (gold &&
+        (*gold >= goldAtHeroVisit_ + kSavingsForAHeroLook ||
+         (afford && *gold > goldAtHeroVisit_)) &&
+        TapNamed(safe, "HeroesButton", 0.8))
+        return;
+    // Upgrade the hero whenever the gold is there, as a player does before a hard fight (and
+    // once, on purpose, when it is not).
     if (upgrade && price && gold && !decisions_.contains("upgrade asked")) {
         decisions_["upgrade asked"] = true;
-        const bool afford = *gold >= *price;
-        if ((afford && Chance(0.35f)) || (!afford && Pending(Goal::MissingGold))) {
+        if (afford || Pending(Goal::MissingGold)) {
             if (TapNamed(safe, "UpgradeButton", 1.0)) return;
         }
     }

@@ -106,5 +106,6 @@ private:
     double matchSince_ = 0;
     int heroStep_ = 0;
     int goldAtHeroVisit_ = 0;
+    int lossesInRow_ = 0;
     double lastBoosterAt_ = -100;
 };

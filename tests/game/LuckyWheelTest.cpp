@@ -137,7 +137,7 @@ TEST_F(LuckyWheelTest, SlotsAreBuiltClockwiseFromHalfAStepPastTheTop) {
         EXPECT_NEAR(t.localRotation(), -a, 1e-3f);
         EXPECT_EQ(wheel->slots[i]->RewardAmount(), wheel->datas[i].gold);
     }
-    EXPECT_EQ(wheel->slots[0]->amountText->text(), "X50");
+    EXPECT_EQ(wheel->slots[0]->amountText->text(), "X100");
 }
 
 TEST_F(LuckyWheelTest, ASpinTurnsTenTimesAndStopsWithThePrizeUnderTheArrow) {

@@ -364,14 +364,14 @@ struct UnlockCase {
 
 class UnlockHeroTest : public SmallPopupsTest, public ::testing::WithParamInterface<UnlockCase> {};
 
-// Scrapper costs 1200 gold, Shadow 150 gems, Boxer 3 videos.
+// Scrapper costs 1000 gold, Shadow 150 gems, Boxer 3 videos.
 INSTANTIATE_TEST_SUITE_P(
     Prices, UnlockHeroTest,
-    ::testing::Values(UnlockCase{"Gold", 1, 1300, 0, 0, true, 100, 0, 0, "1200",
+    ::testing::Values(UnlockCase{"Gold", 1, 1100, 0, 0, true, 100, 0, 0, "1000",
                                  "gold_out_buy_hero"},
                       UnlockCase{"Gems", 4, 0, 200, 0, true, 0, 50, 0, "150", "gem_out_buy_hero"},
                       UnlockCase{"Videos", 2, 0, 0, 3, true, 0, 0, 0, "3/3", nullptr},
-                      UnlockCase{"GoldShort", 1, 1199, 0, 0, false, 1199, 0, 0, "1200", nullptr},
+                      UnlockCase{"GoldShort", 1, 999, 0, 0, false, 999, 0, 0, "1000", nullptr},
                       UnlockCase{"GemsShort", 4, 0, 149, 0, false, 0, 149, 0, "150", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -104,7 +104,7 @@ struct WheelFixture : ::testing::Test {
 TEST_F(WheelFixture, LuckyWheelPaysOnceAboutOneAndAHalfSecondsAfterItStops) {
     SpinEngine& wheel = Wheel(SpinEngine::Type::Lucky);
     ASSERT_EQ(wheel.datas.size(), 8u);
-    EXPECT_EQ(SlotText(wheel, 0), "+50");
+    EXPECT_EQ(SlotText(wheel, 0), "+100");
     EXPECT_TRUE(wheel.Spin(Receiver()));
     EXPECT_FALSE(wheel.Spin(Receiver()));  // refused while it runs
     const double started = tw::Time::time();
