@@ -36,7 +36,11 @@ void AutoplayObserver::WatchFight() {
     } else if (controls) {
         current_.turn = "try-out";
     }
-    if (current_.turn != "try-out" && ScreenReader::FindShown(controls, "Enemy2Bar"))
+    // The second enemy's bar counts once the HUD has set itself up for the level: in the
+    // fight's first frames it may still show every bar.
+    constexpr double kHudSettled = 1.0;
+    if (current_.turn != "try-out" && tw::Time::time() - startedAt_ > kHudSettled &&
+        ScreenReader::FindShown(controls, "Enemy2Bar"))
         current_.turn = "two-at-once";
     if (controls) return;
     // A paused fight hides its controls too.
