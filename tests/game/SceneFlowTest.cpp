@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -89,13 +88,13 @@ TEST(SceneFlow, TheStartBarFillsForThreeSecondsThenOpensTheMainMenu) {
 }
 
 TEST(SceneFlow, InServerModeTheStartBarWaitsForTheLastTable) {
-    std::atomic<bool> release{false};
-    TableServer server({{"exp", [&release](httplib::Response& res) {
-                             for (int i = 0; i < 5000 && !release; ++i)
-                                 std::this_thread::sleep_for(1ms);
+    HeldAnswer held;
+    TableServer server({{"exp", [wait = held.Waiter()](httplib::Response& res) {
+                             wait();
                              res.set_content(Shipped("exp"), "application/json");
                          }}});
     tw::TestApp app;
+    const HeldAnswer::ReleaseOnExit letGo = held.ReleasedOnExit();
     StartGame(app, ServerSettings(server));
     DataGameManager& data = Data();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.successCount() == 8; }));
@@ -104,7 +103,7 @@ TEST(SceneFlow, InServerModeTheStartBarWaitsForTheLastTable) {
     EXPECT_EQ(ActiveScene(), "Startup");
     EXPECT_FLOAT_EQ(FindInActiveScene<StartGameBar>()->curValue, 1.f);
 
-    release = true;
+    held.Release();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return ActiveScene() == "MainMenu"; }));
     EXPECT_EQ(data.successCount(), 9);
     EXPECT_TRUE(data.fallbackTables().empty());

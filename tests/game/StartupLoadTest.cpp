@@ -3,7 +3,6 @@
 // fall-back to the shipped copies.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -67,13 +66,13 @@ TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
         first.Step();
     }
     // The record is read once "hero_detail" has arrived; hold that table back.
-    std::atomic<bool> release{false};
-    TableServer server({{"hero_detail", [&release](httplib::Response& res) {
-                             for (int i = 0; i < 5000 && !release; ++i)
-                                 std::this_thread::sleep_for(1ms);
+    HeldAnswer held;
+    TableServer server({{"hero_detail", [wait = held.Waiter()](httplib::Response& res) {
+                             wait();
                              res.set_content(Shipped("hero_detail"), "application/json");
                          }}});
     tw::TestApp app(tw::TestAppOptions{.dataDir = dir});
+    const HeldAnswer::ReleaseOnExit letGo = held.ReleasedOnExit();
     StartGame(app, ServerSettings(server));
     DataGameManager& data = Data();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.successCount() == 8; }));
@@ -89,7 +88,7 @@ TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
     EXPECT_EQ(tw::PlayerPrefs::GetString("USER_DATA"), stored);
     EXPECT_GE(app.log().Count("SaveUserData before the record was loaded; not saved"), 4);
 
-    release = true;
+    held.Release();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.loadFinished(); }));
     EXPECT_EQ(data.UserData().Gold, 200 + 1234);
     std::filesystem::remove_all(dir);
@@ -222,13 +221,13 @@ TEST(StartupLoad, ABrokenServerTableFallsBackToTheShippedCopy) {
 }
 
 TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
-    std::atomic<bool> release{false};
-    TableServer server({{"exp", [&release](httplib::Response& res) {
-                             for (int i = 0; i < 5000 && !release; ++i)
-                                 std::this_thread::sleep_for(1ms);
+    HeldAnswer held;
+    TableServer server({{"exp", [wait = held.Waiter()](httplib::Response& res) {
+                             wait();
                              res.set_content("[]", "application/json");
                          }}});
     tw::TestApp app;
+    const HeldAnswer::ReleaseOnExit letGo = held.ReleasedOnExit();
     StartGame(app, ServerSettings(server, /*timeout=*/0.5f));
     DataGameManager& data = Data();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.successCount() == 8; }));
@@ -246,7 +245,7 @@ TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
     EXPECT_EQ(data.successCount(), 8);
 
     // The late answer changes nothing.
-    release = true;
+    held.Release();
     std::this_thread::sleep_for(20ms);
     app.Step(5);
     EXPECT_TRUE(SameRows(data.Tables().levelDataSaves, ShippedTables().levelDataSaves));

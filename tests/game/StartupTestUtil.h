@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +115,39 @@ public:
 private:
     std::map<std::string, Answer> answers_;
     tw::testing::LocalHttpServer server_;
+};
+
+// An answer the test holds back until it lets it go. It waits on the test alone, never on a
+// length of wall time: on a loaded machine a time limit let the table through while the test
+// still counted on it being held.
+class HeldAnswer {
+public:
+    // Lets the answer go when the test leaves, passed or failed, so neither the game's worker nor
+    // the server's thread is left waiting; keep it after the app and the server.
+    class ReleaseOnExit {
+    public:
+        explicit ReleaseOnExit(std::shared_ptr<std::atomic<bool>> released)
+            : released_(std::move(released)) {}
+        ReleaseOnExit(const ReleaseOnExit&) = delete;
+        ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+        ~ReleaseOnExit() { released_->store(true); }
+
+    private:
+        std::shared_ptr<std::atomic<bool>> released_;
+    };
+
+    void Release() { released_->store(true); }
+    [[nodiscard]] ReleaseOnExit ReleasedOnExit() const { return ReleaseOnExit(released_); }
+    // For the server's handler: waits, on the server's thread, until the test lets go.
+    std::function<void()> Waiter() const {
+        return [released = released_] {
+            while (!released->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The server's answers reach the game only while frames run. The clock is held still meanwhile,
