@@ -110,9 +110,11 @@ TEST(SceneFlow, InServerModeTheStartBarWaitsForTheLastTable) {
 }
 
 TEST(SceneFlow, TheLoadingSceneGoesToTheMenuUntilTold) {
-    ASSERT_EQ(LoadingBar::toSceneName, "MainMenu");  // never set in this run yet
     tw::TestApp app;
+    // As a fresh run begins: nothing has told the loading bar where to go. (Other tests of this
+    // process may have sent it to the match; StartGame puts it back.)
     StartGame(app, GameStartSettings{});
+    ASSERT_EQ(LoadingBar::toSceneName, "MainMenu");
     app.LoadScene("LoadingScene");
     float highest = 0;
     const double stayed = RunBarScene<LoadingBar>(app, highest);
