@@ -7,16 +7,17 @@
 // any other byte checks it alone, the others unreadable ('a' is "hero", ...), which costs a tenth:
 // most of a check with company is reading the company.
 //
-// The check reads its tables through tw::ReadTextFile; this program serves them from memory
-// instead of the disk (the check is pointed at the shipped folder only so that it finds nine
-// files there; nothing is read from it or written to it), so each input costs the check and not
-// nine file reads and a write.
+// The check reads its tables through tw::CanOpenFile and tw::ReadTextFile; this program serves them
+// from memory instead of the disk (the check is pointed at the shipped folder only so that it finds
+// nine files there; nothing is read from it or written to it), so each input costs the check and
+// not nine file reads and a write.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -56,13 +57,18 @@ public:
     }
     bool Read(const fs::path& path, std::string& out) const {
         out.clear();
+        const std::optional<size_t> i = Served(path);
+        if (i) out = texts_[*i];
+        return i.has_value();
+    }
+    // The table a path names, when this input serves it.
+    std::optional<size_t> Served(const fs::path& path) const {
         for (size_t i = 0; i < kTableNames.size(); ++i)
             if (path.filename() == std::string(kTableNames[i]) + ".json") {
-                if (i != table_ && !withCompany_) return false;
-                out = texts_[i];
-                return true;
+                if (i != table_ && !withCompany_) return std::nullopt;
+                return i;
             }
-        return false;
+        return std::nullopt;
     }
 
 private:
@@ -93,6 +99,10 @@ bool ParsesAs(size_t table, std::string_view text) {
 
 bool tw::ReadTextFile(const std::filesystem::path& path, std::string& out) {
     return TheTables().Read(path, out);
+}
+
+bool tw::CanOpenFile(const std::filesystem::path& path) {
+    return TheTables().Served(path).has_value();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
