@@ -26,10 +26,12 @@ inline std::string Launcher() {
 #endif
 }
 
-// Any program of the build, started the same way.
-inline RunResult RunProgram(const std::string& binary, const std::string& args) {
+// Any program of the build, started the same way. `envPrefix` goes in front of the command,
+// e.g. "SDL_VIDEODRIVER=dummy ".
+inline RunResult RunProgram(const std::string& binary, const std::string& args,
+                            const std::string& envPrefix = "") {
     RunResult r;
-    const std::string cmd = Launcher() + "'" + binary + "' " + args + " 2>&1";
+    const std::string cmd = envPrefix + Launcher() + "'" + binary + "' " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -41,19 +43,8 @@ inline RunResult RunProgram(const std::string& binary, const std::string& args) 
     return r;
 }
 
-// `envPrefix` goes in front of the command, e.g. "SDL_VIDEODRIVER=dummy ".
 inline RunResult RunApp(const std::string& args, const std::string& envPrefix = "") {
-    RunResult r;
-    const std::string cmd = envPrefix + Launcher() + "'" + kBinary + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunProgram(kBinary, args, envPrefix);
 }
 
 }  // namespace apptest
