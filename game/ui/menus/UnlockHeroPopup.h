@@ -43,6 +43,7 @@ public:
 
     void OnClickYesBtn();
     void OnClickNoBtn();
+    using PopupDefinition::LoadData;  // the base hook stays callable beside this overload
     void LoadData();
     void SpawnHeroModel(int id);
     void LoadPrice(int heroId);
