@@ -5,8 +5,8 @@
 //
 // BM_MatchFrame first warms up until every kind of event has happened once (see WarmUp), then
 // measures two minutes of the fight: the frame's p50 and p99 in microseconds, and the heap
-// allocations (operator new, counted in this program; libraries that call malloc themselves,
-// such as SQLite and FreeType, are not seen) of the warm-up and of the steady frames. Frames in
+// allocations (every malloc-family call and `new`, whoever makes it: see AllocationCounter.h)
+// of the warm-up and of the steady frames. Frames in
 // which a skill button is pressed are counted apart: a press saves the player's record and logs
 // analytics, which allocate by their nature. The label says whether the steady frames met the
 // goal of none at all. BM_PhysicsShare compares the engine's physics step with a bare Box2D step
@@ -17,17 +17,15 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <execinfo.h>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -48,79 +46,6 @@
 #include "game/data/DataGameManager.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
-
-namespace {
-std::atomic<int64_t> gAllocations{0};
-
-// With TW_ALLOC_TRACE set, the measured frames also note the call stack of every allocation and
-// print the most frequent ones at the end: where a steady frame still allocates.
-struct AllocSite {
-    void* frames[24];
-    int depth = 0;
-    int64_t count = 0;
-};
-bool gTracing = false;
-thread_local bool tInTrace = false;
-AllocSite gSites[512];
-int gSiteCount = 0;
-
-void NoteAllocation() {
-    if (!gTracing || tInTrace) return;
-    tInTrace = true;
-    void* frames[24];
-    const int depth = backtrace(frames, 24);
-    bool found = false;
-    for (int i = 0; i < gSiteCount && !found; ++i)
-        if (gSites[i].depth == depth && std::equal(frames, frames + depth, gSites[i].frames)) {
-            ++gSites[i].count;
-            found = true;
-        }
-    if (!found && gSiteCount < 512) {
-        AllocSite& s = gSites[gSiteCount++];
-        std::copy(frames, frames + depth, s.frames);
-        s.depth = depth;
-        s.count = 1;
-    }
-    tInTrace = false;
-}
-
-void PrintAllocationSites() {
-    std::sort(gSites, gSites + gSiteCount,
-              [](const AllocSite& a, const AllocSite& b) { return a.count > b.count; });
-    for (int i = 0; i < gSiteCount; ++i) {
-        std::fprintf(stderr, "=== %lld allocations from:\n",
-                     static_cast<long long>(gSites[i].count));
-        backtrace_symbols_fd(gSites[i].frames + 1, gSites[i].depth - 1, 2);
-    }
-}
-}  // namespace
-
-// Counting wrappers round malloc; the compiler cannot see that new and delete pair up here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    NoteAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    NoteAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -290,30 +215,30 @@ int EffectObjects() {
 
 void BM_MatchFrame(benchmark::State& state) {
     MatchRig rig;
-    const int64_t warmStart = gAllocations.load();
+    const int64_t warmStart = AllocationCounter::Count();
     const int warmFrames = rig.WarmUp();
-    const int64_t warmAllocs = gAllocations.load() - warmStart;
+    const int64_t warmAllocs = AllocationCounter::Count() - warmStart;
     const int effectsAfterWarmUp = EffectObjects();
     rig.hitsGiven = rig.hitsTaken = 0;
     std::vector<double> wall, cpu;
     wall.reserve(1 << 16);
     cpu.reserve(1 << 16);
     int64_t frames = 0, presses = 0, pressAllocs = 0;
-    const int64_t allocStart = gAllocations.load();
-    gTracing = std::getenv("TW_ALLOC_TRACE") != nullptr;
+    const int64_t allocStart = AllocationCounter::Count();
+    AllocationCounter::SetTracing(AllocationCounter::TracingRequested());
     for (auto _ : state) {
-        const int64_t before = gAllocations.load();
+        const int64_t before = AllocationCounter::Count();
         const auto t0 = Clock::now();
         const double c0 = CpuMicros();
         const bool pressed = rig.Frame();
         cpu.push_back(CpuMicros() - c0);
         wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (pressed) ++presses, pressAllocs += gAllocations.load() - before;
+        if (pressed) ++presses, pressAllocs += AllocationCounter::Count() - before;
         ++frames;
     }
-    const int64_t allocs = gAllocations.load() - allocStart;
-    if (gTracing) PrintAllocationSites();
-    gTracing = false;
+    const int64_t allocs = AllocationCounter::Count() - allocStart;
+    if (AllocationCounter::TracingRequested()) AllocationCounter::PrintSites();
+    AllocationCounter::SetTracing(false);
     // A skill press saves the player's record (SQLite) and logs analytics and app events; those
     // services allocate by their nature, so presses are counted on their own.
     const int64_t playAllocs = allocs - pressAllocs;
@@ -333,6 +258,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["new_effects"] = EffectObjects() - effectsAfterWarmUp;
     state.counters["effects"] = EffectObjects();
     // The goal is none at all in steady play: the check shows in the table's label column.
+    state.counters["counts_malloc"] = AllocationCounter::CountsMalloc() ? 1 : 0;
     state.SetLabel(playAllocs == 0 ? "alloc check: none"
                                    : "alloc check: FAILED, " + std::to_string(playAllocs) + " in " +
                                          std::to_string(frames) + " frames");

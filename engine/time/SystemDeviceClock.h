@@ -3,8 +3,8 @@
 
 namespace tw {
 
-// Reads the OS's real-time clock and time zone (TZ honoured, re-read on every call so a
-// zone change on the device shows up at once).
+// Reads the OS's real-time clock and time zone (TZ honoured; a change of TZ shows on the next
+// reading, a change of the zone file within a second).
 class SystemDeviceClock final : public DeviceClock {
 public:
     DateTime Now() const override;
