@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     const fs::path tables = o.tables.empty() ? tw::AssetFolder() / "tables" : o.tables;
     const TableFacts facts = ReadTableFacts(tables);
     std::optional<BalanceNumbers> before;
-    if (!o.compare.empty())
-        before = ReadReportJson(ReadWhole(o.compare / "report.json")).numbers;
+    if (!o.compare.empty()) before = ReadReportJson(ReadWhole(o.compare / "report.json")).numbers;
 
     const fs::path runs = o.out / "runs";
     fs::remove_all(runs, ec);

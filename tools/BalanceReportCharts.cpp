@@ -226,8 +226,8 @@ std::vector<LegendItem> RunLegend(const BalanceNumbers* before, const std::strin
 }
 
 std::string RunsLine(const BalanceNumbers& n) {
-    return std::to_string(n.runs) + " runs of " + std::to_string(n.matchesPerRun) +
-           " matches, " + std::to_string(n.levelMatches) + " at a level";
+    return std::to_string(n.runs) + " runs of " + std::to_string(n.matchesPerRun) + " matches, " +
+           std::to_string(n.levelMatches) + " at a level";
 }
 
 // A level curve (only the levels that were played), dashed for the compared report.
@@ -271,7 +271,8 @@ bool DrawWinRate(const BalanceNumbers& now, const BalanceNumbers* before, const 
         if (l.matches == 0) continue;
         const float x0 = rate.X(l.level - 0.32), x1 = rate.X(l.level + 0.32);
         const float y = rate.Y(100 * l.winRate);
-        c.Box(x0, y, x1 - x0, rate.Y(0) - y, Faded(l.crown ? kCrown : kNow, before ? 0.45f : 0.85f));
+        c.Box(x0, y, x1 - x0, rate.Y(0) - y,
+              Faded(l.crown ? kCrown : kNow, before ? 0.45f : 0.85f));
         c.Text(std::to_string(l.matches), {rate.X(l.level), rate.Y(0) - 10}, 11, kBack);
     }
     if (before)
@@ -312,9 +313,8 @@ bool DrawWinRate(const BalanceNumbers& now, const BalanceNumbers* before, const 
     return c.Save(path, error);
 }
 
-bool DrawMatchLength(const BalanceNumbers& now, const BalanceNumbers* before,
-                     const std::string& nl, const std::string& bl, const std::string& path,
-                     std::string& error) {
+bool DrawMatchLength(const BalanceNumbers& now, const BalanceNumbers* before, const std::string& nl,
+                     const std::string& bl, const std::string& path, std::string& error) {
     Canvas c(kWidth, kHeight);
     if (!c.ok()) return false;
     Title(c, "Match length per level", RunsLine(now));
@@ -493,8 +493,7 @@ bool DrawHeroes(const BalanceNumbers& now, const BalanceNumbers* before, const s
     Canvas c(kWidth, kHeight);
     if (!c.ok()) return false;
     Title(c, "When each hero is owned",
-          "matches played before the hero joined (bought, or won on a wheel or a daily reward); "
-          "one dot per run, bar: median");
+          "matches played before the hero joined (bought or won); a dot per run, bar: median");
     Legend(c, kWidth - 24, 34, RunLegend(before, nl, bl));
     const int count = std::max<int>(1, static_cast<int>(now.heroes.size()));
     const double top = NiceMax(std::max(now.matchesPerRun, before ? before->matchesPerRun : 0), 5);
@@ -505,8 +504,7 @@ bool DrawHeroes(const BalanceNumbers& now, const BalanceNumbers* before, const s
         for (size_t i = 0; i < h.boughtAfter.size(); ++i) {
             if (!h.boughtAfter[i]) continue;
             // Runs that bought at the same match sit side by side.
-            const float jitter =
-                slot * 0.05f * static_cast<float>(static_cast<int>(i % 5) - 2);
+            const float jitter = slot * 0.05f * static_cast<float>(static_cast<int>(i % 5) - 2);
             const Vec2 at{p.X(x) + jitter, p.Y(*h.boughtAfter[i])};
             if (diamond)
                 c.Diamond(at, 5, Faded(colour, 0.8f));
@@ -516,15 +514,17 @@ bool DrawHeroes(const BalanceNumbers& now, const BalanceNumbers* before, const s
         if (h.spread.count > 0)
             c.Line({p.X(x) - slot * 0.16f, p.Y(h.spread.median)},
                    {p.X(x) + slot * 0.16f, p.Y(h.spread.median)}, 4, colour);
-        const int never = static_cast<int>(std::count(h.boughtAfter.begin(), h.boughtAfter.end(),
-                                                      std::nullopt));
+        const int never =
+            static_cast<int>(std::count(h.boughtAfter.begin(), h.boughtAfter.end(), std::nullopt));
         return never;
     };
     for (int i = 0; i < static_cast<int>(now.heroes.size()); ++i) {
         const HeroNumbers& h = now.heroes[i];
         const double x = i + 1;
         const int never = column(h, before ? x - 0.18 : x, kNow, false);
-        std::string owned = std::to_string(static_cast<int>(h.boughtAfter.size()) - never) + " of " +
+        // Short with a compared report: the two counts share the column.
+        const std::string of = before ? "/" : " of ";
+        std::string owned = std::to_string(static_cast<int>(h.boughtAfter.size()) - never) + of +
                             std::to_string(h.boughtAfter.size());
         if (before)
             for (const HeroNumbers& b : before->heroes)
@@ -532,7 +532,7 @@ bool DrawHeroes(const BalanceNumbers& now, const BalanceNumbers* before, const s
                     const int neverBefore = column(b, x + 0.18, kBefore, true);
                     owned += " | " +
                              std::to_string(static_cast<int>(b.boughtAfter.size()) - neverBefore) +
-                             " of " + std::to_string(b.boughtAfter.size());
+                             of + std::to_string(b.boughtAfter.size());
                 }
         c.Text(std::to_string(h.id) + " " + h.name, {p.X(x), p.top + p.height + 16}, 14, kText,
                tw::TextAnchor::MiddleCenter, true);
@@ -540,8 +540,9 @@ bool DrawHeroes(const BalanceNumbers& now, const BalanceNumbers* before, const s
         const size_t comma = h.price.find(", ");
         c.Text(h.price.substr(0, comma), {p.X(x), p.top + p.height + 36}, 13, kDim);
         if (comma != std::string::npos)
-            c.Text("player " + h.price.substr(comma + 2), {p.X(x), p.top + p.height + 54}, 12, kDim);
-        c.Text("owned: " + owned, {p.X(x), p.top + p.height + 74}, 12, kDim);
+            c.Text("player " + h.price.substr(comma + 2), {p.X(x), p.top + p.height + 54}, 12,
+                   kDim);
+        c.Text("owned " + owned, {p.X(x), p.top + p.height + 74}, 12, kDim);
     }
     return c.Save(path, error);
 }

@@ -10,7 +10,7 @@
 namespace BalanceCharts {
 
 struct Picture {
-    std::string file;     // in the OUT folder
+    std::string file;  // in the OUT folder
     std::string title;
     std::string caption;  // what to read off it
 };

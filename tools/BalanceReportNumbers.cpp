@@ -179,7 +179,8 @@ PilotRunParse ReadPilotRun(std::istream& in, uint64_t seed) {
             return bad("is neither a match nor the summary");
         }
     }
-    if (!r.run.hasSummary && r.error.empty()) r.error = "the run has no summary (it did not finish)";
+    if (!r.run.hasSummary && r.error.empty())
+        r.error = "the run has no summary (it did not finish)";
     return r;
 }
 
@@ -266,7 +267,8 @@ BalanceNumbers AddUpRuns(const std::vector<PilotRun>& runs, int matchesPerRun,
             n.prelude.gemsOut += static_cast<double>(l.gemsOut);
         }
     if (n.prelude.runs > 0)
-        for (double* v : {&n.prelude.goldIn, &n.prelude.goldOut, &n.prelude.gemsIn, &n.prelude.gemsOut})
+        for (double* v :
+             {&n.prelude.goldIn, &n.prelude.goldOut, &n.prelude.gemsIn, &n.prelude.gemsOut})
             *v /= n.prelude.runs;
     for (int k = 0; k < longest; ++k) {
         MatchNumbers mn;
@@ -287,7 +289,8 @@ BalanceNumbers AddUpRuns(const std::vector<PilotRun>& runs, int matchesPerRun,
             mn.gemsHeld += m.gemsHeld;
         }
         if (mn.runs == 0) continue;
-        for (double* v : {&mn.goldIn, &mn.goldOut, &mn.gemsIn, &mn.gemsOut, &mn.goldHeld, &mn.gemsHeld})
+        for (double* v :
+             {&mn.goldIn, &mn.goldOut, &mn.gemsIn, &mn.gemsOut, &mn.goldHeld, &mn.gemsHeld})
             *v /= mn.runs;
         n.perMatch.push_back(mn);
     }

@@ -105,11 +105,11 @@ struct BalanceNumbers {
     std::string tables;
     std::vector<int> crowns;
     int runs = 0, matches = 0, levelMatches = 0;  // level matches: try-outs left out
-    std::vector<LevelNumbers> levels;  // 1..30
+    std::vector<LevelNumbers> levels;             // 1..30
     std::vector<BandNumbers> bands;
-    MatchNumbers prelude;              // before the first match (number 0), mean over the runs
+    MatchNumbers prelude;  // before the first match (number 0), mean over the runs
     std::vector<MatchNumbers> perMatch;
-    std::vector<HeroNumbers> heroes;   // every hero but the free one
+    std::vector<HeroNumbers> heroes;  // every hero but the free one
     std::vector<SeedNumbers> seeds;
 };
 

@@ -75,7 +75,8 @@ BalanceReportParse Parse(const std::vector<std::string>& args) {
                 return r;
             }
             if (o.lastSeed < o.firstSeed) {
-                r.error = "--seeds " + v + " runs backwards: the first seed must not be above the last";
+                r.error =
+                    "--seeds " + v + " runs backwards: the first seed must not be above the last";
                 return r;
             }
             if (o.lastSeed - o.firstSeed >= kMaxSeeds) {

@@ -10,11 +10,11 @@
 struct BalanceReportOptions {
     std::filesystem::path out;
     uint64_t firstSeed = 1, lastSeed = 9;
-    int matches = 30;             // per seed, as the tables' note measures its curve
-    std::filesystem::path tables;  // empty: the tables the game ships
+    int matches = 30;               // per seed, as the tables' note measures its curve
+    std::filesystem::path tables;   // empty: the tables the game ships
     std::filesystem::path compare;  // a previous report's folder, drawn beside the new curves
-    int jobs = 0;                  // pilots at once; 0: one per core
-    std::filesystem::path game;    // the tumbleweld executable; empty: the one of this build
+    int jobs = 0;                   // pilots at once; 0: one per core
+    std::filesystem::path game;     // the tumbleweld executable; empty: the one of this build
     bool help = false;
 };
 

@@ -51,20 +51,32 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
 std::string Html(const BalanceNumbers& n, const BalanceNumbers* before, const PageInfo& info) {
-    std::string h = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<title>Tumbleweld balance report</title>\n";
+    std::string h =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Tumbleweld balance report</title>\n";
     h += kStyle;
     h += "</head>\n<body>\n<h1>Tumbleweld balance report</h1>\n";
     std::string crowns;
@@ -88,8 +100,9 @@ std::string Html(const BalanceNumbers& n, const BalanceNumbers* before, const Pa
     h += "<h2>Levels in bands of five</h2>\n<table>\n<tr><th>levels</th><th>matches</th>"
          "<th>win rate</th><th>match length</th><th>gold a match</th></tr>\n";
     for (const BandNumbers& b : n.bands) {
-        h += Format("<tr><td>%d&ndash;%d</td><td>%d</td><td>%s</td><td>%.1f s</td><td>%.0f</td></tr>\n",
-                    b.first, b.last, b.matches, Percent(b.winRate).c_str(), b.seconds, b.gold);
+        h += Format(
+            "<tr><td>%d&ndash;%d</td><td>%d</td><td>%s</td><td>%.1f s</td><td>%.0f</td></tr>\n",
+            b.first, b.last, b.matches, Percent(b.winRate).c_str(), b.seconds, b.gold);
         if (const BandNumbers* o = before ? BandLike(*before, b) : nullptr)
             h += Format(
                 "<tr class=\"before\"><td>before</td><td>%d</td><td>%s</td><td>%.1f s</td>"
@@ -105,7 +118,8 @@ std::string Html(const BalanceNumbers& n, const BalanceNumbers* before, const Pa
     h += "<h2>Every level</h2>\n<table>\n<tr><th>level</th><th>matches</th><th>won</th>"
          "<th>win rate</th><th>tries to win: median (fewest&ndash;most)</th><th>runs that won "
          "it</th><th>played, never won</th><th>seconds: median (shortest&ndash;longest)</th>";
-    if (before) h += "<th class=\"before\">win rate before</th><th class=\"before\">tries before</th>";
+    if (before)
+        h += "<th class=\"before\">win rate before</th><th class=\"before\">tries before</th>";
     h += "</tr>\n";
     for (const LevelNumbers& l : n.levels) {
         h += std::string(l.crown ? "<tr class=\"crown\">" : "<tr>") + "<td>" +

@@ -66,7 +66,8 @@ pid_t Start(const PilotRunPlan& plan, uint64_t seed, std::string& error) {
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (plan.assetDir.empty() || std::strncmp(*e, "TW_ASSET_DIR=", 13) != 0) env.emplace_back(*e);
+        if (plan.assetDir.empty() || std::strncmp(*e, "TW_ASSET_DIR=", 13) != 0)
+            env.emplace_back(*e);
     if (!plan.assetDir.empty()) env.push_back("TW_ASSET_DIR=" + plan.assetDir.string());
     std::vector<char*> envp;
     for (const std::string& e : env)

@@ -7,10 +7,10 @@
 // Plays the autoplay pilot once per seed in separate game processes, `jobs` at a time, each on a
 // fresh data folder of its own.
 struct PilotRunPlan {
-    std::filesystem::path game;       // the tumbleweld executable
-    std::filesystem::path assetDir;   // handed to the game as TW_ASSET_DIR; empty: its own
-    std::filesystem::path runsDir;    // seed-S.txt (what the pilot printed), seed-S.jsonl
-    std::filesystem::path scratch;    // data folders and logs, removed by the caller
+    std::filesystem::path game;      // the tumbleweld executable
+    std::filesystem::path assetDir;  // handed to the game as TW_ASSET_DIR; empty: its own
+    std::filesystem::path runsDir;   // seed-S.txt (what the pilot printed), seed-S.jsonl
+    std::filesystem::path scratch;   // data folders and logs, removed by the caller
     uint64_t firstSeed = 1, lastSeed = 1;
     int matches = 1;
     int jobs = 1;
@@ -18,8 +18,8 @@ struct PilotRunPlan {
 
 struct PilotRunResult {
     uint64_t seed = 0;
-    int exitCode = 0;       // the game's; -1 when it did not start or was killed
-    std::string logTail;    // the last lines of its log when it failed
+    int exitCode = 0;     // the game's; -1 when it did not start or was killed
+    std::string logTail;  // the last lines of its log when it failed
 };
 
 std::vector<PilotRunResult> RunPilots(const PilotRunPlan& plan);

@@ -68,7 +68,8 @@ std::string AutoplayReport::Summary(const std::optional<GoldGemLedger>& ledger) 
 
 namespace {
 nlohmann::json LedgerJson(const GoldGemLedger& l) {
-    return {{"goldIn", l.goldIn}, {"goldOut", l.goldOut}, {"gemsIn", l.gemsIn}, {"gemsOut", l.gemsOut}};
+    return {
+        {"goldIn", l.goldIn}, {"goldOut", l.goldOut}, {"gemsIn", l.gemsIn}, {"gemsOut", l.gemsOut}};
 }
 }  // namespace
 
