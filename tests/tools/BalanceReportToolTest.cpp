@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -130,13 +129,13 @@ TEST(BalanceReportTool, TwoSeedsWriteThePageItsPicturesAndNumbersThatAgreeWithTh
         for (const std::string& line : SummaryFromReport(seed))
             EXPECT_NE(printed.find(line), std::string::npos) << line << "\nin\n" << printed;
         // One match line each, and the level matches among them.
-        const std::regex match("Match [0-9]+: level ([0-9]+), ([a-z-]+),");
         int lines = 0;
-        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), match);
-             it != std::sregex_iterator(); ++it) {
-            ++lines;
-            levelMatches += (*it)[2] != "try-out";
-        }
+        std::istringstream in(printed);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Match ", 0) == 0) {
+                ++lines;
+                levelMatches += line.find(", try-out, ") == std::string::npos;
+            }
         EXPECT_EQ(lines, 3);
         EXPECT_EQ(seed["levelAfterMatch"].size(), 3u);
     }
