@@ -51,6 +51,8 @@ std::string AppUsage() {
            "  --autofight-still      the same with a pilot that stands still\n"
            "  --autoplay N           a built-in pilot plays N matches through the menus as a "
            "player would (taps, the stick, keys), prints a line per match and a summary\n"
+           "  --autoplay-report FILE with --autoplay: also write each match and the summary to "
+           "FILE, one JSON object a line\n"
            "  --screenshot FILE      save the last frame as PNG\n"
            "  --popup NAME           open a popup over the menu (SettingPopup, SpinNewPopup, ...)\n"
            "  --size WxH             window (or screenshot) size, e.g. 2520x1080\n"
@@ -123,6 +125,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--autoplay-report") {
+            if (!value(o.autoplayReport)) return r;
         } else if (a == "--frames") {
             int64_t n;
             if (!value(v)) return r;
@@ -200,6 +204,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (!o.replayPath.empty()) o.headless = true;  // a replay never opens a window
+    if (!o.autoplayReport.empty() && !o.autoplay && o.replayPath.empty())
+        r.error = "--autoplay-report writes what --autoplay plays: give --autoplay N too";
     if (o.fast && !o.headless) r.error = "--fast runs only with --headless";
     if (!o.recordPath.empty()) {
         if (o.sandbox || o.gallery)

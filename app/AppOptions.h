@@ -23,6 +23,8 @@ struct AppOptions {
     bool autofightStill = false;
     // Matches the built-in autoplay pilot plays from the start-up scene through the menus.
     std::optional<int> autoplay;
+    // --autoplay-report FILE: the pilot also writes each match and the summary there as JSON lines.
+    std::string autoplayReport;
     std::string screenshot;
     // The window's size in points, or the offscreen frame's in pixels; 0 keeps the default.
     int width = 0, height = 0;

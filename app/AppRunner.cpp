@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -94,6 +95,7 @@ std::shared_ptr<const tw::RunRecording> LoadReplay(AppOptions& options) {
 struct AutoplayRun {
     std::shared_ptr<AutoplayReport> report;
     std::shared_ptr<AutoplayOutcome> outcome;
+    std::shared_ptr<std::ofstream> reportFile;  // --autoplay-report, open before the run
 };
 
 int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> replay,
@@ -110,6 +112,14 @@ int RunApp(const AppOptions& given) {
     }
     if (!options.autoplay) return RunGame(options, replay, nullptr);
     AutoplayRun run;
+    if (!options.autoplayReport.empty()) {
+        run.reportFile = std::make_shared<std::ofstream>(options.autoplayReport);
+        if (!*run.reportFile) {
+            std::fprintf(stderr, "tumbleweld: cannot write the autoplay report %s\n",
+                         options.autoplayReport.c_str());
+            return 1;
+        }
+    }
     tw::LogCapture log;
     const int code = RunGame(options, replay, &run);
     if (!run.report || !run.outcome) return code;
@@ -118,6 +128,7 @@ int RunApp(const AppOptions& given) {
     std::optional<GoldGemLedger> ledger;
     if (std::filesystem::exists(analytics)) ledger = LedgerFromAnalyticsLog(analytics);
     std::printf("%s\n", run.report->Summary(ledger).c_str());
+    if (run.reportFile) *run.reportFile << run.report->SummaryJson(ledger) << std::endl;
     if (run.outcome->stuck) {
         std::printf("Autoplay stuck at %s\n", run.outcome->stuckAt.c_str());
         return 3;
@@ -281,6 +292,14 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
             actor.observer = tw::Ref<AutoplayObserver>(observer);
             autoplay->report = observer.report;
             autoplay->outcome = actor.outcome;
+            if (std::shared_ptr<std::ofstream> file = autoplay->reportFile) {
+                observer.onMatch = [file](const AutoplayMatch& m) {
+                    *file << AutoplayReport::MatchJson(m) << std::endl;
+                };
+                observer.ledgerSoFar = [path = options.dataDir + "/analytics.jsonl"] {
+                    return LedgerFromAnalyticsLog(path);
+                };
+            }
             tw::DontDestroyOnLoad(pilot);
         }
         RegisterGameScenes(game);

@@ -108,6 +108,13 @@ bool Compact(const std::string& path) {
     return image && SaveOpaque(*image, path);
 }
 
+bool Shrink(const std::string& path, int shrink) {
+    Surface image = LoadRgba(path);
+    if (!image || shrink < 1) return false;
+    Surface small = BoxShrink(*image, shrink);
+    return small && SaveOpaque(*small, path);
+}
+
 bool ComposeContactSheet(const std::vector<Thumbnail>& shots, const std::string& title, int columns,
                          int shrink, const std::string& out) {
     if (shots.empty() || columns < 1 || shrink < 1) return false;

@@ -9,6 +9,10 @@ namespace ShotImages {
 // Rewrites a saved screenshot as an opaque PNG (the frame has no transparency to keep).
 bool Compact(const std::string& path);
 
+// Rewrites a saved image `shrink` times smaller, box-filtered (a picture drawn large comes out
+// with smooth edges), as Compact does.
+bool Shrink(const std::string& path, int shrink);
+
 struct Thumbnail {
     std::string file;     // a saved screenshot
     std::string caption;  // printed under it

@@ -24,6 +24,11 @@ void AutoplayObserver::Begin() {
     current_.number = matchesDone() + 1;
     current_.turn = "one-at-a-time";
     startedAt_ = tw::Time::time();
+    if (const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
+        stored.record)
+        for (const HeroesDataSave& hero : stored.record->UnlockedHeroes)
+            current_.heroesAtStart.push_back(hero.id);
+    if (ledgerSoFar) current_.ledgerAtStart = ledgerSoFar();
 }
 
 void AutoplayObserver::WatchFight() {
@@ -88,11 +93,19 @@ void AutoplayObserver::ReadRecord() {
     report->endGold = stored.record->Gold;
     report->endGems = stored.record->Gem;
     report->endLevel = stored.record->CurrentGameLevel;
+    report->endHeroes.clear();
+    for (const HeroesDataSave& hero : stored.record->UnlockedHeroes)
+        report->endHeroes.push_back(hero.id);
+    current_.levelAfter = stored.record->CurrentGameLevel;
+    current_.playerLevel = stored.record->Level;
+    current_.goldHeld = stored.record->Gold;
+    current_.gemsHeld = stored.record->Gem;
 }
 
 void AutoplayObserver::Finish() {
     ReadRecord();
     report->matches.push_back(current_);
+    if (onMatch) onMatch(current_);
     const std::string line = AutoplayReport::Line(current_);
     if (print) {
         print(line);

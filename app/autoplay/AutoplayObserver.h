@@ -15,6 +15,10 @@ public:
     std::shared_ptr<AutoplayReport> report = std::make_shared<AutoplayReport>();
     // Where each finished match's line goes (standard output when empty).
     std::function<void(const std::string&)> print;
+    // The report file's hooks: the gold and gems ledger so far (read as each fight begins), and
+    // each finished match with the saved record's state.
+    std::function<GoldGemLedger()> ledgerSoFar;
+    std::function<void(const AutoplayMatch&)> onMatch;
 
     bool inMatch() const { return phase_ != Phase::None; }
     int matchesDone() const { return static_cast<int>(report->matches.size()); }

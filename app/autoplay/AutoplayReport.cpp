@@ -66,6 +66,47 @@ std::string AutoplayReport::Summary(const std::optional<GoldGemLedger>& ledger) 
     return s;
 }
 
+namespace {
+nlohmann::json LedgerJson(const GoldGemLedger& l) {
+    return {
+        {"goldIn", l.goldIn}, {"goldOut", l.goldOut}, {"gemsIn", l.gemsIn}, {"gemsOut", l.gemsOut}};
+}
+}  // namespace
+
+std::string AutoplayReport::MatchJson(const AutoplayMatch& m) {
+    const nlohmann::json match = {{"number", m.number},
+                                  {"level", m.level},
+                                  {"turn", m.turn},
+                                  {"result", m.result},
+                                  {"seconds", m.seconds},
+                                  {"gold", m.gold},
+                                  {"gems", m.gems},
+                                  {"levelAfter", m.levelAfter},
+                                  {"playerLevel", m.playerLevel},
+                                  {"goldHeld", m.goldHeld},
+                                  {"gemsHeld", m.gemsHeld},
+                                  {"heroesAtStart", m.heroesAtStart},
+                                  {"ledgerAtStart", LedgerJson(m.ledgerAtStart)}};
+    return nlohmann::json{{"match", match}}.dump();
+}
+
+std::string AutoplayReport::SummaryJson(const std::optional<GoldGemLedger>& ledger) const {
+    nlohmann::json s = {{"matches", matches.size()},
+                        {"videosWatched", videosWatched},
+                        {"errorLines", errorLines},
+                        {"endHeroes", endHeroes}};
+    const auto put = [&](const char* key, const std::optional<int>& v) {
+        s[key] = v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    };
+    put("startGold", startGold);
+    put("startGems", startGems);
+    put("endGold", endGold);
+    put("endGems", endGems);
+    put("endLevel", endLevel);
+    s["ledger"] = ledger ? LedgerJson(*ledger) : nlohmann::json(nullptr);
+    return nlohmann::json{{"summary", s}}.dump();
+}
+
 void AddToLedger(GoldGemLedger& ledger, const std::string& parameter, long long value) {
     if (parameter == "gold_in_spin") return;  // inside "gold_in_win_level"
     if (parameter.rfind("gold_in_", 0) == 0) ledger.goldIn += value;

@@ -66,6 +66,8 @@ const BadOption kBadOptions[] = {
     {{"--autoplay", "0"}, "--autoplay needs a number of matches from 1 up, got '0'"},
     {{"--autoplay", "3x"}, "--autoplay needs a number of matches from 1 up, got '3x'"},
     {{"--autoplay"}, "option --autoplay needs a value"},
+    {{"--autoplay-report", "r.jsonl"}, "--autoplay-report writes what --autoplay plays"},
+    {{"--autoplay-report", "", "--autoplay", "3"}, "option --autoplay-report needs a value"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
