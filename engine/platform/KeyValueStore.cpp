@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -584,6 +585,11 @@ uint64_t KeyValueStore::LogBytes() const {
 void KeyValueStore::NoteFailure(int code, std::string text) {
     failureCode_ = code;
     failureText_ = std::move(text);
+    // SQLite reports some writes that found no room (growing the log's index) as I/O errors;
+    // the system's own error says what it was.
+    const int osError = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((code & 0xff) == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT))
+        failureCode_ = SQLITE_FULL;
 }
 
 std::optional<KeyValueStore::SaveTrouble> KeyValueStore::CurrentSaveTrouble() const {

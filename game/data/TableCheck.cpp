@@ -1,6 +1,8 @@
 #include "game/data/TableCheck.h"
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -684,9 +686,16 @@ int RunTableCheckCommand(const std::filesystem::path& dir, std::ostream& out) {
         out << "tables OK\n";
         return 0;
     }
-    for (const std::string& problem : problems)
+    // Each "... and N more problems" line stands for N of them.
+    uint64_t count = 0;
+    for (const std::string& problem : problems) {
         out << problem << '\n';
-    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-        << dir.string() << '\n';
+        const size_t more = problem.find(": ... and ");
+        count +=
+            more == std::string::npos
+                ? 1
+                : std::strtoull(problem.c_str() + more + std::strlen(": ... and "), nullptr, 10);
+    }
+    out << count << (count == 1 ? " problem" : " problems") << " in " << dir.string() << '\n';
     return 1;
 }

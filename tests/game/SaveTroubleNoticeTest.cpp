@@ -87,8 +87,10 @@ TEST_P(SaveTrouble, TheNoticeStaysUpOverMenuAndMatchUntilASaveSucceeds) {
         // Drawn above every screen and popup of the game.
         const UI::SaveTroubleNotice* notice = tw::FindObjectOfType<UI::SaveTroubleNotice>();
         ASSERT_NE(notice, nullptr);
-        const tw::Canvas* canvas = notice->gameObject().GetComponent<tw::Canvas>();
+        ASSERT_NE(notice->canvas(), nullptr);
+        const tw::Canvas* canvas = notice->canvas()->GetComponent<tw::Canvas>();
         ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(canvas->isActiveAndEnabled());
         EXPECT_GT(canvas->sortOrder(), UI::kPopupCanvasOrder);
 
         // Into a match: the note is still there, and the game plays on.

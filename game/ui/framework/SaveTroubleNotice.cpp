@@ -14,9 +14,10 @@ namespace UI {
 
 namespace {
 
-// Clear of the banner strip at the bottom, in the corner that the menus and the HUD leave free.
-constexpr tw::Vec2 kNoteSize{600, 96};
-constexpr tw::Vec2 kNoteOffset{24 + kNoteSize.x / 2, 150 + kNoteSize.y / 2};
+// Clear of the banner strip at the bottom, in the corner that the menus and the HUD leave free
+// (the offset is of its bottom-left corner).
+constexpr tw::Vec2 kNoteSize{430, 110};
+constexpr tw::Vec2 kNoteOffset{24, 150};
 
 std::string NoticeText(const tw::KeyValueStore::SaveTrouble& trouble) {
     if (trouble.storageFull) return SaveTroubleNotice::kFullText;
@@ -26,15 +27,20 @@ std::string NoticeText(const tw::KeyValueStore::SaveTrouble& trouble) {
 }  // namespace
 
 SaveTroubleNotice& SaveTroubleNotice::Create() {
-    tw::GameObject& canvas =
-        tw::UiFactory::CreateCanvas("SaveTroubleNotice", kSortOrder, kReference);
-    tw::DontDestroyOnLoad(canvas);
-    return canvas.AddComponent<SaveTroubleNotice>();
+    tw::GameObject& go = tw::GameObject::Create("SaveTroubleNotice");
+    tw::DontDestroyOnLoad(go);
+    return go.AddComponent<SaveTroubleNotice>();
 }
 
-void SaveTroubleNotice::Awake() {
-    tw::Image& panel = tw::UiFactory::CreatePanel(gameObject(), "Note",
-                                                  Palette::FromHex(Palette::kInk, 0.88f), 18);
+void SaveTroubleNotice::Start() {
+    // Its own canvas, made once the start-up scene is built and running (as the ad overlay's),
+    // so that it is laid out and drawn like every other canvas from then on.
+    tw::GameObject& canvas =
+        tw::UiFactory::CreateCanvas("SaveTroubleNoticeCanvas", kSortOrder, kReference);
+    tw::DontDestroyOnLoad(canvas);
+    canvas_ = &canvas;
+    tw::Image& panel =
+        tw::UiFactory::CreatePanel(canvas, "Note", Palette::FromHex(Palette::kInk, 0.88f), 18);
     panel.SetRaycastTarget(false);
     tw::UiFactory::RectOf(panel.gameObject()).Place({0, 0}, kNoteSize, kNoteOffset);
     tw::Text& text = tw::UiFactory::CreateText(panel.gameObject(), "Text", "", 30,
@@ -46,6 +52,10 @@ void SaveTroubleNotice::Awake() {
     note_ = &panel.gameObject();
     text_ = &text;
     panel.gameObject().SetActive(false);
+}
+
+void SaveTroubleNotice::OnDestroy() {
+    if (tw::GameObject* canvas = canvas_.Get()) tw::Destroy(*canvas);
 }
 
 void SaveTroubleNotice::LateUpdate() {

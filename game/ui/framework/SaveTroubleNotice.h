@@ -25,13 +25,18 @@ public:
     // Made once, at start-up; survives scene loads.
     static SaveTroubleNotice& Create();
 
-    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void LateUpdate() override;
+
+    // Its canvas, a root of its own (tests).
+    tw::GameObject* canvas() const { return canvas_.Get(); }
 
     // The note on screen now; empty while there is none (tests and tools).
     std::string shownText() const;
 
 private:
+    tw::Ref<tw::GameObject> canvas_;
     tw::Ref<tw::GameObject> note_;
     tw::Ref<tw::Text> text_;
 };
