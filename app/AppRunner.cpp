@@ -47,7 +47,8 @@
 #include "game/ui/menus/MenuScreens.h"
 
 namespace {
-// The longest recording --replay takes: about six hours of play at 60 frames a second.
+// The longest recording --replay takes: hours of play (a frame takes 25 to 45 bytes at 60 frames
+// a second).
 constexpr std::uintmax_t kMaxReplayBytes = 32u << 20;
 
 bool HasDisplay() {
@@ -60,7 +61,7 @@ bool HasDisplay() {
 // --replay: the recording, read and checked against the data folder; its settings go into
 // `options`. Nothing (the reason printed) when it cannot be replayed.
 // The file is read as a stream, never whole; the frames it holds stay in memory for the replay
-// (about three times the text), so a recording over kMaxReplayBytes (days of play) is refused.
+// (about three times the text), so a recording over kMaxReplayBytes is refused.
 std::shared_ptr<const tw::RunRecording> LoadReplay(AppOptions& options) {
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(options.replayPath, ec);

@@ -195,7 +195,7 @@ TEST_F(RefusedReplay, EachFaultIsNamedAndTheExitStatusIsOne) {
     EXPECT_THAT(missing.output, HasSubstr("cannot read the recording"));
 }
 
-// A recording of any length costs little memory to refuse; one longer than six hours of play is
+// A recording of any length costs little memory to refuse; one longer than hours of play is
 // refused before it is read.
 TEST_F(RefusedReplay, AnOverlongRecordingIsRefusedUnreadInLittleMemory) {
     const std::string file = dir_ / "long.txt";
