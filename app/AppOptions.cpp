@@ -72,7 +72,8 @@ std::string AppUsage() {
            "empty\n"
            "                         folder if the recorded run began with an empty data folder,\n"
            "                         else a copy of the folder it began from; the other options\n"
-           "                         come from the recording (--screenshot may be added)\n";
+           "                         come from the recording (--screenshot may be added); a\n"
+           "                         recording over 32 MB is refused\n";
 }
 
 std::string DefaultDataDir() {

@@ -47,6 +47,10 @@
 #include "game/ui/menus/MenuScreens.h"
 
 namespace {
+// The longest recording --replay takes: hours of play (a frame takes 25 to 45 bytes at 60 frames
+// a second).
+constexpr std::uintmax_t kMaxReplayBytes = 32u << 20;
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -56,14 +60,27 @@ bool HasDisplay() {
 
 // --replay: the recording, read and checked against the data folder; its settings go into
 // `options`. Nothing (the reason printed) when it cannot be replayed.
+// The file is read as a stream, never whole; the frames it holds stay in memory for the replay
+// (about three times the text), so a recording over kMaxReplayBytes is refused.
 std::shared_ptr<const tw::RunRecording> LoadReplay(AppOptions& options) {
-    std::string text;
-    if (!tw::ReadTextFile(options.replayPath, text)) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(options.replayPath, ec);
+    std::ifstream file;
+    if (!ec) file.open(options.replayPath, std::ios::binary);
+    if (ec || !file) {
         std::fprintf(stderr, "tumbleweld: cannot read the recording %s\n",
                      options.replayPath.c_str());
         return nullptr;
     }
-    tw::RunRecordingParse parsed = tw::ParseRunRecording(text);
+    if (bytes > kMaxReplayBytes) {
+        std::fprintf(stderr,
+                     "tumbleweld: %s cannot be replayed: it is %ju MB, over the %ju MB a "
+                     "recording may have\n",
+                     options.replayPath.c_str(), bytes >> 20, kMaxReplayBytes >> 20);
+        return nullptr;
+    }
+    tw::RunRecordingParse parsed = tw::ParseRunRecording(file);
+    if (parsed.run && file.bad()) parsed = {std::nullopt, "a read failed part way"};
     if (!parsed.run) {
         std::fprintf(stderr, "tumbleweld: %s cannot be replayed: %s\n", options.replayPath.c_str(),
                      parsed.error.c_str());

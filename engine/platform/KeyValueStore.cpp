@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -239,6 +240,7 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
                                                   std::optional<ValueMap>& contents) {
     auto fail = [&](int rc, const std::string& what) {
         error = what;
+        NoteFailure(rc, what);
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     };
     int rc =
@@ -273,6 +275,11 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
     }
     // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last commits.
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+    // The log is folded back every 64 pages (256 KB) instead of 1000 and cut back to that size
+    // when it starts over, so it never takes megabytes beside a store of a few kilobytes.
+    rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     if (fresh) {
         rc = sqlite3_exec(db_,
@@ -562,7 +569,37 @@ void KeyValueStore::CommitFrame() {
 
 void KeyValueStore::Flush() {
     if (!pending_.empty()) Commit();
-    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Checkpoint();
+}
+
+void KeyValueStore::Checkpoint() {
+    // TRUNCATE leaves an empty log behind; on a full disk it simply fails and the log stays.
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+uint64_t KeyValueStore::LogBytes() const {
+    if (path_ == kInMemoryPath) return 0;
+    return SizeOrZero(path_ + "-wal");
+}
+
+void KeyValueStore::NoteFailure(int code, std::string text) {
+    failureCode_ = code;
+    failureText_ = std::move(text);
+    // SQLite reports some writes that found no room (growing the log's index) as I/O errors;
+    // the system's own error says what it was.
+    const int osError = db_ ? sqlite3_system_errno(db_) : 0;
+    if ((code & 0xff) == SQLITE_IOERR && (osError == ENOSPC || osError == EDQUOT))
+        failureCode_ = SQLITE_FULL;
+}
+
+std::optional<KeyValueStore::SaveTrouble> KeyValueStore::CurrentSaveTrouble() const {
+    if (path_ == kInMemoryPath) return std::nullopt;
+    // Writing now fails, or the session runs from memory (retrying or not).
+    if (!commitFailing_ && db_) return std::nullopt;
+    SaveTrouble trouble;
+    trouble.storageFull = (failureCode_ & 0xff) == SQLITE_FULL;
+    trouble.error = failureText_.empty() ? std::string("the file cannot be written") : failureText_;
+    return trouble;
 }
 
 bool KeyValueStore::Commit() {
@@ -602,6 +639,7 @@ bool KeyValueStore::Commit() {
     if (ok) ok = StepDone(commit_);
     if (!ok) {
         const std::string error = sqlite3_errmsg(db_);
+        NoteFailure(sqlite3_extended_errcode(db_), error);
         if (!sqlite3_get_autocommit(db_)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }

@@ -61,6 +61,19 @@ public:
     void CommitFrame();
     // Commits now and folds the log back into the database file (pause and quit).
     void Flush();
+    // Folds the log back into the database file and empties it, so the log never takes much of
+    // a small disk (the end of a match, the app going to the background).
+    void Checkpoint();
+    // Size in bytes of the log beside the file now (0 when there is none).
+    uint64_t LogBytes() const;
+
+    // Why the changes of this session do not reach the file now; none while they do (and for
+    // ":memory:"). `storageFull` when the disk has no room, else `error` says what failed in words.
+    struct SaveTrouble {
+        bool storageFull = false;
+        std::string error;
+    };
+    std::optional<SaveTrouble> CurrentSaveTrouble() const;
 
     // Transactions committed since the store opened.
     int64_t CommitCount() const { return commitCount_; }
@@ -102,6 +115,7 @@ private:
     bool SetAside(const std::string& reason);
     void Set(std::string_view key, Value value);
     bool Commit();
+    void NoteFailure(int code, std::string text);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -123,6 +137,9 @@ private:
     bool unreadFile_ = false;
     bool reportedEmptyFile_ = false;
     int framesUntilReopen_ = kReopenEveryFrames;
+    // The last failure to open or write the file: SQLite's result code and its words.
+    int failureCode_ = 0;
+    std::string failureText_;
     std::string keptAside_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,9 @@ struct RecordedFrame {
 struct RunRecording {
     static constexpr std::string_view kFormat = "tw-run-recording";
     static constexpr int kVersion = 1;
+    // The longest line a recording may hold (its lines are short; an option's value is the
+    // longest).
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
 
     uint64_t seed = 0;
     DateTime deviceStart;
@@ -70,5 +75,9 @@ struct RunRecordingParse {
 // or version, an unknown or malformed line, a missing header item and a text that does not end
 // with its end line or whose frame count disagrees with it.
 RunRecordingParse ParseRunRecording(std::string_view text);
+// The same, read line by line from a stream (a file), so that the text is never held whole; a
+// line over RunRecording::kMaxLineBytes is refused. Input quoted in an error is shown escaped and
+// cut short.
+RunRecordingParse ParseRunRecording(std::istream& in);
 
 }  // namespace tw

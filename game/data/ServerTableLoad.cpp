@@ -75,6 +75,7 @@ void ServerTableLoad::Start() {
     // counted in frames' time, and destroying the client then ends what is still running.
     tw::HttpSettings http;
     http.caBundlePem = settings_.caBundlePem;
+    http.maxBodyBytes = kMaxTableBytes;  // as --check-tables
     http_ = std::make_unique<tw::HttpClient>(tw::Engine::Get().mainThread(), std::move(http));
     state_.fill(State::Waiting);
 
@@ -174,7 +175,7 @@ tw::Routine ServerTableLoad::LoadDataServer(TablesCallback callback, std::vector
 }
 
 tw::Routine ServerTableLoad::WatchServerLoad() {
-    watchStart_ = tw::Time::unscaledTime();
+    watchStart_ = std::chrono::steady_clock::now();
     // The condition captures `this` alone: g++ 12 destroys a co_await's WaitUntil twice, which
     // only a condition small enough to live inside its std::function survives.
     co_await tw::WaitUntil{[this] { return runningDownloads_ == 0 || TimedOut(); }};
@@ -182,7 +183,10 @@ tw::Routine ServerTableLoad::WatchServerLoad() {
 }
 
 bool ServerTableLoad::TimedOut() const {
-    return tw::Time::unscaledTime() - watchStart_ >= settings_.timeoutSeconds;
+    // Real time, not the frame clock: with --fast the game's seconds run far quicker than the
+    // server can answer.
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - watchStart_;
+    return waited.count() >= settings_.timeoutSeconds;
 }
 
 void ServerTableLoad::Finish(bool timedOut) {

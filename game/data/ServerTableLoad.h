@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ struct HttpRequest;
 // successCount each single table that arrived and reads as a table, and each chapter that
 // arrived. When every download has ended, or timeoutSeconds have passed, each table is taken
 // from the server when its text arrived, reads cleanly and passes the table check together with
-// the others, and from its shipped copy otherwise; then onFinished receives the tables. Every
+// the others, and from its shipped copy otherwise (timeoutSeconds count real time, whatever the
+// frame clock does); then onFinished receives the tables. Every
 // failure is logged with the table, its address and the reason.
 class ServerTableLoad {
 public:
@@ -94,7 +96,7 @@ private:
     std::array<State, kTableCount> state_{};
     std::array<std::string, kTableCount> serverTexts_;
     int runningDownloads_ = 0;
-    double watchStart_ = 0;
+    std::chrono::steady_clock::time_point watchStart_{};
     std::vector<tw::RoutineHandle> downloads_;
     std::vector<std::string> fallbackTables_;
 };

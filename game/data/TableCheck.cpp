@@ -1,6 +1,8 @@
 #include "game/data/TableCheck.h"
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,42 @@ constexpr int32_t kFreeGemOffer = 9;
 constexpr int32_t kMaxFreeGemMinutes = 59;  // the shop's countdown shows minutes and seconds
 
 using Problems = std::vector<TableProblem>;
+
+// The problems as they are found: the first kMaxProblemsPerTable of each table are kept, the rest
+// only counted, so a table of millions of bad cells costs no more memory than a few.
+class ProblemList {
+public:
+    void Add(size_t table, std::string text) {
+        if (kept_[table] < kMaxProblemsPerTable) {
+            ++kept_[table];
+            problems_.push_back({table, std::move(text)});
+        } else {
+            ++more_[table];
+        }
+    }
+
+    // The kept problems, each table's count of the rest after its last named one.
+    Problems Finish() && {
+        Problems out;
+        out.reserve(problems_.size() + kTableNames.size());
+        std::array<size_t, kTableNames.size()> left = kept_;
+        for (TableProblem& p : problems_) {
+            const size_t table = p.table;
+            out.push_back(std::move(p));
+            if (--left[table] == 0 && more_[table] > 0) {
+                out.push_back({table, std::string(kTableNames[table]) + ".json: ... and " +
+                                          std::to_string(more_[table]) + " more problem" +
+                                          (more_[table] == 1 ? "" : "s")});
+            }
+        }
+        return out;
+    }
+
+private:
+    Problems problems_;
+    std::array<size_t, kTableNames.size()> kept_{};
+    std::array<uint64_t, kTableNames.size()> more_{};
+};
 
 // CheckSources reads the tables by their place in kTableNames.
 static_assert(kTableNames[0] == "hero" && kTableNames[1] == "hero_detail" &&
@@ -65,23 +103,22 @@ struct Table {
     std::string file;
     bool read = false;  // false when the file could not be read as an array
     std::vector<Row<Record>> rows;
-    Problems* problems = nullptr;
+    ProblemList* problems = nullptr;
 
-    void Add(const std::string& text) { problems->push_back({index, file + ": " + text}); }
+    void Add(const std::string& text) { problems->Add(index, file + ": " + text); }
 
     void AddKey(std::string_view key, const std::string& text) {
-        problems->push_back({index, file + ": " + Key(key) + ": " + text});
+        problems->Add(index, file + ": " + Key(key) + ": " + text);
     }
 
     // `text` follows the key: "is missing", "names weapon 12, which ...".
     void AddCell(Row<Record>& row, std::string_view key, const std::string& text) {
         if (!row.badKeys.insert(key).second) return;
-        problems->push_back(
-            {index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text});
+        problems->Add(index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text);
     }
 
     void AddRow(const Row<Record>& row, const std::string& text) {
-        problems->push_back({index, file + ": row " + Str(row.number) + ": " + text});
+        problems->Add(index, file + ": row " + Str(row.number) + ": " + text);
     }
 };
 
@@ -94,7 +131,7 @@ struct Source {
 // Reads a table the way the loader does, but goes on past bad rows so that one run names every
 // problem. Bad cells keep the value the loader would give them.
 template <typename Record>
-Table<Record> ReadTable(size_t index, const Source& source, Problems& problems) {
+Table<Record> ReadTable(size_t index, const Source& source, ProblemList& problems) {
     Table<Record> table;
     table.index = index;
     table.file = std::string(kTableNames[index]) + ".json";
@@ -562,7 +599,7 @@ void CheckExp(Tables& t) {
 
 Problems CheckSources(const std::array<Source, kTableNames.size()>& sources,
                       const TableCheckLimits& limits) {
-    Problems problems;
+    ProblemList problems;
     Tables t{
         ReadTable<HeroShopDataSave>(0, sources[0], problems),
         ReadTable<HeroesDataSave>(1, sources[1], problems),
@@ -582,7 +619,7 @@ Problems CheckSources(const std::array<Source, kTableNames.size()>& sources,
     CheckDaily(t);
     CheckShop(t);
     CheckExp(t);
-    return problems;
+    return std::move(problems).Finish();
 }
 
 std::vector<std::string> Lines(const Problems& problems) {
@@ -616,12 +653,24 @@ std::vector<std::string> CheckTables(const std::filesystem::path& dir,
     std::array<Source, kTableNames.size()> sources;
     for (size_t i = 0; i < kTableNames.size(); ++i) {
         const fs::path path = dir / (std::string(kTableNames[i]) + ".json");
+        // The size is asked before reading, so a huge file never reaches memory (an APK asset
+        // has no size on the file system and is measured once read).
+        std::error_code ec;
+        const std::uintmax_t bytes = fs::file_size(path, ec);
+        const std::string tooLong = "is over " + std::to_string(kMaxTableBytes >> 20) +
+                                    " MB, more than a table may be; " + "not read";
         if (!tw::CanOpenFile(path))
             sources[i].absent = "is missing";
+        else if (!ec && bytes > kMaxTableBytes)
+            sources[i].absent = tooLong;
         else if (!tw::ReadTextFile(path, texts[i]))
             sources[i].absent = "cannot be read";
-        else
+        else if (texts[i].size() > kMaxTableBytes) {
+            texts[i] = std::string();
+            sources[i].absent = tooLong;
+        } else {
             sources[i].text = &texts[i];
+        }
     }
     return Lines(CheckSources(sources, limits));
 }
@@ -637,9 +686,16 @@ int RunTableCheckCommand(const std::filesystem::path& dir, std::ostream& out) {
         out << "tables OK\n";
         return 0;
     }
-    for (const std::string& problem : problems)
+    // Each "... and N more problems" line stands for N of them.
+    uint64_t count = 0;
+    for (const std::string& problem : problems) {
         out << problem << '\n';
-    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-        << dir.string() << '\n';
+        const size_t more = problem.find(": ... and ");
+        count +=
+            more == std::string::npos
+                ? 1
+                : std::strtoull(problem.c_str() + more + std::strlen(": ... and "), nullptr, 10);
+    }
+    out << count << (count == 1 ? " problem" : " problems") << " in " << dir.string() << '\n';
     return 1;
 }

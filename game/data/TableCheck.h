@@ -23,6 +23,13 @@ struct TableCheckLimits {
 // No balance value comes near this; a larger one is a slip of the keyboard or a broken export.
 inline constexpr int32_t kMaxTableValue = 1'000'000;
 
+// The longest table text the game reads, from a folder or the data server; a longer one is
+// refused unread.
+inline constexpr size_t kMaxTableBytes = 16u << 20;
+
+// The problems named one by one per table; the rest are counted in one line "... and N more".
+inline constexpr size_t kMaxProblemsPerTable = 50;
+
 // The nine table texts in kTableNames order; none for a table that is missing.
 using TableTexts = std::array<std::optional<std::string>, kTableNames.size()>;
 
@@ -37,11 +44,13 @@ struct TableProblem {
 // and with the game (ids that exist, levels 1 to 30 with enemies, wheels that can be drawn, the
 // shop offers the code asks for). One problem per fault, naming the file and, where there is
 // one, the row (counted from 1) and the key; a problem caused by two tables is reported on the
-// one that names the other. Empty when the tables are fine.
+// one that names the other. At most kMaxProblemsPerTable problems per table, then one line
+// "<file>: ... and N more problems". Empty when the tables are fine.
 std::vector<TableProblem> CheckTableTexts(const TableTexts& texts,
                                           const TableCheckLimits& limits = {});
 
-// The same for a folder holding the nine files, as report lines.
+// The same for a folder holding the nine files, as report lines. A file over kMaxTableBytes is
+// refused with one line, unread.
 std::vector<std::string> CheckTables(const std::filesystem::path& dir);
 std::vector<std::string> CheckTables(const std::filesystem::path& dir,
                                      const TableCheckLimits& limits);

@@ -8,13 +8,41 @@
 
 namespace {
 
-// The first backup key that is free or already holds this very text.
-std::string BackupKeyFor(std::string_view text) {
+// The first backup key that is free or already holds this very value.
+template <typename Holds>
+std::string BackupKeyFor(Holds holdsTheValue) {
     std::string key(UserDataStore::kBackupKey);
     for (int n = 2;; ++n) {
-        if (!tw::PlayerPrefs::HasKey(key) || tw::PlayerPrefs::GetString(key) == text) return key;
+        if (!tw::PlayerPrefs::HasKey(key) || holdsTheValue(key)) return key;
         key = std::string(UserDataStore::kBackupKey) + "_" + std::to_string(n);
     }
+}
+
+// A stored number where the record's text belongs (a cleaner or an old build wrote it): kept under
+// a backup key with its type, as any damaged record. Empty when USER_DATA holds no number.
+std::string KeepStoredNumber(std::string& what) {
+    const std::string_view k = UserDataStore::kUserDataKey;
+    // A getter of another type sees its default: two defaults tell whether the value is one.
+    if (tw::PlayerPrefs::GetInt(k, 1) == tw::PlayerPrefs::GetInt(k, 2)) {
+        const int value = tw::PlayerPrefs::GetInt(k);
+        what = "an integer, " + std::to_string(value) + ", not a record's text";
+        const std::string key = BackupKeyFor([&](const std::string& b) {
+            return tw::PlayerPrefs::GetInt(b, 1) == value && tw::PlayerPrefs::GetInt(b, 2) == value;
+        });
+        tw::PlayerPrefs::SetInt(key, value);
+        return key;
+    }
+    if (tw::PlayerPrefs::GetFloat(k, 1) == tw::PlayerPrefs::GetFloat(k, 2)) {
+        const float value = tw::PlayerPrefs::GetFloat(k);
+        what = "a number, " + std::to_string(value) + ", not a record's text";
+        const std::string key = BackupKeyFor([&](const std::string& b) {
+            return tw::PlayerPrefs::GetFloat(b, 1) == value &&
+                   tw::PlayerPrefs::GetFloat(b, 2) == value;
+        });
+        tw::PlayerPrefs::SetFloat(key, value);
+        return key;
+    }
+    return {};
 }
 
 }  // namespace
@@ -39,6 +67,15 @@ UserDataSave UserDataStore::Load(const std::vector<HeroesDataSave>& heroLevelTab
                          store.KeptAsidePath() + "; its progress is not loaded");
     }
     const std::string text = tw::PlayerPrefs::GetString(kUserDataKey);
+    if (text.empty() && tw::PlayerPrefs::HasKey(kUserDataKey)) {
+        std::string what;
+        if (const std::string backup = KeepStoredNumber(what); !backup.empty()) {
+            tw::Log::Error("Player data: USER_DATA unreadable (" + what + "), kept under " +
+                           backup + " in " + store.Path() + "; starting from a new record");
+            tw::Log::Info("Player data: new player");
+            return FirstStartRecord(heroLevelTable);
+        }
+    }
     if (text.empty()) {
         if (store.LeftFileUnread()) {
             tw::Log::Warning("Player data: new player for this run, " + store.Path() +
@@ -55,7 +92,8 @@ UserDataSave UserDataStore::Load(const std::vector<HeroesDataSave>& heroLevelTab
                       std::to_string(parsed.record->Gem));
         return std::move(*parsed.record);
     }
-    const std::string backup = BackupKeyFor(text);
+    const std::string backup = BackupKeyFor(
+        [&](const std::string& key) { return tw::PlayerPrefs::GetString(key) == text; });
     tw::PlayerPrefs::SetString(backup, text);
     tw::Log::Error("Player data: USER_DATA unreadable (" + parsed.error + "), kept under " +
                    backup + " in " + store.Path() + "; starting from a new record");

@@ -10,6 +10,7 @@
 #include "game/progression/TitleScreen.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/SaveTroubleNotice.h"
 #include "game/ui/menus/ExitGame.h"
 
 namespace {
@@ -50,6 +51,8 @@ void BuildStartupScene(const GameStartSettings& settings) {
 
     // The back key, in the menu and in the match.
     UI::ExitGame::Create();
+    // Tells the player when progress cannot be written (a full disk), over every scene.
+    UI::SaveTroubleNotice::Create();
 
     StartGameBar& bar = BuildTitleScreen();
     bar.toSceneName = settings.firstScene;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +138,49 @@ TEST(CommandLine, CheckTablesSurvivesADeeplyNestedCellAndPrintsItShort) {
     EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
     EXPECT_THAT(r.output, HasSubstr("exp.json: nested deeper than 64 levels (at byte "));
     EXPECT_LT(r.output.size(), 1000u);
+}
+
+// Tables handed to the check may be any size: one far over what a table may be is refused unread,
+// and a table with a bad cell in every row names a few and counts the rest.
+TEST(CommandLine, CheckTablesStaysSmallInMemoryAndOutputWhateverItIsGiven) {
+    namespace fs = std::filesystem;
+    const tw::TempFolder scratch("tw-huge-tables");
+    const fs::path dir = scratch.path() / "tables";
+    fs::copy(apptest::kTables, dir);
+    {
+        // 50 MB: 25 million numbers.
+        std::ofstream huge(dir / "weapons.json", std::ios::trunc | std::ios::binary);
+        const std::string chunk = [] {
+            std::string c;
+            for (int i = 0; i < 1 << 16; ++i)
+                c += "1,";
+            return c;
+        }();
+        huge << '[';
+        for (size_t written = 0; written < (50u << 20); written += chunk.size())
+            huge << chunk;
+        huge << "1]";
+    }
+    {
+        // Every row of a long chapter names an enemy without art.
+        std::ofstream many(dir / "chapter2.json", std::ios::trunc | std::ios::binary);
+        many << '[';
+        for (int i = 0; i < 20000; ++i)
+            many << (i ? "," : "")
+                 << R"({"level":16,"id_enemy":999,"id_weapons":-1,"hp":10,"atk":1,)"
+                    R"("time_show":0,"point":0})";
+        many << ']';
+    }
+    size_t peak = 0;
+    const RunResult r =
+        apptest::RunAppWithMemoryLimit("--check-tables " + dir.string(), size_t{1} << 30, peak);
+    EXPECT_EQ(r.exitCode, 1) << r.output.substr(0, 2000);
+    EXPECT_THAT(r.output, HasSubstr("weapons.json: is over 16 MB, more than a table may be; "
+                                    "not read\n"));
+    EXPECT_THAT(r.output, HasSubstr("chapter2.json: ... and "));
+    const auto lines = std::count(r.output.begin(), r.output.end(), '\n');
+    EXPECT_LT(lines, 200) << r.output.substr(0, 2000);
+    EXPECT_LT(peak, size_t{300} << 20) << "peak resident memory";
 }
 
 }  // namespace

@@ -162,8 +162,12 @@ TEST_F(RefusedReplay, EachFaultIsNamedAndTheExitStatusIsOne) {
          "no end line: it is cut short or damaged"},
         {"a later version", [&] { return Edited("tw-run-recording 1", "tw-run-recording 9"); },
          false, "version 9; this build reads version 1"},
+        // The input is quoted escaped, never as raw bytes to the terminal.
         {"not a recording", [] { return std::string("\x89PNG\r\n\x1a\n\0\0\0", 11); }, false,
-         "not a run recording"},
+         "not a run recording (it starts with '\\x89PNG\\r', not"},
+        {"a binary line among the frames",
+         [&] { return Edited("\nend 20", "\n" + std::string(100, '\x01') + "\nend 20"); }, false,
+         "unknown line '\\x01\\x01"},
         {"a setting this build lacks",
          [&] { return Edited("option dev off", "option dev off\noption warp on"); }, false,
          "the setting 'warp', which this build does not know"},
@@ -189,6 +193,31 @@ TEST_F(RefusedReplay, EachFaultIsNamedAndTheExitStatusIsOne) {
         apptest::RunApp("--replay " + (dir_ / "nothing.txt") + " --data-dir " + (dir_ / "d"));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.output, HasSubstr("cannot read the recording"));
+}
+
+// A recording of any length costs little memory to refuse; one longer than hours of play is
+// refused before it is read.
+TEST_F(RefusedReplay, AnOverlongRecordingIsRefusedUnreadInLittleMemory) {
+    const std::string file = dir_ / "long.txt";
+    {
+        const size_t at = text_.find("\nframe ") + 1;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text_.substr(0, at);
+        std::string frames;
+        for (int i = 0; i < 1 << 14; ++i)
+            frames += "frame 0.016666666666666666\n";
+        int64_t count = 0;
+        for (size_t written = 0; written < (100u << 20); written += frames.size(), count += 1 << 14)
+            out << frames;
+        out << "end " << count << "\n";
+    }
+    size_t peak = 0;
+    const apptest::RunResult r = apptest::RunAppWithMemoryLimit(
+        "--replay " + file + " --data-dir " + (dir_ / "d"), size_t{1} << 30, peak);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("it is 100 MB, over the 32 MB a recording may have"));
+    EXPECT_LT(peak, size_t{300} << 20) << "peak resident memory";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "d"));
 }
 
 TEST_F(RefusedReplay, ARecordingThatCannotBeWrittenStopsTheRun) {

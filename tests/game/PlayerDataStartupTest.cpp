@@ -71,6 +71,15 @@ const FoundAtStartUp kFound[] = {
          return std::vector<std::string>{"Player data: USER_DATA unreadable (",
                                          "Player data: new player"};
      }},
+    {"NumberRecord",
+     [](const DataFolder& f) {
+         tw::TestApp app(f.Options());
+         tw::PlayerPrefs::SetInt("USER_DATA", 1200);
+     },
+     [](const DataFolder&) {
+         return std::vector<std::string>{"Player data: USER_DATA unreadable (an integer, 1200",
+                                         "Player data: new player"};
+     }},
     {"DamagedStore",
      [](const DataFolder& f) {
          std::ofstream(f.store, std::ios::binary) << std::string(5000, 'x');
@@ -109,6 +118,45 @@ TEST_F(DataFolder, ADamagedRecordLineNamesWhereItWasKept) {
     StartGame(app, GameStartSettings{});
     EXPECT_TRUE(app.log().ContainsSubstring("kept under USER_DATA_BACKUP in " + store));
     EXPECT_EQ(tw::PlayerPrefs::GetString("USER_DATA_BACKUP"), "[]");
+}
+
+// A record of the wrong type (a number where the record's text belongs, or JSON that is no
+// object) is kept as any damaged record: under the backup key, with its type, and said so.
+TEST_F(DataFolder, ARecordOfTheWrongTypeIsKeptUnderTheBackupKey) {
+    const struct {
+        const char* name;
+        std::function<void()> store;
+        std::function<bool()> keptAsBackup;
+    } cases[] = {
+        {"an integer", [] { tw::PlayerPrefs::SetInt("USER_DATA", 1200); },
+         [] { return tw::PlayerPrefs::GetInt("USER_DATA_BACKUP", -1) == 1200; }},
+        {"a float", [] { tw::PlayerPrefs::SetFloat("USER_DATA", 2.5f); },
+         [] { return tw::PlayerPrefs::GetFloat("USER_DATA_BACKUP", -1) == 2.5f; }},
+        {"a JSON number", [] { tw::PlayerPrefs::SetString("USER_DATA", "1200"); },
+         [] { return tw::PlayerPrefs::GetString("USER_DATA_BACKUP") == "1200"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            tw::TestApp app(Options());
+            c.store();
+        }
+        tw::Log::SetStderrEnabled(false);
+        tw::TestApp app(Options());
+        StartGame(app, GameStartSettings{});
+        tw::Log::SetStderrEnabled(true);
+        EXPECT_TRUE(app.log().ContainsSubstring("kept under USER_DATA_BACKUP in " + store));
+        EXPECT_TRUE(c.keptAsBackup());
+        EXPECT_EQ(Data().UserData().Gold, 200);  // a new player
+        // The first save writes the new record; the backup stays.
+        Data().AddGold(5);
+        app.Step();
+        EXPECT_TRUE(c.keptAsBackup());
+        EXPECT_TRUE(tw::PlayerPrefs::GetString("USER_DATA").find("\"Gold\":205") !=
+                    std::string::npos);
+    }
 }
 
 // --- a start on a disk that cannot be written ---

@@ -228,19 +228,30 @@ TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
                          }}});
     tw::TestApp app;
     const HeldAnswer::ReleaseOnExit letGo = held.ReleasedOnExit();
-    StartGame(app, ServerSettings(server, /*timeout=*/0.5f));
+    const auto loadStart = std::chrono::steady_clock::now();
+    StartGame(app, ServerSettings(server, /*timeout=*/1.5f));
     DataGameManager& data = Data();
     ASSERT_TRUE(StepWhileWaiting(app, [&] { return data.successCount() == 8; }));
     EXPECT_FALSE(data.loadFinished());
 
-    // Now time passes: half a second later the load gives up on "exp".
-    EXPECT_TRUE(app.RunUntil([&] { return data.loadFinished(); }, 40));
+    // Now time passes: a second and a half of real time later the load gives up on "exp". Game time
+    // does not count (with --fast it runs far ahead of the server): frames alone never end it.
+    app.Step(120);  // two seconds of game time
+    if (std::chrono::steady_clock::now() - loadStart < 1400ms) {
+        EXPECT_FALSE(data.loadFinished());
+    }
+    EXPECT_TRUE(app.RunUntil(
+        [&] {
+            std::this_thread::sleep_for(10ms);
+            return data.loadFinished();
+        },
+        400));
     EXPECT_EQ(data.fallbackTables(), std::vector<std::string>{"exp"});
-    EXPECT_TRUE(app.log().Contains("Data server did not answer within 0.5 s"));
+    EXPECT_TRUE(app.log().Contains("Data server did not answer within 1.5 s"));
     // The table still waiting is named with its address.
     EXPECT_EQ(LinesStartingWith(app.log(), "Data server table "),
               std::vector<std::string>{"Data server table exp (" + server.BaseUrl() +
-                                       "Tumbleweld/exp.json): no answer within 0.5 s"});
+                                       "Tumbleweld/exp.json): no answer within 1.5 s"});
     EXPECT_TRUE(SameRows(data.Tables().levelDataSaves, ShippedTables().levelDataSaves));
     EXPECT_EQ(data.successCount(), 8);
 

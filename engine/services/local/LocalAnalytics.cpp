@@ -1,6 +1,12 @@
 #include "engine/services/local/LocalAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -45,12 +51,77 @@ LocalAnalytics::LocalAnalytics(std::string path, std::function<DateTime()> now)
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    file_.open(path_, std::ios::app | std::ios::binary);
-    if (!file_) Log::Warning("Analytics: cannot write " + path_ + "; events are kept in memory");
+    OpenFile();
 }
 
 LocalAnalytics::~LocalAnalytics() {
     worker_.WaitIdle();
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) {
+        WriteWaiting();
+        if (!waiting_.empty() || dropped_ > 0) {
+            Log::Warning("Analytics: " + std::to_string(waiting_.size() + dropped_) +
+                         " lines could not be written to " + path_ + " and are lost");
+        }
+        ::close(fd_);
+    }
+}
+
+void LocalAnalytics::OpenFile() {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        Log::Warning("Analytics: cannot write " + path_ + " (" + std::strerror(errno) +
+                     "); events are kept in memory");
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) st.st_size = 0;
+    size_ = static_cast<uint64_t>(st.st_size);
+    if (size_ == 0) return;
+    // A line torn by a kill or a full disk in an earlier session: cut back to the last whole
+    // line, so this session's first line starts a line of its own and every line still parses.
+    const int reader = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader < 0) return;
+    uint64_t end = size_;
+    char chunk[4096];
+    bool found = false;
+    while (end > 0 && !found) {
+        const uint64_t from = end > sizeof chunk ? end - sizeof chunk : 0;
+        const ssize_t got =
+            ::pread(reader, chunk, static_cast<size_t>(end - from), static_cast<off_t>(from));
+        if (got != static_cast<ssize_t>(end - from)) break;
+        for (ssize_t i = got - 1; i >= 0; --i) {
+            if (chunk[i] == '\n') {
+                end = from + static_cast<uint64_t>(i) + 1;
+                found = true;
+                break;
+            }
+        }
+        if (!found) end = from;
+        if (end == size_) break;  // the file ends with a whole line
+    }
+    ::close(reader);
+    if (end == size_) return;
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) {
+        Log::Warning("Analytics: " + path_ + " ends in a torn line that cannot be cut off (" +
+                     std::strerror(errno) + ")");
+        return;
+    }
+    Log::Warning("Analytics: cut off a torn last line of " + std::to_string(size_ - end) +
+                 " bytes in " + path_);
+    size_ = end;
+}
+
+void LocalAnalytics::BeginFrame() {
+    worker_.WaitIdle();
+    std::lock_guard lock(mutex_);
+    if (waiting_.empty() || --framesUntilRetry_ > 0) return;
+    WriteWaiting();
+}
+
+size_t LocalAnalytics::waitingLines() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
 }
 
 void LocalAnalytics::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
@@ -111,11 +182,62 @@ void LocalAnalytics::SetUserId(std::string_view userId) {
     userId_ = std::string(userId);
 }
 
-void LocalAnalytics::WriteLine(const std::string& line) {
-    if (!file_.is_open()) return;
-    // Flushed line by line so the file can be followed while the game runs.
-    file_ << line << '\n';
-    file_.flush();
+void LocalAnalytics::WriteLine(std::string line) {
+    if (fd_ < 0) return;
+    line += '\n';
+    if (waiting_.size() >= kMaxWaitingLines) {
+        waiting_.pop_front();
+        ++dropped_;
+    }
+    waiting_.push_back(std::move(line));
+    // While the disk refuses, the next try waits for its frame rather than coming with every event.
+    if (failing_) return;
+    WriteWaiting();
+}
+
+bool LocalAnalytics::WriteWaiting() {
+    while (!waiting_.empty()) {
+        if (!Append(waiting_.front())) {
+            if (!failing_) {
+                Log::Warning("Analytics: cannot write " + path_ + " (" + std::strerror(errno) +
+                             "); events wait in memory and are written when it can be");
+            }
+            failing_ = true;
+            framesUntilRetry_ = kRetryEveryFrames;
+            return false;
+        }
+        waiting_.pop_front();
+    }
+    if (failing_) {
+        failing_ = false;
+        std::string line = "Analytics: " + path_ + " can be written again";
+        if (dropped_ > 0)
+            line += "; " + std::to_string(dropped_) + " events were dropped while it could not";
+        Log::Info(line);
+        dropped_ = 0;
+    }
+    return true;
+}
+
+bool LocalAnalytics::Append(const std::string& line) {
+    // One write per line, so a reader following the file sees whole lines.
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n == 0 ? ENOSPC : errno;
+            // Half a line would join the next one: cut it off again.
+            if (done > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+                Log::Warning("Analytics: a torn line in " + path_ + " cannot be cut off");
+            }
+            errno = error;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    size_ += line.size();
+    return true;
 }
 
 std::vector<LocalAnalytics::Event> LocalAnalytics::events() const {

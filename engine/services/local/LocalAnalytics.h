@@ -1,5 +1,7 @@
 #pragma once
-#include <fstream>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +19,12 @@ namespace tw {
 //   {"time":"2026-03-08T14:05:09.123Z","name":"ShowRewardX2","params":{"level":0,"hero":2}}
 //   {"time":"2026-03-08T14:05:09.123Z","userProperty":"user_level","value":"3"}
 // and kept in memory for tests. Nothing is recorded while collection is off.
+//
+// A line that cannot be written (a full disk) is cut off again, so the file never holds half a
+// line, and waits in memory with the lines after it (at most kMaxWaitingLines; beyond that the
+// oldest are dropped, and their count is logged once) until a later try, once every
+// kRetryEveryFrames frames, succeeds. A torn last line left by a killed app is cut off when the
+// file is opened, so every line of the file is whole JSON.
 class LocalAnalytics final : public Analytics, public ServiceHooks {
 public:
     struct Event {
@@ -35,9 +43,13 @@ public:
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& params) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
     void SetUserId(std::string_view userId) override;
+    static constexpr size_t kMaxWaitingLines = 10000;
+    static constexpr int kRetryEveryFrames = 60;
+
     // Callbacks handed to the worker in the last frame have run before this frame's main-thread
-    // work: they reach the game in the next frame, however the threads were scheduled.
-    void BeginFrame() override { worker_.WaitIdle(); }
+    // work: they reach the game in the next frame, however the threads were scheduled. Lines
+    // that could not be written are tried again.
+    void BeginFrame() override;
 
     // --- Inspecting and driving it (tests) ---
     const std::string& path() const { return path_; }
@@ -49,17 +61,28 @@ public:
     // What the next dependency checks report.
     void SetDependencyStatus(DependencyStatus status);
     void WaitForCallbacks() { worker_.WaitIdle(); }
+    // Lines waiting for the disk.
+    size_t waitingLines() const;
     std::thread::id workerThreadId() const { return worker_.id(); }
 
 private:
-    void WriteLine(const std::string& line);
+    void WriteLine(std::string line);
+    // Writes the waiting lines in order; false when the disk still refuses them.
+    bool WriteWaiting();
+    bool Append(const std::string& line);
+    void OpenFile();
 
     std::string Stamp() const;
 
     std::string path_;
     std::function<DateTime()> now_;
     mutable std::mutex mutex_;  // the service may be called from any thread, as the phone's is
-    std::ofstream file_;
+    int fd_ = -1;
+    uint64_t size_ = 0;  // bytes of whole lines in the file
+    std::deque<std::string> waiting_;
+    uint64_t dropped_ = 0;
+    bool failing_ = false;
+    int framesUntilRetry_ = 0;
     bool enabled_ = true;
     DependencyStatus dependencyStatus_ = DependencyStatus::Available;
     std::vector<Event> events_;

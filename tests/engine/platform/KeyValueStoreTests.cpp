@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -493,6 +495,10 @@ TEST_P(StoreThatCannotBeWritten, IsKeptRunsFromMemoryAndSavesOnceTheDiskRecovers
         EXPECT_TRUE(KeptAside().empty());
         EXPECT_EQ(store->GetString("USER_DATA"), kRecord);
         EXPECT_EQ(store->GetString(kPurchaseKey), kPurchase);
+        // What the game tells the player.
+        const std::optional<KeyValueStore::SaveTrouble> trouble = store->CurrentSaveTrouble();
+        ASSERT_TRUE(trouble);
+        EXPECT_FALSE(trouble->error.empty());
 
         // The player plays on; nothing reaches the disk yet and the file stays as it was.
         store->SetString("USER_DATA", R"({"Level":5,"Gold":1300,"Gem":35})");
@@ -504,10 +510,13 @@ TEST_P(StoreThatCannotBeWritten, IsKeptRunsFromMemoryAndSavesOnceTheDiskRecovers
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_TRUE(ReadFile(path_) == before) << "the kept file was written to";
 
+        EXPECT_TRUE(store->CurrentSaveTrouble());
+
         disk.Set(Fault::None);
         store->Flush();
         EXPECT_TRUE(store->IsPersistent());
         EXPECT_FALSE(store->IsRetryingToSave());
+        EXPECT_FALSE(store->CurrentSaveTrouble());
         EXPECT_TRUE(log.ContainsSubstring("can be written again"));
         EXPECT_FALSE(store->HasPendingChanges());
         EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
@@ -521,6 +530,26 @@ TEST_P(StoreThatCannotBeWritten, IsKeptRunsFromMemoryAndSavesOnceTheDiskRecovers
     EXPECT_EQ(store.GetString(kPurchaseKey), kPurchase);
     EXPECT_FALSE(store.Has("ST_MUSIC"));
     EXPECT_TRUE(FilesStartingWith("store.db.corrupt-").empty());
+}
+
+// A session saves a record every few frames; its log must not grow to megabytes beside a store of
+// kilobytes on a phone's small disk, and a checkpoint leaves none at all.
+TEST_F(KeyValueStoreTest, TheLogStaysSmallAndACheckpointEmptiesIt) {
+    KeyValueStore store(path_);
+    uint64_t largest = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        store.SetString("USER_DATA", std::string(1500, static_cast<char>('a' + frame % 26)));
+        store.SetInt("PLAY_SECONDS", frame);
+        store.CommitFrame();
+        largest = std::max(largest, store.LogBytes());
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LT(largest, 400u * 1024) << "bytes of log";
+    store.Checkpoint();
+    EXPECT_EQ(store.LogBytes(), 0u);
+    store.SetInt("PLAY_SECONDS", -1);
+    store.CommitFrame();
+    EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'PLAY_SECONDS'"), "-1");
 }
 
 TEST_F(KeyValueStoreTest, SavingIsRetriedWhileFramesHaveChangesWithoutAFlush) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,6 +114,98 @@ TEST(LocalAnalyticsFile, LinesOfEarlierRunsAreKept) {
     EXPECT_EQ(lines[1].at("name"), "second_run");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// A disk that fills while the game runs: a file-size limit in a forked child stands for it, so a
+// write stops part way through a line, as on a full disk.
+TEST(LocalAnalyticsFile, LinesWaitForRoomAndTheFileNeverHoldsHalfALine) {
+    const std::string dir = TestApp::MakeTempDir();
+    const std::string path = dir + "/analytics.jsonl";
+    constexpr size_t kOverflow = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending us
+        Log::SetStderrEnabled(false);
+        int code = 0;
+        {
+            TestApp app(TestAppOptions{.dataDir = dir});
+            InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+            Analytics& analytics = Services::Get().analytics();
+            analytics.LogEvent("before");
+            app.Step();
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit full{static_cast<rlim_t>(std::filesystem::file_size(path) + 30),
+                              limit.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &full);
+            for (size_t i = 0; i < LocalAnalytics::kMaxWaitingLines + kOverflow; ++i)
+                analytics.LogEvent("during", {{"n", static_cast<int64_t>(i)}});
+            app.Step(LocalAnalytics::kRetryEveryFrames * 2);  // still full: tried and refused
+            setrlimit(RLIMIT_FSIZE, &limit);                  // room again
+            app.Step(LocalAnalytics::kRetryEveryFrames + 1);
+            analytics.LogEvent("after");
+            if (!app.log().ContainsSubstring("Analytics: cannot write " + path)) code |= 2;
+            if (!app.log().ContainsSubstring(std::to_string(kOverflow) +
+                                             " events were dropped while it could not"))
+                code |= 4;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no line about the full disk, 4: no dropped count";
+
+    // Every line is whole; the oldest waiting events made room for the newest.
+    const auto lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), LocalAnalytics::kMaxWaitingLines + 2);
+    EXPECT_EQ(lines.front().at("name"), "before");
+    EXPECT_EQ(lines[1].at("params").at("n"), kOverflow);
+    EXPECT_EQ(lines[lines.size() - 2].at("params").at("n"),
+              LocalAnalytics::kMaxWaitingLines + kOverflow - 1);
+    EXPECT_EQ(lines.back().at("name"), "after");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// A session killed in the middle of a line (or one that ended on a full disk) leaves it torn;
+// the next one cuts it off before it writes, so its first line does not join the torn one.
+TEST(LocalAnalyticsFile, ATornLastLineIsCutOffBeforeTheNextSessionWrites) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"a torn line after whole ones",
+         "{\"name\":\"a\"}\n{\"name\":\"b\"}\n{\"time\":\"2026-01-01\",\"name\":\"c\",\"params\":{"
+         "\"le",
+         {"a", "b"}},
+        {"only a torn line", "{\"time\":\"2026", {}},
+        {"a torn line longer than one read",
+         "{\"name\":\"a\"}\n{\"pad\":\"" + std::string(10000, 'x'),
+         {"a"}},
+        {"whole lines only", "{\"name\":\"a\"}\n", {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = TestApp::MakeTempDir();
+        std::ofstream(dir + "/analytics.jsonl", std::ios::binary) << c.before;
+        {
+            TestApp app(TestAppOptions{.dataDir = dir});
+            InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+            Services::Get().analytics().LogEvent("next_session");
+            EXPECT_EQ(app.log().ContainsSubstring("Analytics: cut off a torn last line"),
+                      c.before.back() != '\n');
+        }
+        const auto lines = ReadLines(dir + "/analytics.jsonl");
+        ASSERT_EQ(lines.size(), c.kept.size() + 1);
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(lines[i].at("name"), c.kept[i]);
+        EXPECT_EQ(lines.back().at("name"), "next_session");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 }
 
 // A replayed run must write the lines its recording wrote: the time is the device clock's,
