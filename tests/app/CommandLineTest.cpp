@@ -66,6 +66,11 @@ const BadOption kBadOptions[] = {
     {{"--autoplay", "0"}, "--autoplay needs a number of matches from 1 up, got '0'"},
     {{"--autoplay", "3x"}, "--autoplay needs a number of matches from 1 up, got '3x'"},
     {{"--autoplay"}, "option --autoplay needs a value"},
+    // Labels are told before start-up, with the ones there are.
+    {{"--popup", "Nope"}, "--popup needs a popup label, got 'Nope'; the labels are: "},
+    {{"--popup", "settingpopup"}, "got 'settingpopup'"},
+    {{"--popup", "None"}, "got 'None'"},
+    {{"--popup", "SettingPopup "}, "got 'SettingPopup '"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
