@@ -9,6 +9,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/UrlForLog.h"
+#include "game/ui/framework/PopupManager.h"
 
 namespace {
 bool ParseInt(const std::string& text, int64_t& out) {
@@ -28,6 +29,16 @@ bool ParseDouble(const std::string& text, double& out) {
     if (errno != 0 || *end != '\0') return false;
     out = v;
     return true;
+}
+// "" when `name` is a popup label, else the error that lists them all: told before anything
+// starts up.
+std::string PopupLabelError(const std::string& name) {
+    std::string all;
+    for (UI::PopupManager::labels id : UI::PopupManager::kAllLabels) {
+        if (UI::PopupManager::LabelName(id) == name) return {};
+        all += (all.empty() ? "" : ", ") + std::string(UI::PopupManager::LabelName(id));
+    }
+    return "--popup needs a popup label, got '" + name + "'; the labels are: " + all;
 }
 }  // namespace
 
@@ -158,6 +169,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             dataDirGiven = true;
         } else if (a == "--popup") {
             if (!value(o.popup)) return r;
+            r.error = PopupLabelError(o.popup);
+            if (!r.error.empty()) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (a == "--size") {

@@ -167,7 +167,8 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr,
                      "tumbleweld: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "to run without a window use: build/release/app/tumbleweld --headless\n");
+                     "to watch a pilot play three matches without a window use: "
+                     "build/release/app/tumbleweld --headless --fast --autoplay 3\n");
         return 1;
     }
     std::error_code ec;
@@ -233,8 +234,9 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
     }
     if (!tw::InstallPresentation(engine, present)) {
         std::fprintf(stderr,
-                     "tumbleweld: the window could not be opened; to run without a window use: "
-                     "build/release/app/tumbleweld --headless\n");
+                     "tumbleweld: the window could not be opened; to watch a pilot play three "
+                     "matches without a window use: "
+                     "build/release/app/tumbleweld --headless --fast --autoplay 3\n");
         return 1;
     }
     // --insets plays a phone's cut-outs on desktop; without it the platform's own report stands.
@@ -344,6 +346,13 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
         loop.maxSeconds.reset();
         loop.pace = false;
     }
+    // Nothing ends a bare headless run and nothing shows: said once, with a way to see more.
+    if (options.headless && !replay && !autoplay && !options.autofight && !options.frames &&
+        !options.seconds)
+        tw::Log::Info(
+            "Headless: the game runs with no window and no input until it is stopped (Ctrl+C); "
+            "--frames N or --seconds S stop it, and --fast --autoplay 3 has a pilot play three "
+            "matches and print each one");
     int64_t frames = tw::RunFrameLoop(engine, loop);
     if (!tw::FinishPresentation(engine, present)) return 1;
     tw::Log::Info("Stopped after " + std::to_string(frames) + " frames");

@@ -7,8 +7,10 @@
 // Keys and string values are a length byte and that many bytes (NULs and broken UTF-8 included).
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
@@ -53,16 +56,29 @@ private:
 };
 
 // A folder of this process's own, removed at exit: in shared memory where there is some, since
-// every input commits and some reopen the file.
+// every input commits and some reopen the file. Where this user may not write there (a chroot's
+// bare /dev/shm, a TMPDIR of another user's), the next place is tried and the reason told once.
 class Folder {
 public:
     Folder() {
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "tw-fuzz-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
+        std::vector<fs::path> places{"/dev/shm"};
+        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) places.emplace_back(tmp);
+        places.emplace_back("/tmp");
+        for (const fs::path& place : places) {
+            std::string pattern = (place / "tw-fuzz-store-XXXXXX").string();
+            if (mkdtemp(pattern.data())) {
+                dir_ = pattern;
+                break;
+            }
+            std::fprintf(stderr, "fuzz_KeyValueStore: no folder of its own in %s (%s)%s\n",
+                         place.c_str(), std::strerror(errno),
+                         &place == &places.back() ? "" : "; trying the next place");
+        }
+        if (dir_.empty()) {
+            std::fprintf(stderr,
+                         "fuzz_KeyValueStore: set TMPDIR to a folder this user may write\n");
+            std::exit(1);
+        }
         tw::Log::SetStderrEnabled(false);
     }
     ~Folder() {

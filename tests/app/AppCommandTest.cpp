@@ -15,6 +15,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/testing/TempFolder.h"
+#include "game/ui/framework/PopupManager.h"
 #include "tests/app/RunApp.h"
 
 using apptest::kTables;
@@ -37,9 +38,33 @@ TEST(AppCommandTest, BadOptionsPrintUsageAndExitWithTwo) {
 }
 
 TEST(AppCommandTest, WithoutADisplayTheWindowedGameSaysSoAndPointsToHeadless) {
-    RunResult r = RunApp("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    const tw::TempFolder data("tw-app-no-display");
+    const std::string folder = data / "never-made";
+    RunResult r = RunApp("--frames 1 --data-dir " + folder,
+                         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    // A command that shows something, and said before anything starts up.
+    EXPECT_NE(r.output.find("--headless --fast --autoplay 3"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << r.output;
+}
+
+TEST(AppCommandTest, ABareHeadlessRunSaysOnceWhatItDoesAndHowToStop) {
+    const tw::TempFolder data("tw-app-bare-headless");
+    // Stopped from outside, as a person at the terminal would.
+    RunResult bare = RunApp("--headless --data-dir " + data.str(), "timeout -s INT 3 ");
+    const std::string hint =
+        "Headless: the game runs with no window and no input until it is "
+        "stopped (Ctrl+C)";
+    const size_t at = bare.output.find(hint);
+    ASSERT_NE(at, std::string::npos) << bare.output;
+    EXPECT_EQ(bare.output.find(hint, at + 1), std::string::npos) << bare.output;
+    EXPECT_NE(bare.output.find("--fast --autoplay 3"), std::string::npos) << bare.output;
+    // A run that ends by itself needs no hint.
+    for (const char* ends : {"--frames 5", "--seconds 0.1"}) {
+        RunResult r = RunApp(std::string("--headless ") + ends + " --data-dir " + data.str());
+        EXPECT_EQ(r.exitCode, 0) << ends << "\n" << r.output;
+        EXPECT_EQ(r.output.find("Headless:"), std::string::npos) << ends << "\n" << r.output;
+    }
 }
 
 TEST(AppOptionsTest, ParsesEveryOption) {
@@ -140,12 +165,20 @@ TEST(AppCommandTest, DeveloperKeysOnlyWithDevOrInADebugBuild) {
 }
 
 TEST(AppCommandTest, PopupOpensALabelOverTheMenuAndRefusesAnUnknownOne) {
-    const std::string dir = testing::TempDir() + "/tw-popup-preview-" + std::to_string(::getpid());
-    RunResult bad = RunApp("--headless --popup Nope --frames 1 --data-dir " + dir);
-    EXPECT_EQ(bad.exitCode, 1) << bad.output;
-    EXPECT_NE(bad.output.find("--popup needs a popup label"), std::string::npos) << bad.output;
-    RunResult r = RunApp("--headless --fast --popup SpinNewPopup --seconds 6 --data-dir " + dir);
+    const tw::TempFolder data("tw-popup-preview");
+    const std::string never = data / "never-made";
+    RunResult bad = RunApp("--headless --popup Nope --frames 1 --data-dir " + never);
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+    EXPECT_NE(bad.output.find("--popup needs a popup label, got 'Nope'"), std::string::npos)
+        << bad.output;
+    // Every label there is, named so the next try can be right; and refused before start-up.
+    for (UI::PopupManager::labels id : UI::PopupManager::kAllLabels)
+        EXPECT_NE(bad.output.find(std::string(UI::PopupManager::LabelName(id))), std::string::npos)
+            << UI::PopupManager::LabelName(id) << "\n"
+            << bad.output;
+    EXPECT_FALSE(std::filesystem::exists(never)) << bad.output;
+    RunResult r =
+        RunApp("--headless --fast --popup SpinNewPopup --seconds 6 --data-dir " + data.str());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Popup preview: SpinNewPopup"), std::string::npos) << r.output;
-    std::filesystem::remove_all(dir);
 }

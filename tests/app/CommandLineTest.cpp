@@ -69,6 +69,11 @@ const BadOption kBadOptions[] = {
     {{"--autoplay"}, "option --autoplay needs a value"},
     {{"--autoplay-report", "r.jsonl"}, "--autoplay-report writes what --autoplay plays"},
     {{"--autoplay-report", "", "--autoplay", "3"}, "option --autoplay-report needs a value"},
+    // Labels are told before start-up, with the ones there are.
+    {{"--popup", "Nope"}, "--popup needs a popup label, got 'Nope'; the labels are: "},
+    {{"--popup", "settingpopup"}, "got 'settingpopup'"},
+    {{"--popup", "None"}, "got 'None'"},
+    {{"--popup", "SettingPopup "}, "got 'SettingPopup '"},
 };
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirReason) {
