@@ -45,7 +45,9 @@ TEST(Random, RangesStayInsideTheirBoundsAndReachBothEnds) {
             sawLow |= v == c.from;
             sawHigh |= v == c.to - 1;
         }
-        if (c.to > c.from) EXPECT_TRUE(sawLow && sawHigh) << c.from << ".." << c.to;
+        if (c.to > c.from) {
+            EXPECT_TRUE(sawLow && sawHigh) << c.from << ".." << c.to;
+        }
     }
 }
 
