@@ -29,6 +29,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
     return r;
 }
 
+void SdlRenderer::ApplyWindowHints() {
+    // Touches come as touches only, not as a second, synthetic mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Landscape only, either way up, as the manifest says (sensorLandscape): a resizable window
+    // would otherwise let SDL's activity ask Android for portrait too.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, kWindowOrientations);
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& title, int width,
                                                          int height, bool vsync) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -37,12 +46,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->ownsVideo_ = true;
-    // Touches come as touches only, not as a second, synthetic mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Landscape only, either way up, as the manifest says (sensorLandscape): a resizable window
-    // would otherwise let SDL's activity ask Android for portrait too.
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, kWindowOrientations);
+    ApplyWindowHints();
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->window_) {

@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<SdlRenderer> CreateWindowed(const std::string& title, int width,
                                                        int height, bool vsync);
     ~SdlRenderer() override;
+    // The hints every window opens with (CreateWindowed sets them first): touch as touch only,
+    // and the phone's two landscapes as the only orientations.
+    static void ApplyWindowHints();
 
     Vec2 outputSize() const override;
     bool SavePng(const std::string& path) override;

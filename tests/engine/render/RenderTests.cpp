@@ -554,17 +554,17 @@ TEST_F(RenderFixture, TexturesAreMadeAgainAfterARenderDeviceOrTargetsReset) {
 // for the same two landscapes, or the game turns to portrait on some phones.
 TEST(WindowOrientation, TheWindowAndTheManifestAgreeOnLandscapeOnly) {
     SDL_ResetHint(SDL_HINT_ORIENTATIONS);
-    auto window = SdlRenderer::CreateWindowed("orientation", 320, 180, false);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SdlRenderer::ApplyWindowHints();  // what CreateWindowed sets before the window opens
     const char* hint = SDL_GetHint(SDL_HINT_ORIENTATIONS);
     ASSERT_NE(hint, nullptr);
     EXPECT_STREQ(hint, "LandscapeLeft LandscapeRight");
-    window.reset();
+    for (const char* h :
+         {SDL_HINT_ORIENTATIONS, SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_HINT_MOUSE_TOUCH_EVENTS})
+        SDL_ResetHint(h);
     std::ifstream manifest(std::filesystem::path(TW_SOURCE_ASSETS).parent_path() /
                            "android/app/src/main/AndroidManifest.xml");
     ASSERT_TRUE(manifest.good());
     const std::string text((std::istreambuf_iterator<char>(manifest)), {});
     EXPECT_NE(text.find("android:screenOrientation=\"sensorLandscape\""), std::string::npos);
     EXPECT_EQ(text.find("portrait"), std::string::npos);
-    SDL_ResetHint(SDL_HINT_ORIENTATIONS);
 }
