@@ -4,8 +4,15 @@ namespace tw {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(engine_);
+    // Rejection on the engine's own 64-bit draws rather than std::uniform_int_distribution, whose
+    // mapping each standard library chooses for itself: the same seed gives the same numbers on
+    // the desktop (libstdc++) and the phone (libc++), so a run replays alike on both.
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    const uint64_t skip = (0 - span) % span;  // 2^64 mod span: the uneven low end is drawn again
+    for (;;) {
+        const uint64_t x = engine_();
+        if (x >= skip) return static_cast<int>(minInclusive + static_cast<int64_t>(x % span));
+    }
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -28,7 +28,11 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     if (!rw) return false;
     const Sint64 size = SDL_RWsize(rw);
     std::string text;
-    if (size > 0) text.reserve(static_cast<size_t>(size));
+    // Reserved only for a believable size: a folder that SDL opened (on the phone a relative path
+    // is tried in the app's storage before the APK) reports an absurd one, and its first read
+    // fails below.
+    constexpr Sint64 kLargestShippedFile = Sint64{64} << 20;
+    if (size > 0 && size <= kLargestShippedFile) text.reserve(static_cast<size_t>(size));
     char chunk[16 * 1024];
     size_t n = 0;
     while ((n = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0)

@@ -58,6 +58,10 @@ public:
     virtual bool SavePng(const std::string& path) = 0;
     // Straight RGBA of the last finished frame at (x, y); nullopt without pixels.
     virtual std::optional<Color> ReadPixel(int x, int y) = 0;
+    // The graphics device lost its textures (a phone's GL context after the app came back, or
+    // its render targets were reset): forget them; each is made again from its atlas page's
+    // pixels, which stay in memory, the next time it is drawn.
+    virtual void ReleaseTextures() {}
 
 protected:
     virtual void Clear(Color c) = 0;

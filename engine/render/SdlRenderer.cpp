@@ -29,6 +29,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
     return r;
 }
 
+void SdlRenderer::ApplyWindowHints() {
+    // Touches come as touches only, not as a second, synthetic mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Landscape only, either way up, as the manifest says (sensorLandscape): a resizable window
+    // would otherwise let SDL's activity ask Android for portrait too.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, kWindowOrientations);
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& title, int width,
                                                          int height, bool vsync) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -37,9 +46,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->ownsVideo_ = true;
-    // Touches come as touches only, not as a second, synthetic mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    ApplyWindowHints();
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->window_) {
@@ -74,6 +81,12 @@ Vec2 SdlRenderer::outputSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderer::ReleaseTextures() {
+    for (auto& [uid, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const AtlasPage& page) {
     PageTexture& t = textures_[page.uid()];
     if (!t.texture) {
@@ -83,6 +96,7 @@ SDL_Texture* SdlRenderer::TextureFor(const AtlasPage& page) {
             Log::Error(std::string("Texture failed: ") + SDL_GetError());
             return nullptr;
         }
+        ++texturesMade_;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
         SDL_UpdateTexture(t.texture, nullptr, page.pixels(), page.width() * 4);

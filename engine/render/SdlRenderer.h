@@ -15,6 +15,9 @@ namespace tw {
 // SDL_Renderer backend: each batch is one SDL_RenderGeometry call. Either draws into a window
 // (hardware accelerated when available) or, offscreen, into a memory surface through SDL's
 // software renderer.
+// The orientations a window may take (SDL_HINT_ORIENTATIONS): the phone's two landscapes.
+inline constexpr const char* kWindowOrientations = "LandscapeLeft LandscapeRight";
+
 class SdlRenderer final : public Renderer {
 public:
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height);
@@ -22,6 +25,9 @@ public:
     static std::unique_ptr<SdlRenderer> CreateWindowed(const std::string& title, int width,
                                                        int height, bool vsync);
     ~SdlRenderer() override;
+    // The hints every window opens with (CreateWindowed sets them first): touch as touch only,
+    // and the phone's two landscapes as the only orientations.
+    static void ApplyWindowHints();
 
     Vec2 outputSize() const override;
     bool SavePng(const std::string& path) override;
@@ -29,6 +35,9 @@ public:
     // Window backend: keep a copy of the next frame before it is shown (screenshots).
     void CaptureNextFrame() { captureNext_ = true; }
     bool offscreen() const { return surface_ != nullptr; }
+    void ReleaseTextures() override;
+    // Textures made from atlas pages so far (each page once, and again after ReleaseTextures).
+    int texturesMade() const { return texturesMade_; }
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
 
@@ -47,6 +56,7 @@ private:
     SDL_Surface* surface_ = nullptr;   // offscreen target
     SDL_Surface* captured_ = nullptr;  // window: last captured frame
     bool captureNext_ = false;
+    int texturesMade_ = 0;
     struct PageTexture {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;

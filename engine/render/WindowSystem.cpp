@@ -107,6 +107,12 @@ void WindowSystem::HandleEvent(const SDL_Event& e) {
             SetPaused(false);
             DisplayChanged();  // the phone may have turned while the game was away
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Android drops the GL context's textures while the app is away (and some drivers
+            // its render targets): without new ones the screen would draw blank or garbage.
+            if (RenderSystem* render = RenderSystem::Find()) render->renderer().ReleaseTextures();
+            break;
         case SDL_DISPLAYEVENT:
             // Turning between the two landscapes keeps the size but swaps the cut-out's side.
             if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) DisplayChanged();

@@ -12,8 +12,9 @@ namespace tw {
 // The window's platform events, turned into engine input and lifecycle calls in phase 1: keys,
 // the mouse (pointer 0; -1 while hovering without a button), touch fingers (pointers 1, 2, ...),
 // F11 for fullscreen, the close button (quit), minimise / focus loss / going to the background
-// (pause), the phone's back key (Escape), and turns and resizes of the screen (the render system
-// reads the safe area again).
+// (pause), the phone's back key (Escape), turns and resizes of the screen (the render system
+// reads the safe area again), and a reset of the render device or its targets (the renderer makes
+// its textures again).
 class WindowSystem : public EngineSystem {
 public:
     explicit WindowSystem(SDL_Window* window) : window_(window) {}

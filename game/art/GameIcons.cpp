@@ -419,41 +419,42 @@ tw::SpriteRef XIcon() {
     });
 }
 
+void PaintTumblingRagdoll(IconPainter& p, int size, uint32_t tint) {
+    // Limp limbs flung out, the whole body turned as it flies.
+    Figure f;
+    f.head = {64, 30};
+    f.neck = {62, 47};
+    f.hip = {66, 80};
+    f.lElbow = {38, 42};
+    f.lHand = {22, 58};
+    f.rElbow = {90, 36};
+    f.rHand = {104, 18};
+    f.lKnee = {46, 96};
+    f.lFoot = {24, 104};
+    f.rKnee = {88, 98};
+    f.rFoot = {96, 122};
+    const float scale = static_cast<float>(size) / 150.f;
+    Figure t = Transformed(f, {64, 64}, 1, -28);
+    t = Transformed(t, {0, 0}, scale, 0);
+    const Vec2 shift{(size - 128 * scale) / 2 + 6 * scale, (size - 128 * scale) / 2 + 6 * scale};
+    for (Vec2* v : {&t.head, &t.neck, &t.hip, &t.lElbow, &t.lHand, &t.rElbow, &t.rHand, &t.lKnee,
+                    &t.lFoot, &t.rKnee, &t.rFoot})
+        *v = *v + shift;
+    DrawFigure(p, t, FromHex(tint));
+    // Dizzy cross eyes.
+    const Vec2 h = t.head;
+    const float s = t.headRadius / 15.f;
+    for (float dx : {-5.f, 6.f}) {
+        p.Line({h.x + (dx - 3) * s, h.y - 4 * s}, {h.x + (dx + 3) * s, h.y + 2 * s}, 2.5f * s,
+               Ink());
+        p.Line({h.x + (dx + 3) * s, h.y - 4 * s}, {h.x + (dx - 3) * s, h.y + 2 * s}, 2.5f * s,
+               Ink());
+    }
+}
+
 tw::SpriteRef TumblingRagdoll(int size, uint32_t tint) {
     return Cached("ragdoll/" + std::to_string(size) + "/" + std::to_string(tint), size,
-                  [&](IconPainter& p) {
-                      // Limp limbs flung out, the whole body turned as it flies.
-                      Figure f;
-                      f.head = {64, 30};
-                      f.neck = {62, 47};
-                      f.hip = {66, 80};
-                      f.lElbow = {38, 42};
-                      f.lHand = {22, 58};
-                      f.rElbow = {90, 36};
-                      f.rHand = {104, 18};
-                      f.lKnee = {46, 96};
-                      f.lFoot = {24, 104};
-                      f.rKnee = {88, 98};
-                      f.rFoot = {96, 122};
-                      const float scale = static_cast<float>(size) / 150.f;
-                      Figure t = Transformed(f, {64, 64}, 1, -28);
-                      t = Transformed(t, {0, 0}, scale, 0);
-                      const Vec2 shift{(size - 128 * scale) / 2 + 6 * scale,
-                                       (size - 128 * scale) / 2 + 6 * scale};
-                      for (Vec2* v : {&t.head, &t.neck, &t.hip, &t.lElbow, &t.lHand, &t.rElbow,
-                                      &t.rHand, &t.lKnee, &t.lFoot, &t.rKnee, &t.rFoot})
-                          *v = *v + shift;
-                      DrawFigure(p, t, FromHex(tint));
-                      // Dizzy cross eyes.
-                      const Vec2 h = t.head;
-                      const float s = t.headRadius / 15.f;
-                      for (float dx : {-5.f, 6.f}) {
-                          p.Line({h.x + (dx - 3) * s, h.y - 4 * s},
-                                 {h.x + (dx + 3) * s, h.y + 2 * s}, 2.5f * s, Ink());
-                          p.Line({h.x + (dx + 3) * s, h.y - 4 * s},
-                                 {h.x + (dx - 3) * s, h.y + 2 * s}, 2.5f * s, Ink());
-                      }
-                  });
+                  [&](IconPainter& p) { PaintTumblingRagdoll(p, size, tint); });
 }
 
 }  // namespace GameIcons

@@ -8,6 +8,10 @@
 #include "game/data/HeroRoster.h"
 #include "game/data/WeaponRoster.h"
 
+namespace tw {
+class IconPainter;
+}
+
 // The game's icon art, painted in code once per run and kept in the shared atlas, in the colours
 // of the Palette: every icon reads at thumb size on the dark blue-violet screens.
 namespace GameIcons {
@@ -33,5 +37,7 @@ tw::SpriteRef XIcon();
 
 // A limp stick figure tumbling head over heels: the start-up screen's ragdoll. `size` pixels.
 tw::SpriteRef TumblingRagdoll(int size, uint32_t tint);
+// The same figure painted onto a canvas of at least `size` pixels, at its top-left corner.
+void PaintTumblingRagdoll(tw::IconPainter& p, int size, uint32_t tint);
 
 }  // namespace GameIcons

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "game/art/GameIcons.h"
 
@@ -53,8 +54,10 @@ tw::GameObject& MakeCanvas(const std::string& name) {
 }
 
 void Backdrop(tw::GameObject& canvas) {
+    // Fills the whole screen, cut-outs included, under a screen kept inside the safe area.
     tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
     Rt(bg).Stretch();
+    bg.AddComponent<tw::SafeAreaFitter>(tw::SafeAreaFitter::Mode::Bleed);
     bg.AddComponent<tw::Image>(
         tw::Color::White(),
         tw::Shapes::Gradient(4, 256, FromHex(Palette::kDusk), FromHex(Palette::kNight)));

@@ -30,10 +30,15 @@ std::vector<std::string> AdEvents(tw::TestApp& app) {
 }
 
 // Knocks out the fighter and runs the frames of the knock-out pause.
+// Knocks out a fighter and runs until it is gone: 2.5 s of game time, which a hit's slow motion
+// elsewhere in the arena may stretch (how the others fight differs with the build's standard
+// library, whose sort and containers order ties their own way).
 void KnockOut(tw::TestApp& app, GameplayManager& match, const tw::Ref<GameObject>& fighter) {
     ASSERT_TRUE(fighter);
     match.CheckEndGame(*fighter.Get());
-    app.RunFor(GameplayManager::kKnockOutSeconds + 0.05);
+    app.RunFor(GameplayManager::kKnockOutSeconds - 0.05);
+    EXPECT_TRUE(fighter) << "still there before its 2.5 s are out";
+    EXPECT_TRUE(app.RunUntil([&] { return !fighter; }, 600));
 }
 
 // Knocks out the fighter whose fall ends the match and runs until the end (a hit's slow motion

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
@@ -24,6 +25,18 @@ constexpr Color kMuted = Color::RGBA(200, 192, 230);
 
 RectTransform& Rt(GameObject& g) {
     return UiFactory::RectOf(g);
+}
+
+// A full-screen layer whose controls stay inside the safe area (clear of a camera cut-out) while
+// its backdrop, which takes every touch, still covers the whole screen.
+GameObject& SafeLayer(GameObject& canvas, const std::string& name, Color backdrop) {
+    GameObject& root = UiFactory::CreateNode(canvas, name);
+    Rt(root).Stretch();
+    root.AddComponent<SafeAreaFitter>();
+    Image& back = UiFactory::CreateImage(root, "Backdrop", backdrop);
+    Rt(back.gameObject()).Stretch();
+    back.gameObject().AddComponent<SafeAreaFitter>(SafeAreaFitter::Mode::Bleed);
+    return root;
 }
 
 void Retire(Ref<GameObject>& g) {
@@ -64,11 +77,9 @@ GameObject* ServiceOverlay::root() const {
 
 void ServiceOverlay::ShowAd(FullScreenAd ad) {
     HideAd();
-    GameObject& root = UiFactory::CreateNode(Root(), "Ad");
+    // The backdrop takes every touch: nothing of the game below reacts while an ad is up.
+    GameObject& root = SafeLayer(Root(), "Ad", kBackdrop);
     ad_ = &root;
-    Rt(root).Stretch();
-    // Takes every touch: nothing of the game below reacts while an ad is up.
-    root.AddComponent<Image>(kBackdrop);
 
     // The advertisement itself: tapping it opens the advertiser's page.
     Image& creative = UiFactory::CreatePanel(root, "Creative", kPanel, 40);
@@ -154,15 +165,19 @@ void ServiceOverlay::ShowBanner(int bannerId, const std::string& unitId, AdPosit
     rt.SetPivot({0.5f, top ? 1.f : 0.f});
     rt.SetSizeDelta({0, 120});
     rt.SetAnchoredPosition({0, 0});
-    Image& badge = UiFactory::CreatePanel(strip.gameObject(), "Label", kBadge, 10);
+    // The strip runs from edge to edge; what it says stays clear of the cut-outs.
+    GameObject& content = UiFactory::CreateNode(strip.gameObject(), "Content");
+    Rt(content).Stretch();
+    content.AddComponent<SafeAreaFitter>();
+    Image& badge = UiFactory::CreatePanel(content, "Label", kBadge, 10);
     Rt(badge.gameObject()).Place({0, 0.5f}, {80, 48}, {24, 0}, {0, 0.5f});
     badge.SetRaycastTarget(false);
     Text& label = UiFactory::CreateText(badge.gameObject(), "Text", "Ad", 30, kInk);
     label.SetOutline(Color::Clear(), 0);
     label.SetRaycastTarget(false);
     Rt(label.gameObject()).Stretch();
-    Text& text = UiFactory::CreateText(strip.gameObject(), "Text",
-                                       "Tumbleweld test banner  ·  " + unitId, 34, Color::White());
+    Text& text = UiFactory::CreateText(content, "Text", "Tumbleweld test banner  ·  " + unitId, 34,
+                                       Color::White());
     text.SetRaycastTarget(false);
     Rt(text.gameObject()).Stretch(130, 0, 24, 0);
     Button& b = strip.gameObject().AddComponent<Button>();
@@ -190,10 +205,9 @@ int ServiceOverlay::visibleBannerCount() const {
 
 void ServiceOverlay::ShowPurchaseSheet(PurchaseSheet sheet) {
     Retire(sheet_);
-    GameObject& root = UiFactory::CreateNode(Root(), "PurchaseSheet");
+    // Dims the game and takes its touches.
+    GameObject& root = SafeLayer(Root(), "PurchaseSheet", Color::RGBA(0, 0, 0, 170));
     sheet_ = &root;
-    Rt(root).Stretch();
-    root.AddComponent<Image>(Color::RGBA(0, 0, 0, 170));  // dims the game and takes its touches
 
     Image& panel = UiFactory::CreatePanel(root, "Panel", kPanel, 40);
     Rt(panel.gameObject()).Place({0.5f, 0}, {1000, 620}, {0, 40}, {0.5f, 0});

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
@@ -32,8 +33,10 @@ tw::Color PlainColor() {
 
 tw::GameObject& BuildFrame(tw::GameObject& root, PopupDefinition& popup, tw::Vec2 size,
                            const std::string& title) {
+    // The popup sits inside the safe area; its dimmer still covers the whole screen.
     tw::Image& dimmer = tw::UiFactory::CreateImage(root, "Background", tw::Color::Clear());
     tw::UiFactory::RectOf(dimmer.gameObject()).Stretch();
+    dimmer.gameObject().AddComponent<tw::SafeAreaFitter>(tw::SafeAreaFitter::Mode::Bleed);
     tw::Image& panel = tw::UiFactory::CreatePanel(root, "Panel", PanelColor(), 36);
     tw::UiFactory::RectOf(panel.gameObject())
         .Place({0.5f, 0.5f}, {std::min(size.x, kSafeWidth), std::min(size.y, kMaxPanelHeight)},

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiFactory.h"
 #include "game/ui/framework/LoadingSpinner.h"
 #include "game/ui/framework/PopupManager.h"
@@ -12,10 +13,14 @@ namespace UI {
 
 namespace {
 
+// Every screen and popup is built under one of these, so each one lays out inside the safe area
+// the platform reports (clear of the camera cut-out), as the match's HUD does; their full-screen
+// backdrops reach back out to the edges (SafeAreaFitter::Mode::Bleed).
 tw::GameObject& Parent(tw::GameObject& canvas, const char* name) {
     tw::GameObject& g = tw::UiFactory::CreateNode(canvas, name);
     g.SetTag(name);
     tw::UiFactory::RectOf(g).Stretch();
+    g.AddComponent<tw::SafeAreaFitter>();
     return g;
 }
 }  // namespace

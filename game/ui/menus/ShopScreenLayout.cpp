@@ -114,7 +114,6 @@ void BoosterRow(tw::GameObject& safe, ShopScreen& screen) {
         const Offer& offer = offers[i];
         ShopScreen::BoosterItem item;
         item.id = offer.id;
-        tw::Ref<tw::Text> amount;
         UIButton& card = Card(row, "Booster" + std::to_string(offer.id),
                               offer.video ? kVideoPurple : kButtonBlue, CardX(i, count), offer.icon,
                               item.Icon, item.Count, item.Price);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -16,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RichText.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
 using namespace tw;
@@ -499,4 +503,68 @@ TEST(WindowSystemTest, PlatformEventsBecomeInputAndLifecycleCalls) {
     w.window.event = SDL_WINDOWEVENT_CLOSE;
     ws.HandleEvent(w);
     EXPECT_TRUE(app.engine().quitRequested());
+}
+
+namespace {
+std::vector<std::optional<Color>> Frame(Renderer& r) {
+    std::vector<std::optional<Color>> pixels;
+    const Vec2 size = r.outputSize();
+    for (int y = 0; y < static_cast<int>(size.y); ++y)
+        for (int x = 0; x < static_cast<int>(size.x); ++x)
+            pixels.push_back(r.ReadPixel(x, y));
+    return pixels;
+}
+}  // namespace
+
+// A phone that comes back from the background may have lost its GL textures; SDL says so with
+// one of two events, and the next frame must look as the last one did.
+TEST_F(RenderFixture, TexturesAreMadeAgainAfterARenderDeviceOrTargetsReset) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Install(PresentationMode::Offscreen);
+    app.engine().AddSystem(std::make_unique<WindowSystem>(nullptr));
+    MakeCamera(Color{0.1f, 0.2f, 0.3f, 1});
+    GameObject& square = GameObject::Create("Square");
+    square.AddComponent<SpriteRenderer>(Solid(Color{1, 0.5f, 0, 1}));
+    square.transform().SetLocalScale({3, 3});
+    GameObject& canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas.AddComponent<Canvas>();
+    Text& label = UiFactory::CreateText(canvas, "Label", "Back again", 24, Color::White());
+    UiFactory::RectOf(label.gameObject()).Place({0, 1}, {200, 40}, {10, -10}, {0, 1});
+    app.Step(2);
+    auto* sdl = dynamic_cast<SdlRenderer*>(&render->renderer());
+    ASSERT_NE(sdl, nullptr);
+    const auto before = Frame(*sdl);
+    const int made = sdl->texturesMade();
+    ASSERT_GE(made, 1) << "the atlas page the square and the letters are on";
+    for (Uint32 type : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+        const int madeBefore = sdl->texturesMade();
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        app.Step();
+        EXPECT_EQ(sdl->texturesMade(), madeBefore + made) << "every page made again, once";
+        EXPECT_TRUE(Frame(*sdl) == before) << "the frame after the reset looks as before it";
+        app.Step();
+        EXPECT_EQ(sdl->texturesMade(), madeBefore + made);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The phone's activity asks Android for the orientations the hint names; the manifest must ask
+// for the same two landscapes, or the game turns to portrait on some phones.
+TEST(WindowOrientation, TheWindowAndTheManifestAgreeOnLandscapeOnly) {
+    SDL_ResetHint(SDL_HINT_ORIENTATIONS);
+    SdlRenderer::ApplyWindowHints();  // what CreateWindowed sets before the window opens
+    const char* hint = SDL_GetHint(SDL_HINT_ORIENTATIONS);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_STREQ(hint, "LandscapeLeft LandscapeRight");
+    for (const char* h :
+         {SDL_HINT_ORIENTATIONS, SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_HINT_MOUSE_TOUCH_EVENTS})
+        SDL_ResetHint(h);
+    std::ifstream manifest(std::filesystem::path(TW_SOURCE_ASSETS).parent_path() /
+                           "android/app/src/main/AndroidManifest.xml");
+    ASSERT_TRUE(manifest.good());
+    const std::string text((std::istreambuf_iterator<char>(manifest)), {});
+    EXPECT_NE(text.find("android:screenOrientation=\"sensorLandscape\""), std::string::npos);
+    EXPECT_EQ(text.find("portrait"), std::string::npos);
 }

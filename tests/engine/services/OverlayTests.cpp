@@ -5,11 +5,14 @@
 
 #include "ServiceTestUtil.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/services/Services.h"
 #include "engine/services/local/LocalAdNetwork.h"
 #include "engine/services/local/LocalInAppStore.h"
 #include "engine/services/local/ServiceOverlay.h"
+#include "engine/testing/SafeAreaCheck.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Button.h"
@@ -191,6 +194,67 @@ TEST_F(OverlayTest, OverlaySurvivesSceneLoads) {
     app_.Step();
     EXPECT_NE(ui_.Find("ServiceOverlay/Ad"), nullptr);
     EXPECT_TRUE(controls_.AdShowing());
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A phone's cut-outs at the sides of three landscape shapes (16:9, 19.5:9, 21:9): the ad, the
+// banner and the purchase sheet keep every control and word clear of them, and their backdrops
+// still cover the whole screen.
+TEST_F(OverlayTest, AdBannerAndSheetStayInsideTheSafeArea) {
+    SheetListener listener;
+    StoreConfiguration config;
+    config.AddProduct("com.velquin.Tumbleweld.gem1", ProductType::Consumable);
+    Services::Get().store().Initialize(config, listener);
+    const struct {
+        Vec2 size;
+        ScreenInsets insets;
+    } cases[] = {{{1920, 1080}, {100, 100, 0, 0}},
+                 {{2340, 1080}, {100, 100, 0, 0}},
+                 {{2520, 1080}, {100, 100, 0, 0}},
+                 {{2340, 1080}, {0, 150, 0, 40}}};
+    RenderSystem* render = app_.engine().GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+    AdEvents e;
+    auto banner = Services::Get().ads().RequestBanner("strip", AdPosition::Bottom, {}, e);
+    auto ad = Services::Get().ads().RequestRewarded("video", {}, e);
+    app_.Step();
+    ad->Show();
+    app_.Step();
+    ASSERT_NE(listener.controller, nullptr);
+    listener.controller->InitiatePurchase("com.velquin.Tumbleweld.gem1");
+    app_.Step();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)));
+        static_cast<NullRenderer&>(render->renderer()).SetOutputSize(c.size);
+        render->SetSafeInsets(c.insets);
+        app_.Step();
+        for (const char* layer :
+             {"ServiceOverlay/Ad", "ServiceOverlay/Banner1", "ServiceOverlay/PurchaseSheet"}) {
+            GameObject* g = ui_.Find(layer);
+            ASSERT_NE(g, nullptr) << layer;
+            for (const std::string& line : ControlsOutsideSafeArea(*g))
+                ADD_FAILURE() << "in a cut-out: " << line;
+        }
+        for (const char* backdrop :
+             {"ServiceOverlay/Ad/Backdrop", "ServiceOverlay/PurchaseSheet/Backdrop"}) {
+            GameObject* g = ui_.Find(backdrop);
+            ASSERT_NE(g, nullptr) << backdrop;
+            Vec2 corners[4];
+            UiFactory::RectOf(*g).GetWorldCorners(corners);
+            const Rect r = Rect::Enclosing(corners);
+            EXPECT_NEAR(r.x, 0, 0.5f) << backdrop;
+            EXPECT_NEAR(r.width, c.size.x, 0.5f) << backdrop;
+            EXPECT_NEAR(r.height, c.size.y, 0.5f) << backdrop;
+        }
+        // The sheet is on top: its buttons moved in with the cut-out and still take the tap.
+        EXPECT_TRUE(ui_.IsTappable("ServiceOverlay/PurchaseSheet/Panel/Cancel"));
+    }
+    Services::Get().store().RemoveListener(listener);
 }
 
 }  // namespace
