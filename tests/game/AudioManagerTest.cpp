@@ -90,6 +90,7 @@ TEST_F(AudioManagerTest, EveryEffectMethodPlaysItsOwnClip) {
         {"clickBtn", [](AudioManager& a) { a.PlayClickButtonSoundNow(); }},
     };
     for (const Case& c : cases) {
+        app.Step();  // a frame each: a frame sounds one hit at most
         const size_t before = mixer.played().size();
         c.play(audio);
         ASSERT_EQ(mixer.played().size(), before + 1) << c.clip;
@@ -179,8 +180,11 @@ TEST_F(AudioManagerTest, SoundOffPlaysNothingAndCreatesNoPlayer) {
 }
 
 TEST_F(AudioManagerTest, OverlappingPlayersReturnToThePoolAfterTheirDelayAndAreReusedInOrder) {
-    for (int i = 0; i < 4; ++i)
+    // One hit a frame, four frames in a row: all four still sound together.
+    for (int i = 0; i < 4; ++i) {
         audio.PlayPunchSound();
+        app.Step();
+    }
     auto first = Players();
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(ActivePlayers(), 4);
@@ -196,8 +200,10 @@ TEST_F(AudioManagerTest, OverlappingPlayersReturnToThePoolAfterTheirDelayAndAreR
     std::vector<Ref<SoundItem>> order;
     for (SoundItem* s : first)
         order.emplace_back(s);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         audio.PlayBodySound();
+        app.Step();
+    }
     auto again = Players();
     ASSERT_EQ(again.size(), 4u);  // none created
     EXPECT_EQ(ActivePlayers(), 4);
@@ -247,9 +253,11 @@ TEST_F(AudioManagerTest, WeaponSoundOutOfRangePlaysNothing) {
 TEST_F(AudioManagerTest, HitsPickEveryVariantAtRandom) {
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) {
-        audio.PlayPunchSound();
-        audio.PlayKickSound();
-        audio.PlayBodySound();
+        for (auto play : {&AudioManager::PlayPunchSound, &AudioManager::PlayKickSound,
+                          &AudioManager::PlayBodySound}) {
+            (audio.*play)();
+            app.Step();
+        }
     }
     for (const std::string& n : EffectNames())
         seen.insert(n);
