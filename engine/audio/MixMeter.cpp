@@ -120,8 +120,9 @@ MixReading MeasureMix(const float* samples, size_t frames, int channels, int sam
     const float silent = 1.f / 32768.f;
     const size_t edgeFrames = static_cast<size_t>(sampleRate / 100);
     const size_t dropFrames = static_cast<size_t>(sampleRate / 50);
-    size_t quietRun = 0;
-    bool heardSound = false;
+    const float hushed = 0.001f;  // -60 dBFS: under it a stretch counts as a drop-out
+    size_t quietRun = 0, hushedRun = 0;
+    bool heardSound = false, heardLoud = false;
     float lastLoud = 0;
 
     for (size_t f = 0; f < frames; ++f) {
@@ -148,10 +149,16 @@ MixReading MeasureMix(const float* samples, size_t frames, int channels, int sam
             if (quietRun == edgeFrames && heardSound)
                 r.edgeIntoSilence = std::max(r.edgeIntoSilence, lastLoud);
         } else {
-            if (heardSound && quietRun >= dropFrames) ++r.dropOuts;
             quietRun = 0;
             heardSound = true;
             lastLoud = loudest;
+        }
+        if (loudest < hushed) {
+            ++hushedRun;
+        } else {
+            if (heardLoud && hushedRun >= dropFrames) ++r.dropOuts;
+            hushedRun = 0;
+            heardLoud = true;
         }
     }
     for (int c = 0; c < std::min(channels, 2); ++c)

@@ -16,7 +16,7 @@ struct MixReading {
     // The largest |sample| just before 10 ms or more of silence: a sound cut off dead leaves a
     // big one there, a fade leaves next to nothing.
     float edgeIntoSilence = 0;
-    // Silent stretches of 20 ms or more inside the signal (not at its ends).
+    // Stretches of 20 ms or more under -60 dBFS inside the signal (not at its ends).
     int dropOuts = 0;
 };
 

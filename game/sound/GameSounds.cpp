@@ -456,7 +456,7 @@ Instrument Bass(Wave wave, float amplitude) {
                       .envelope = {0.003f, 0.05f, 0.7f, 0.03f},
                       .amplitude = amplitude,
                       .duty = 0.5f,
-                      .gate = 0.8f,
+                      .gate = 0.9f,  // with its release it reaches the next note
                       .slideSemitones = 0.3f};
 }
 
