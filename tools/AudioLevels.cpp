@@ -9,6 +9,7 @@
 //   audio_levels --raw FILE [RATE [CHANNELS]]
 //                                          the same figures of a 16-bit little-endian capture,
 //                                          e.g. SDL's disk audio driver's (44100 Hz, 2 channels)
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -242,6 +243,17 @@ private:
 
     // Each effect alone at full volume against the music as the music source plays it.
     void Effects() {
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        const Clock::time_point t0 = Clock::now();
+        GameSounds::MakeEffects();
+        const Clock::time_point t1 = Clock::now();
+        GameSounds::MasterSong(GameSounds::MenuSong());
+        const Clock::time_point t2 = Clock::now();
+        std::printf("synthesis at %d Hz: effects %.1f ms, menu loop %.1f ms\n",
+                    GameSounds::kSampleRate, ms(t0, t1), ms(t1, t2));
         const GameSoundSet& s = GameSounds::Shared();
         auto loudness = [](const tw::ClipRef& c, float volume) {
             const std::vector<float>& v = c->floatSamples();

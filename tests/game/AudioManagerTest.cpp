@@ -350,3 +350,53 @@ TEST_F(AudioManagerTest, ManagerAndItsPlayersSurviveSceneLoadsAndDuplicatesAreRe
     EXPECT_EQ(FindGameObject("AudioCopy"), nullptr);
     EXPECT_TRUE(audio.musicSource->isPlaying());
 }
+
+// Both fighters' detectors report one contact, and a tangle of limbs reports many: a frame
+// sounds one hit, the loudest asked for, on one player; a weapon's own sound has its own slot.
+TEST_F(AudioManagerTest, OneHitAFrameTheLoudestWinsAndAWeaponSoundsBesideIt) {
+    auto tone = [](const char* name, float amplitude) {
+        return Synth::ToClip(Synth::Render(Synth::Tone{.duration = 0.2f, .amplitude = amplitude},
+                                           GameSounds::kSampleRate),
+                             name);
+    };
+    audio.punchAtk = {tone("quiet", 0.1f)};
+    audio.kickAtk = {tone("loud", 0.8f)};
+    audio.bodyAtk = {tone("middle", 0.4f)};
+    audio.PlayPunchSound();
+    audio.PlayKickSound();
+    audio.PlayBodySound();
+    audio.PlayPunchSound();
+    audio.PlayWeaponSound(2);
+    audio.PlayWeaponSound(2);
+    EXPECT_EQ(ActivePlayers(), 2);
+    std::vector<std::string> sounding = mixer.SoundingClips();
+    std::sort(sounding.begin(), sounding.end());
+    EXPECT_EQ(sounding, (std::vector<std::string>{"loud", "weapon2"}));
+
+    // The next frame is free again.
+    app.Step();
+    audio.PlayPunchSound();
+    EXPECT_EQ(ActivePlayers(), 3);
+    EXPECT_EQ(mixer.PlayCount("quiet"), 2);
+}
+
+// The music fades rather than cuts, and while the game is paused (time scale 0) it rests at its
+// place, coming back where it was.
+TEST_F(AudioManagerTest, MusicFadesAndRestsWhileTheGameIsPaused) {
+    app.LoadScene("MainMenu");
+    audio.TurnOnBgMenu();
+    ASSERT_TRUE(audio.musicSource);
+    EXPECT_EQ(audio.musicSource->fade(), AudioManager::kMusicFade);
+    ASSERT_FALSE(mixer.played().empty());
+    const VoiceId music = mixer.played().back().voice;
+    EXPECT_GT(mixer.played().back().volume, 0.f);
+
+    Time::SetTimeScale(0);
+    app.Step();
+    EXPECT_EQ(mixer.VolumeOf(music), 0.f);
+    EXPECT_TRUE(audio.musicSource->isPlaying());
+    Time::SetTimeScale(1);
+    app.Step();
+    EXPECT_FLOAT_EQ(mixer.VolumeOf(music), AudioManager::kMusicVolume);
+    EXPECT_EQ(mixer.PlayCount("BgMenu"), 1);  // resumed, not started again
+}
