@@ -75,6 +75,20 @@ double MeanLoudness(const float* samples, size_t frames, int channels, int sampl
 double LoudestWindow(const float* samples, size_t frames, int channels, int sampleRate,
                      double window) {
     if (frames == 0 || channels <= 0 || sampleRate <= 0) return -200.0;
+    // Silence before and after the sound (under -60 dBFS) is not part of it.
+    auto quiet = [&](size_t f) {
+        for (int c = 0; c < channels; ++c)
+            if (std::fabs(samples[f * channels + c]) >= 0.001f) return false;
+        return true;
+    };
+    size_t first = 0, end = frames;
+    while (first < end && quiet(first))
+        ++first;
+    while (end > first && quiet(end - 1))
+        --end;
+    if (first == end) return -200.0;
+    samples += first * channels;
+    frames = end - first;
     const int weighted = std::min(channels, 2);
     std::vector<Biquad> shelf(weighted, Shelf(sampleRate)), high(weighted, HighPass(sampleRate));
     // Power per 10 ms step, then the loudest run of steps that fills the window.

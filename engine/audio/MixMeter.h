@@ -28,7 +28,8 @@ inline MixReading MeasureMix(const std::vector<float>& samples, int channels, in
 
 // K-weighted loudness over the whole signal, ungated. LUFS; -200 for silence.
 double MeanLoudness(const float* samples, size_t frames, int channels, int sampleRate);
-// K-weighted loudness of the loudest `window` seconds (the whole signal when it is shorter): how
+// K-weighted loudness of the loudest `window` seconds (the whole sound, without the silence before
+// and after it, when it is shorter): how
 // loud a short sound is at its loudest, where the 400 ms blocks of the integrated figure would
 // average it with the silence around it. Windows step by 10 ms.
 double LoudestWindow(const float* samples, size_t frames, int channels, int sampleRate,

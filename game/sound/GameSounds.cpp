@@ -81,6 +81,8 @@ double EffectLoudness(const Buffer& b) {
 // thin sound that would then sit too close to the music is raised until it is loud enough, as
 // far as a peak of -3 dBFS allows.
 tw::ClipRef Finish(Buffer b, std::string name, float peak = GameSounds::kEffectPeak) {
+    // Room for the filter's own tail: cut off, a short clip would keep part of its offset.
+    b.samples.resize(b.samples.size() + SampleCount(0.04, b.sampleRate), 0.f);
     HighPass(b, 20.f);
     FadeOut(b, 0.004);
     Normalize(b, peak);
