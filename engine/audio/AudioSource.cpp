@@ -24,7 +24,7 @@ void AudioSource::SetClip(ClipRef clip) {
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     if (AudioMixer* m = Mixer()) {
-        if (voice_) m->SetVolume(voice_, EffectiveVolume());
+        if (voice_) m->FadeTo(voice_, EffectiveVolume(), fade_);
         for (const OneShot& s : oneShots_)
             m->SetVolume(s.voice, EffectiveVolume() * s.scale);
     }
@@ -39,15 +39,18 @@ void AudioSource::SetMute(bool mute) {
 void AudioSource::Play() {
     if (!clip_ || !isActiveAndEnabled()) return;
     AudioMixer* m = Mixer();
-    if (m && voice_) m->Stop(voice_);
+    if (m && voice_) m->FadeOut(voice_, fade_);
     voice_ = 0;
     playing_ = true;
     playingLoop_ = loop_;
     startTime_ = Time::unscaledTime();
-    if (m) voice_ = m->Play(clip_, VoiceSettings{EffectiveVolume(), loop_, false});
+    if (m) voice_ = m->Play(clip_, VoiceSettings{EffectiveVolume(), loop_, false, fade_});
 }
 
 void AudioSource::Stop() {
+    // Its own clip fades; the one-shots only lose their click.
+    if (AudioMixer* m = Mixer(); m && voice_) m->FadeOut(voice_, fade_);
+    voice_ = 0;
     StopAllVoices();
 }
 

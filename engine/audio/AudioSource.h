@@ -26,6 +26,10 @@ public:
     bool loop() const { return loop_; }
     // Takes effect at the next Play.
     void SetLoop(bool loop) { loop_ = loop; }
+    // Seconds over which its own clip fades in on Play, out on Stop, and glides on a volume
+    // change (music wants a tenth of a second; 0 leaves only the backend's de-click).
+    float fade() const { return fade_; }
+    void SetFade(float seconds) { fade_ = seconds > 0 ? seconds : 0.f; }
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool value) { playOnAwake_ = value; }
 
@@ -53,6 +57,7 @@ private:
     bool mute_ = false;
     bool loop_ = false;
     bool playOnAwake_ = false;
+    float fade_ = 0.f;
 
     bool playing_ = false;
     bool playingLoop_ = false;

@@ -1,12 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/audio/AudioMixer.h"
-
-struct Mix_Chunk;
+#include "engine/audio/VoiceMixer.h"
 
 namespace tw {
 
@@ -17,8 +14,9 @@ struct SdlAudioFormat {
     int chunkSize = 1024;  // device buffer in frames: ~23 ms at 44.1 kHz
 };
 
-// Plays through SDL2_mixer: one mixer channel per voice, clips converted once to the device's
-// format and kept while anything holds the clip.
+// Plays through the audio device that SDL2_mixer opens. The mix itself is the engine's
+// VoiceMixer (fades, limiter), handed to SDL_mixer as its music hook, so SDL's own channels never
+// add up and saturate.
 class SdlAudioMixer final : public AudioMixer {
 public:
     // Opens the audio device (SDL_AUDIODRIVER picks the driver; "dummy" works without hardware).
@@ -31,36 +29,26 @@ public:
 
     VoiceId Play(const ClipRef& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice) override;
+    void FadeOut(VoiceId voice, float seconds) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void FadeTo(VoiceId voice, float volume, float seconds) override;
     bool IsSounding(VoiceId voice) const override;
     void SetPaused(bool paused) override;
     void Update() override;
     const char* backendName() const override { return "sdl_mixer"; }
 
     // The device's actual format after opening.
-    int frequency() const { return frequency_; }
-    int outputChannels() const { return outputChannels_; }
-    int mixerChannels() const { return mixerChannels_; }
-    size_t cachedClipCount() const { return chunks_.size(); }
+    int frequency() const { return mix_->frequency(); }
+    int outputChannels() const { return mix_->channels(); }
+    // Voice slots: they grow with the most voices at once rather than drop a sound.
+    int mixerChannels() const { return static_cast<int>(mix_->voiceSlots()); }
+    size_t cachedClipCount() const { return mix_->cachedClipCount(); }
 
 private:
     SdlAudioMixer() = default;
-    struct Converted {
-        ClipRef clip;
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk = nullptr;
-    };
-    Mix_Chunk* ChunkFor(const ClipRef& clip);
-    int ChannelOf(VoiceId voice) const;
+    static void Fill(void* self, unsigned char* stream, int bytes);
 
-    int frequency_ = 0;
-    int outputChannels_ = 0;
-    int mixerChannels_ = 0;
-    std::unordered_map<uint64_t, Converted> chunks_;
-    // The voice sounding on each mixer channel, 0 if none. A voice is found by scanning this
-    // (a few dozen channels at most), so a start allocates nothing.
-    std::vector<VoiceId> channelVoice_;
-    VoiceId next_ = 1;
+    std::unique_ptr<VoiceMixer> mix_;
 };
 
 }  // namespace tw

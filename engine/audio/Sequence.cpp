@@ -171,7 +171,10 @@ Buffer RenderSong(const Song& song, int sampleRate, float peak) {
                     Tone tone{.wave = ins.wave,
                               .frequency = NoteFrequency(note + ins.slideSemitones),
                               .endFrequency = ins.slideSemitones != 0 ? NoteFrequency(note) : 0.f,
-                              .duration = static_cast<float>(e.steps * step * ins.gate),
+                              // Held for the gated length, then released: the release
+                              // rings past the note-off instead of eating into the note.
+                              .duration = static_cast<float>(e.steps * step * ins.gate +
+                                                             ins.envelope.release),
                               .amplitude = ins.amplitude,
                               .duty = ins.duty,
                               .envelope = ins.envelope,

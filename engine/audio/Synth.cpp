@@ -241,6 +241,33 @@ void LowPass(Buffer& buffer, float cutoffHz) {
     }
 }
 
+void HighPass(Buffer& buffer, float cutoffHz, bool loop) {
+    const size_t n = buffer.samples.size();
+    if (n == 0 || buffer.sampleRate <= 0) return;
+    const double k =
+        std::tan(std::numbers::pi * std::clamp<double>(cutoffHz, 1.0, buffer.sampleRate * 0.45) /
+                 buffer.sampleRate);
+    const double q = std::numbers::sqrt2 / 2;
+    const double a0 = 1 + k / q + k * k;
+    const double b0 = 1 / a0, b1 = -2 / a0, b2 = 1 / a0;
+    const double a1 = 2 * (k * k - 1) / a0, a2 = (1 - k / q + k * k) / a0;
+    double z1 = 0, z2 = 0;
+    auto run = [&](float x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return static_cast<float>(y);
+    };
+    if (loop) {
+        // Settle the filter on the loop's last second before filtering the loop itself.
+        const size_t prime = std::min(n, static_cast<size_t>(buffer.sampleRate));
+        for (size_t i = n - prime; i < n; ++i)
+            run(buffer.samples[i]);
+    }
+    for (float& s : buffer.samples)
+        s = run(s);
+}
+
 void FadeOut(Buffer& buffer, double seconds) {
     const size_t n = buffer.samples.size();
     const size_t fade = std::min(n, Samples(seconds, buffer.sampleRate));

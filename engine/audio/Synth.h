@@ -77,6 +77,10 @@ void Gain(Buffer& buffer, float gain);
 void Normalize(Buffer& buffer, float peak = 0.9f);
 // One-pole filter; gentle, cheap and stable.
 void LowPass(Buffer& buffer, float cutoffHz);
+// Second-order Butterworth high pass: takes out DC and the rumble under `cutoffHz` (pulse waves
+// of unequal duty carry a DC offset). A `loop` is filtered as if it had played once already, so
+// its seam stays seamless.
+void HighPass(Buffer& buffer, float cutoffHz = 20.f, bool loop = false);
 // Fades the last `seconds` to zero (avoids clicks at cut ends).
 void FadeOut(Buffer& buffer, double seconds);
 float Peak(const Buffer& buffer);

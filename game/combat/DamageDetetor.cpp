@@ -247,7 +247,10 @@ void DamageDetetor::PlaySound(const DamageDetetor& opponent) const {
             audio.PlayKickSound();
             break;
         case BodyType::Weapon:
-            if (opponent.weaponDetail) audio.PlayPunchSound();
+            if (opponent.weaponDetail) {
+                audio.PlayPunchSound();
+                audio.PlayWeaponSound(opponent.weaponDetail->ID);  // the blade's own ring
+            }
             break;
     }
 }

@@ -255,6 +255,7 @@ void DailyRewardPopup::LoadRemainingTime(tw::TimeSpan timeSpan) {
 }
 
 void DailyRewardPopup::OnClickClosePopup() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
     PopupManager::Instance().CloseAllPopup();
 }
 

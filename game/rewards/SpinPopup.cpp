@@ -17,6 +17,7 @@
 #include "game/rewards/ItemNewSpin.h"
 #include "game/rewards/LuckyWheel.h"
 #include "game/rewards/SpinItem.h"
+#include "game/services/AudioManager.h"
 
 namespace UI {
 
@@ -68,6 +69,7 @@ void SpinPopup::OnClickLuckySpin() {
 }
 
 void SpinPopup::OnClickClosePopup() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
     PopupManager::Instance().CloseAllPopup();
 }
 

@@ -19,6 +19,7 @@
 #include "game/rewards/ClaimCountdown.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
+#include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 
@@ -149,6 +150,7 @@ void TimeRewardPopup::GetReward(bool x2) {
 }
 
 void TimeRewardPopup::OnClickClosePopup() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
     PopupManager::Instance().CloseAllPopup();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ObjectPool.h"
 #include "game/services/SoundItem.h"
@@ -29,6 +30,7 @@ void AudioManager::OnAwake() {
         auto& source = music.AddComponent<tw::AudioSource>();
         source.SetLoop(true);
         source.SetVolume(kMusicVolume);
+        source.SetFade(kMusicFade);
         musicSource = tw::Ref<tw::AudioSource>(source);
     }
     if (soundSourceTemplate.empty()) {
@@ -112,6 +114,14 @@ void AudioManager::CheckBgMusic() {
     }
 }
 
+void AudioManager::Update() {
+    // A paused game (the pause menu stops time) holds the music silent at its place; it comes
+    // back where it was when play resumes.
+    if (!musicSource) return;
+    const float wanted = tw::Time::timeScale() == 0.f ? 0.f : kMusicVolume;
+    if (musicSource->volume() != wanted) musicSource->SetVolume(wanted);
+}
+
 // --- effects ----------------------------------------------------------------------------------
 
 void AudioManager::PlayEffect(const tw::ClipRef& clip) {
@@ -119,9 +129,26 @@ void AudioManager::PlayEffect(const tw::ClipRef& clip) {
     SpawnSoundObj(clip);
 }
 
-void AudioManager::PlayRandom(const std::vector<tw::ClipRef>& clips) {
+void AudioManager::PlayOncePerFrame(FrameSlot& slot, const tw::ClipRef& clip) {
+    if (!clip) return;
+    const int64_t frame = tw::Time::frameCount();
+    const double level = clip->Rms();
+    if (slot.frame == frame && slot.item) {
+        if (level > slot.level) {
+            slot.item->SwapClip(clip);
+            slot.level = level;
+        }
+        return;
+    }
+    slot.frame = frame;
+    slot.level = level;
+    slot.item = tw::Ref<SoundItem>(Spawn(clip));
+}
+
+void AudioManager::PlayHit(const std::vector<tw::ClipRef>& clips) {
     if (!SoundOn() || clips.empty()) return;
-    SpawnSoundObj(clips[tw::Random::Shared().Range(0, static_cast<int>(clips.size()))]);
+    PlayOncePerFrame(hitSlot_,
+                     clips[tw::Random::Shared().Range(0, static_cast<int>(clips.size()))]);
 }
 
 void AudioManager::PlayClickButtonSound() {
@@ -134,19 +161,19 @@ void AudioManager::PlayUnlockHeroSound() {
     PlayEffect(heroUnlock);
 }
 void AudioManager::PlayPunchSound() {
-    PlayRandom(punchAtk);
+    PlayHit(punchAtk);
 }
 void AudioManager::PlayKickSound() {
-    PlayRandom(kickAtk);
+    PlayHit(kickAtk);
 }
 void AudioManager::PlayBodySound() {
-    PlayRandom(bodyAtk);
+    PlayHit(bodyAtk);
 }
 
 void AudioManager::PlayWeaponSound(int indx) {
     if (!SoundOn()) return;
     if (indx < 0 || indx >= static_cast<int>(weapon.size())) return;
-    SpawnSoundObj(weapon[indx]);
+    PlayOncePerFrame(weaponSlot_, weapon[indx]);
 }
 
 void AudioManager::PlayAddGoldSound() {
@@ -200,20 +227,25 @@ void AudioManager::PlayClickButtonSoundNow() {
 }
 
 void AudioManager::SpawnSoundObj(const tw::ClipRef& clip) {
+    Spawn(clip);
+}
+
+SoundItem* AudioManager::Spawn(const tw::ClipRef& clip) {
     SoundItem* item = ObjectPool::Get<SoundItem>(std::type_index(typeid(SoundItem)));
     if (!item) {
         const tw::Template* tpl = tw::Resources::Load(soundSourceTemplate);
         if (!tpl) {
             tw::Log::Error("AudioManager: no sound player template at " + soundSourceTemplate);
-            return;
+            return nullptr;
         }
         item = tw::Instantiate(*tpl, &transform()).GetComponent<SoundItem>();
         if (!item) {
             tw::Log::Error("AudioManager: the sound player template has no SoundItem");
-            return;
+            return nullptr;
         }
     }
     item->gameObject().SetActive(true);
     item->transform().SetParent(&transform(), false);
     item->PlaySound(clip);
+    return item;
 }

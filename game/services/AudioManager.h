@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,14 @@
 #include "engine/audio/AudioSource.h"
 #include "game/core/Singleton.h"
 
+class SoundItem;
+
 // Plays the background music on one source and every effect on a pooled sound player, so effects
 // overlap. The player's "ST_MUSIC" and "ST_SOUND" settings are read on every call.
+//
+// Mixing rules: the music fades in and out (never cut) and fades away while the game is paused
+// (time scale 0); a frame sounds at most one hit (the loudest asked for wins) and one weapon
+// sound, since both fighters' detectors report the same contact and stacked hits only distort.
 class AudioManager : public Singleton<AudioManager> {
 public:
     // Settings. Left empty they are filled at set-up with the game's synthesized sounds.
@@ -24,7 +31,9 @@ public:
     static constexpr const char* kMusicKey = "ST_MUSIC";
     static constexpr const char* kSoundKey = "ST_SOUND";
     // Music sits under the effects so hits and coins stay clear.
-    static constexpr float kMusicVolume = 0.6f;
+    static constexpr float kMusicVolume = 0.7f;
+    // Seconds of the music's fades: starts, stops, pauses, changes of clip.
+    static constexpr float kMusicFade = 0.12f;
 
     // Music.
     void TurnOnBgMenu();
@@ -60,6 +69,8 @@ public:
 
     void SpawnSoundObj(const tw::ClipRef& clip);
 
+    void Update() override;
+
 protected:
     void OnAwake() override;
 
@@ -67,6 +78,17 @@ private:
     static bool MusicOn();
     static bool SoundOn();
     void PlayEffect(const tw::ClipRef& clip);
-    void PlayRandom(const std::vector<tw::ClipRef>& clips);
+    SoundItem* Spawn(const tw::ClipRef& clip);
+    // One sound per frame in `slot`: a louder clip asked for in the same frame takes over the
+    // player started for the first.
+    struct FrameSlot {
+        int64_t frame = -1;
+        tw::Ref<SoundItem> item;
+        double level = 0;
+    };
+    void PlayOncePerFrame(FrameSlot& slot, const tw::ClipRef& clip);
+    void PlayHit(const std::vector<tw::ClipRef>& clips);
     tw::ClipRef RandomMatchClip() const;
+
+    FrameSlot hitSlot_, weaponSlot_;
 };

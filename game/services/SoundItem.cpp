@@ -14,6 +14,12 @@ void SoundItem::PlaySound(const tw::ClipRef& clip) {
     StartRoutine(ReturnToPool());
 }
 
+void SoundItem::SwapClip(const tw::ClipRef& clip) {
+    if (!clip || !soundSource) return;
+    soundSource->SetClip(clip);
+    soundSource->Play();
+}
+
 tw::Routine SoundItem::ReturnToPool() {
     co_await tw::WaitForSeconds{delay};
     ObjectPool::Set(std::type_index(typeid(SoundItem)), *this);

@@ -16,6 +16,8 @@ public:
     tw::Ref<tw::AudioSource> soundSource;
 
     void PlaySound(const tw::ClipRef& clip);
+    // Plays `clip` instead of the one started, keeping the player's time until it returns.
+    void SwapClip(const tw::ClipRef& clip);
 
     // Registers the sound player template (a SoundItem with its own audio source) unless a
     // template is registered under the path already.

@@ -1,7 +1,10 @@
 #include "game/sound/GameSounds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/audio/MixMeter.h"
 #include "engine/audio/Synth.h"
 
 using namespace tw::Synth;
@@ -65,9 +68,29 @@ void Echo(Buffer& b, double delay, float feedback, int repeats) {
         MixInto(b, dry, delay * i, gain);
 }
 
-tw::ClipRef Finish(Buffer b, std::string name, float peak = 0.8f) {
+// How loud a mono clip is when it plays on both speakers at full volume: over its whole length
+// (music), or in its loudest tenth of a second (an effect).
+double StereoLoudness(const Buffer& b) {
+    return tw::MeanLoudness(b.samples.data(), b.samples.size(), 1, b.sampleRate) + 3.0103;
+}
+double EffectLoudness(const Buffer& b) {
+    return tw::LoudestWindow(b.samples.data(), b.samples.size(), 1, b.sampleRate) + 3.0103;
+}
+
+// Every effect: no DC or rumble, no click at its ends, its peak at `peak` (about -6 dBFS). A
+// thin sound that would then sit too close to the music is raised until it is loud enough, as
+// far as a peak of -3 dBFS allows.
+tw::ClipRef Finish(Buffer b, std::string name, float peak = GameSounds::kEffectPeak) {
+    // Room for the filter's own tail: cut off, a short clip would keep part of its offset.
+    b.samples.resize(b.samples.size() + SampleCount(0.04, b.sampleRate), 0.f);
+    HighPass(b, 20.f);
     FadeOut(b, 0.004);
     Normalize(b, peak);
+    const double short_ = GameSounds::kEffectLoudness - EffectLoudness(b);
+    if (short_ > 0) {
+        const float most = 0.708f / std::max(1e-6f, Peak(b));
+        Gain(b, std::min(most, static_cast<float>(std::pow(10.0, short_ / 20.0))));
+    }
     return ToClip(b, std::move(name));
 }
 
@@ -82,21 +105,21 @@ tw::ClipRef Click() {
     Buffer b = Slide(Wave::Square, 1400, 800, 0.035f, 0.5f, {0.0005f, 0.008f, 0.3f, 0.02f}, 0.25f);
     MixInto(b, Burst(NoiseColor::HighPass, 3000, 0.01f, 0.25f, {0.0005f, 0.003f, 0.2f, 0.005f}, 3),
             0);
-    return Finish(b, "clickBtn", 0.6f);
+    return Finish(b, "clickBtn");
 }
 
 tw::ClipRef Toggle(bool on) {
     const float a = on ? 84 : 79, b = on ? 91 : 72;  // C6 -> G6 up, G5 -> C5 down
     Buffer out = Note(Wave::Square, a, 0.05f, 0.4f, kBlip, 0.25f);
     MixInto(out, Note(Wave::Square, b, 0.08f, 0.4f, kBlip, 0.25f), 0.055);
-    return Finish(out, on ? "ToggleOn" : "ToggleOff", 0.45f);
+    return Finish(out, on ? "ToggleOn" : "ToggleOff");
 }
 
 tw::ClipRef HeroSelect() {
     Buffer b = Arpeggio(Wave::Triangle, {76, 81}, 0.06f, 0.12f, 0.5f, kPluck);
     MixInto(b, Arpeggio(Wave::Square, {88, 93}, 0.06f, 0.08f, 0.12f, kBlip, 0.125f), 0);
     Echo(b, 0.09, 0.35f, 2);
-    return Finish(b, "heroSelect", 0.7f);
+    return Finish(b, "heroSelect");
 }
 
 tw::ClipRef HeroUnlock() {
@@ -126,7 +149,7 @@ tw::ClipRef AddGold() {
     // The classic two-note coin: a short low step, then a ringing high one.
     Buffer b = Note(Wave::Square, 83, 0.07f, 0.4f, kBlip);
     MixInto(b, Note(Wave::Square, 88, 0.32f, 0.4f, {0.001f, 0.08f, 0.4f, 0.2f}), 0.07);
-    return Finish(b, "addGold", 0.65f);
+    return Finish(b, "addGold");
 }
 
 tw::ClipRef AddGem() {
@@ -134,13 +157,13 @@ tw::ClipRef AddGem() {
     Buffer b = Arpeggio(Wave::Triangle, {88, 95, 100}, 0.045f, 0.18f, 0.45f, kBell);
     MixInto(b, Arpeggio(Wave::Sine, {100, 107, 112}, 0.045f, 0.15f, 0.15f, kBell), 0.01);
     Echo(b, 0.08, 0.4f, 3);
-    return Finish(b, "addGem", 0.65f);
+    return Finish(b, "addGem");
 }
 
 tw::ClipRef RemoveGemGold() {
     Buffer b = Arpeggio(Wave::Square, {79, 74}, 0.06f, 0.09f, 0.35f, kBlip, 0.125f);
     MixInto(b, Burst(NoiseColor::LowPass, 2500, 0.05f, 0.12f, kPercussive, 7), 0);
-    return Finish(b, "removeGemGold", 0.5f);
+    return Finish(b, "removeGemGold");
 }
 
 // --- wheels -----------------------------------------------------------------------------------
@@ -154,7 +177,7 @@ tw::ClipRef WheelTick(bool special) {
             Burst(NoiseColor::HighPass, 4000, 0.006f, 0.2f, {0.0002f, 0.002f, 0.3f, 0.003f},
                   special ? 13u : 11u),
             0);
-    return Finish(b, special ? "spin2" : "spin1", 0.5f);
+    return Finish(b, special ? "spin2" : "spin1");
 }
 
 tw::ClipRef RewardReveal() {
@@ -187,7 +210,7 @@ tw::ClipRef BoosterBlood() {
                        R),
                 0.08 * i++);
     MixInto(b, Slide(Wave::Sine, 400, 1200, 0.6f, 0.2f, {0.1f, 0.1f, 0.8f, 0.2f}), 0);
-    return Finish(b, "boosterBlood", 0.7f);
+    return Finish(b, "boosterBlood");
 }
 
 tw::ClipRef BoosterPower() {
@@ -224,7 +247,7 @@ Buffer BladeRing(float seconds, float pitch, uint32_t seed) {
 tw::ClipRef BoosterWeapon() {
     Buffer b = Burst(NoiseColor::HighPass, 1500, 0.3f, 0.35f, {0.05f, 0.1f, 0.6f, 0.12f}, 19, 7000);
     MixInto(b, BladeRing(0.5f, 1250, 21), 0.2);
-    return Finish(b, "boosterWeapon", 0.7f);
+    return Finish(b, "boosterWeapon");
 }
 
 // --- hits -------------------------------------------------------------------------------------
@@ -262,9 +285,9 @@ std::vector<tw::ClipRef> BodyHits() {
     const float pitch[] = {260, 230, 290};
     for (int i = 0; i < GameSounds::kHitVariants; ++i) {
         // A slap: a bright crack on a short body.
-        Buffer b = Burst(NoiseColor::HighPass, 1500 + 400 * i, 0.05f, 0.9f,
+        Buffer b = Burst(NoiseColor::HighPass, 1500 + 400 * i, 0.05f, 0.45f,
                          {0.0003f, 0.01f, 0.3f, 0.03f}, 60 + i);
-        MixInto(b, Slide(Wave::Sine, pitch[i], 90, 0.09f, 0.6f, kPercussive), 0);
+        MixInto(b, Slide(Wave::Sine, pitch[i], 90, 0.11f, 1.1f, kPercussive), 0);
         out.push_back(Finish(b, "bodyAtk" + std::to_string(i)));
     }
     return out;
@@ -276,8 +299,8 @@ Buffer Swoosh(float seconds, float from, float to, uint32_t seed) {
 }
 
 Buffer Chop(uint32_t seed) {
-    Buffer b = Burst(NoiseColor::HighPass, 1200, 0.05f, 0.7f, {0.0005f, 0.01f, 0.3f, 0.03f}, seed);
-    MixInto(b, Slide(Wave::Triangle, 320, 110, 0.11f, 0.6f, kPercussive), 0);
+    Buffer b = Burst(NoiseColor::HighPass, 1200, 0.05f, 0.35f, {0.0005f, 0.01f, 0.3f, 0.03f}, seed);
+    MixInto(b, Slide(Wave::Triangle, 320, 110, 0.11f, 1.f, kPercussive), 0);
     return b;
 }
 
@@ -309,8 +332,8 @@ std::vector<tw::ClipRef> WeaponSounds() {
     Buffer hammer = Swoosh(0.28f, 300, 1500, 80);
     MixInto(hammer, Thump(110, 35, 0.3f, 700, 81), 0.22);
     MixInto(hammer, BladeRing(0.25f, 700, 82), 0.22, 0.4f);
-    w.push_back(hammer);           // hammer
-    w.push_back(Twice(axe, 0.1));  // twin axes
+    w.push_back(hammer);            // hammer
+    w.push_back(Twice(axe, 0.12));  // twin axes: the second chop after the first
     Buffer great = Swoosh(0.32f, 350, 4000, 83);
     MixInto(great, BladeRing(0.5f, 1050, 84), 0.24);
     MixInto(great, Thump(160, 50, 0.18f, 1200, 85), 0.24, 0.6f);
@@ -398,7 +421,7 @@ tw::ClipRef LoseJingle() {
     }
     LowPass(b, 1400);
     MixInto(b, Note(Wave::Triangle, 48, 1.6f, 0.3f, {0.02f, 0.3f, 0.5f, 0.5f}), 0);
-    return Finish(b, "loseBg", 0.7f);
+    return Finish(b, "loseBg");
 }
 
 // --- music ------------------------------------------------------------------------------------
@@ -435,7 +458,7 @@ Instrument Bass(Wave wave, float amplitude) {
                       .envelope = {0.003f, 0.05f, 0.7f, 0.03f},
                       .amplitude = amplitude,
                       .duty = 0.5f,
-                      .gate = 0.8f,
+                      .gate = 0.9f,  // with its release it reaches the next note
                       .slideSemitones = 0.3f};
 }
 
@@ -445,6 +468,17 @@ Instrument Pad(Wave wave, float amplitude, float duty = 0.5f) {
                       .amplitude = amplitude,
                       .duty = duty,
                       .gate = 0.7f};
+}
+
+tw::ClipRef MusicClip(Song song, std::string name) {
+    // The loops are long: each is rendered when it is first played, not at start-up.
+    const size_t frames = SampleCount(song.length(), R);
+    return tw::AudioClip::Deferred(std::move(name), frames, R, 1, [song = std::move(song)] {
+        Buffer mix = GameSounds::MasterSong(song);
+        for (float& v : mix.samples)
+            v = std::clamp(v, -1.f, 1.f);
+        return std::move(mix.samples);
+    });
 }
 
 }  // namespace
@@ -564,13 +598,22 @@ GameSoundSet MakeEffects() {
     return s;
 }
 
+Buffer MasterSong(const Song& song) {
+    Buffer mix = RenderSong(song, R, 0.7f);
+    HighPass(mix, 20.f, /*loop=*/true);
+    // Every loop at the same loudness, its peaks kept a little under full scale.
+    const double gainDb = kMusicLoudness - StereoLoudness(mix);
+    Gain(mix, static_cast<float>(std::pow(10.0, gainDb / 20.0)));
+    if (Peak(mix) > 0.95f) Normalize(mix, 0.95f);
+    return mix;
+}
+
 GameSoundSet MakeAll() {
     GameSoundSet s = MakeEffects();
-    // The loops are long: each is rendered when it is first played, not at start-up.
-    s.BgMenu = SongClip(MenuSong(), R, 0.7f, "BgMenu");
+    s.BgMenu = MusicClip(MenuSong(), "BgMenu");
     int i = 0;
     for (Song& song : MatchSongs())
-        s.BgMap.push_back(SongClip(std::move(song), R, 0.7f, "BgMap" + std::to_string(i++)));
+        s.BgMap.push_back(MusicClip(std::move(song), "BgMap" + std::to_string(i++)));
     return s;
 }
 

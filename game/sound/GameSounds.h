@@ -19,7 +19,14 @@ struct GameSoundSet {
 
 namespace GameSounds {
 
-inline constexpr int kSampleRate = 22050;
+// The device's rate: nothing is resampled on the way out.
+inline constexpr int kSampleRate = 44100;
+// Levels, as heard on both speakers at full volume. The music loops are made this loud (the
+// music source plays them a little lower); each effect peaks at kEffectPeak (-6 dBFS) and is at
+// least kEffectLoudness in its loudest tenth of a second, clear over the music.
+inline constexpr double kMusicLoudness = -13.4;
+inline constexpr float kEffectPeak = 0.5f;
+inline constexpr double kEffectLoudness = -12.0;
 inline constexpr int kHitVariants = 3;
 inline constexpr int kWeaponSounds = 10;
 
@@ -31,6 +38,8 @@ GameSoundSet MakeAll();
 const GameSoundSet& Shared();
 
 tw::Synth::Song MenuSong();
+// A song rendered as the game plays it: high-passed and brought to kMusicLoudness.
+tw::Synth::Buffer MasterSong(const tw::Synth::Song& song);
 std::vector<tw::Synth::Song> MatchSongs();
 
 }  // namespace GameSounds

@@ -90,6 +90,7 @@ TEST_F(AudioManagerTest, EveryEffectMethodPlaysItsOwnClip) {
         {"clickBtn", [](AudioManager& a) { a.PlayClickButtonSoundNow(); }},
     };
     for (const Case& c : cases) {
+        app.Step();  // a frame each: a frame sounds one hit at most
         const size_t before = mixer.played().size();
         c.play(audio);
         ASSERT_EQ(mixer.played().size(), before + 1) << c.clip;
@@ -179,8 +180,11 @@ TEST_F(AudioManagerTest, SoundOffPlaysNothingAndCreatesNoPlayer) {
 }
 
 TEST_F(AudioManagerTest, OverlappingPlayersReturnToThePoolAfterTheirDelayAndAreReusedInOrder) {
-    for (int i = 0; i < 4; ++i)
+    // One hit a frame, four frames in a row: all four still sound together.
+    for (int i = 0; i < 4; ++i) {
         audio.PlayPunchSound();
+        app.Step();
+    }
     auto first = Players();
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(ActivePlayers(), 4);
@@ -196,8 +200,10 @@ TEST_F(AudioManagerTest, OverlappingPlayersReturnToThePoolAfterTheirDelayAndAreR
     std::vector<Ref<SoundItem>> order;
     for (SoundItem* s : first)
         order.emplace_back(s);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         audio.PlayBodySound();
+        app.Step();
+    }
     auto again = Players();
     ASSERT_EQ(again.size(), 4u);  // none created
     EXPECT_EQ(ActivePlayers(), 4);
@@ -247,9 +253,11 @@ TEST_F(AudioManagerTest, WeaponSoundOutOfRangePlaysNothing) {
 TEST_F(AudioManagerTest, HitsPickEveryVariantAtRandom) {
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) {
-        audio.PlayPunchSound();
-        audio.PlayKickSound();
-        audio.PlayBodySound();
+        for (auto play : {&AudioManager::PlayPunchSound, &AudioManager::PlayKickSound,
+                          &AudioManager::PlayBodySound}) {
+            (audio.*play)();
+            app.Step();
+        }
     }
     for (const std::string& n : EffectNames())
         seen.insert(n);
@@ -341,4 +349,54 @@ TEST_F(AudioManagerTest, ManagerAndItsPlayersSurviveSceneLoadsAndDuplicatesAreRe
               1u + Players().size());
     EXPECT_EQ(FindGameObject("AudioCopy"), nullptr);
     EXPECT_TRUE(audio.musicSource->isPlaying());
+}
+
+// Both fighters' detectors report one contact, and a tangle of limbs reports many: a frame
+// sounds one hit, the loudest asked for, on one player; a weapon's own sound has its own slot.
+TEST_F(AudioManagerTest, OneHitAFrameTheLoudestWinsAndAWeaponSoundsBesideIt) {
+    auto tone = [](const char* name, float amplitude) {
+        return Synth::ToClip(Synth::Render(Synth::Tone{.duration = 0.2f, .amplitude = amplitude},
+                                           GameSounds::kSampleRate),
+                             name);
+    };
+    audio.punchAtk = {tone("quiet", 0.1f)};
+    audio.kickAtk = {tone("loud", 0.8f)};
+    audio.bodyAtk = {tone("middle", 0.4f)};
+    audio.PlayPunchSound();
+    audio.PlayKickSound();
+    audio.PlayBodySound();
+    audio.PlayPunchSound();
+    audio.PlayWeaponSound(2);
+    audio.PlayWeaponSound(2);
+    EXPECT_EQ(ActivePlayers(), 2);
+    std::vector<std::string> sounding = mixer.SoundingClips();
+    std::sort(sounding.begin(), sounding.end());
+    EXPECT_EQ(sounding, (std::vector<std::string>{"loud", "weapon2"}));
+
+    // The next frame is free again.
+    app.Step();
+    audio.PlayPunchSound();
+    EXPECT_EQ(ActivePlayers(), 3);
+    EXPECT_EQ(mixer.PlayCount("quiet"), 2);
+}
+
+// The music fades rather than cuts, and while the game is paused (time scale 0) it rests at its
+// place, coming back where it was.
+TEST_F(AudioManagerTest, MusicFadesAndRestsWhileTheGameIsPaused) {
+    app.LoadScene("MainMenu");
+    audio.TurnOnBgMenu();
+    ASSERT_TRUE(audio.musicSource);
+    EXPECT_EQ(audio.musicSource->fade(), AudioManager::kMusicFade);
+    ASSERT_FALSE(mixer.played().empty());
+    const VoiceId music = mixer.played().back().voice;
+    EXPECT_GT(mixer.played().back().volume, 0.f);
+
+    Time::SetTimeScale(0);
+    app.Step();
+    EXPECT_EQ(mixer.VolumeOf(music), 0.f);
+    EXPECT_TRUE(audio.musicSource->isPlaying());
+    Time::SetTimeScale(1);
+    app.Step();
+    EXPECT_FLOAT_EQ(mixer.VolumeOf(music), AudioManager::kMusicVolume);
+    EXPECT_EQ(mixer.PlayCount("BgMenu"), 1);  // resumed, not started again
 }

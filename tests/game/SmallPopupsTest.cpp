@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/services/local/LocalAnalytics.h"
+#include "engine/testing/AudioTestUtil.h"
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
@@ -144,6 +145,36 @@ TEST_F(SmallPopupsTest, SettingsTogglesStoreOneZeroOneAndAreReadAtEveryOpening) 
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->musicToggle.IsOn);
     EXPECT_TRUE(settings->soundToggle.IsOn);
+}
+
+// The switches sound as they move: the click of the tap, then "on" or "off"; the close button
+// clicks. Turning the sound off is heard (before it goes); turning it on again too (after).
+TEST_F(SmallPopupsTest, SettingsSwitchesSoundTheirWayAndTheCloseButtonClicks) {
+    tw::NullAudioMixer& mixer = tw::UseNullAudio(app.engine());
+    auto settings = Open<UI::SettingPopup>(Label::SettingPopup);
+    ASSERT_TRUE(settings);
+    struct Case {
+        const char* button;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"MusicToggle", {"clickBtn", "ToggleOff"}},
+        {"MusicToggle", {"clickBtn", "ToggleOn"}},
+        {"SoundToggle", {"clickBtn", "ToggleOff"}},
+        {"SoundToggle", {"clickBtn", "ToggleOn"}},
+        {"CloseButton", {"clickBtn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const size_t before = mixer.played().size();
+        Tap(Path(Label::SettingPopup, c.button));
+        std::vector<std::string> heard;
+        for (size_t i = before; i < mixer.played().size(); ++i)
+            if (mixer.played()[i].clip.rfind("Bg", 0) != 0)
+                heard.emplace_back(mixer.played()[i].clip);
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_TRUE(Stack().empty());
 }
 
 TEST_F(SmallPopupsTest, TheLayoutChoiceShowsItsChosenLookAndIsStored) {

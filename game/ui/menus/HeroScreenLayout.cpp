@@ -15,6 +15,7 @@
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/HeroSlot.h"
@@ -228,7 +229,11 @@ void BuildHeroSlot(tw::GameObject& root) {
     button.SetTargetGraphic(&face);
     const tw::Ref<HeroSlot> self(slot);
     button.onClick.AddListener([self] {
-        if (HeroSlot* s = self.Get()) s->OnSelected();
+        if (HeroSlot* s = self.Get()) {
+            if (AudioManager* audio = AudioManager::InstanceIfExists())
+                audio->PlaySelectHeroSound();
+            s->OnSelected();
+        }
     });
 }
 

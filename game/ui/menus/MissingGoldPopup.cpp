@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/data/DataGameManager.h"
+#include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/framework/ScreenDefinition.h"
@@ -89,6 +90,7 @@ void MissingGoldPopup::OnClickTransfer() {
 }
 
 void MissingGoldPopup::OnClickClosePopup() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
     PopupManager::Instance().CloseAllPopup();
 }
 

@@ -53,7 +53,13 @@ void SettingPopup::OnClickMusicToggle() {
     const int v = tw::PlayerPrefs::GetInt(SettingKey::ST_MUSIC, 1);
     musicToggle.SetValueNow(v != 1);
     tw::PlayerPrefs::SetInt(SettingKey::ST_MUSIC, v != 1 ? 1 : 0);
-    if (audio) audio->CheckBgMusic();
+    if (audio) {
+        audio->CheckBgMusic();
+        if (v != 1)
+            audio->PlayToggleOnSound();
+        else
+            audio->PlayToggleOffSound();
+    }
 }
 
 void SettingPopup::OnClickSoundToggle() {
@@ -61,7 +67,11 @@ void SettingPopup::OnClickSoundToggle() {
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSoundNow();
     const int v = tw::PlayerPrefs::GetInt(SettingKey::ST_SOUND, 1);
     soundToggle.SetValueNow(v != 1);
+    // The switch's own sound: "off" while sound is still on, "on" once it is on again.
+    AudioManager* audio = AudioManager::InstanceIfExists();
+    if (audio && v == 1) audio->PlayToggleOffSound();
     tw::PlayerPrefs::SetInt(SettingKey::ST_SOUND, v != 1 ? 1 : 0);
+    if (audio && v != 1) audio->PlayToggleOnSound();
 }
 
 void SettingPopup::OnClickLeftHanded() {
@@ -75,6 +85,7 @@ void SettingPopup::OnClickRightHanded() {
 }
 
 void SettingPopup::OnClickClosePopup() {
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
     PopupManager::Instance().HiddenTopPopup();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
@@ -93,7 +95,11 @@ TEST_F(SdlAudioMixerTest, ForgetsConvertedClipsNobodyHolds) {
     mixer->Update();
     EXPECT_EQ(mixer->cachedClipCount(), 1u);  // the caller still holds it
     clip.reset();
-    mixer->Update();
+    // Gone once the stopped voice has faded out on the device's thread (a few milliseconds).
+    for (int i = 0; i < 200 && mixer->cachedClipCount() > 0; ++i) {
+        SDL_Delay(5);
+        mixer->Update();
+    }
     EXPECT_EQ(mixer->cachedClipCount(), 0u);
 }
 
