@@ -59,14 +59,35 @@ void CameraController::LateUpdate() {
     CheckScreenSize();
 }
 
+tw::Rect CameraController::PlayAreaViewport() const {
+    GameplayUI* hud = GameplayUI::Instance();
+    return hud ? hud->PlayArea() : tw::Rect{0, 0, 1, 1};
+}
+
+CameraController::Area CameraController::VisibleArea(const tw::Camera& c, Vec2 at) const {
+    const tw::Rect v = PlayAreaViewport();
+    // Measured about the camera's centre without the shake: the shake only moves the picture.
+    const Vec2 lo = c.ViewportToWorldPoint({v.x, v.y}) - transform().position() + at;
+    const Vec2 hi =
+        c.ViewportToWorldPoint({v.x + v.width, v.y + v.height}) - transform().position() + at;
+    return {lo.x, hi.x, lo.y, hi.y};
+}
+
+void CameraController::Shake(float strength) {
+    shakeLeft = std::max(shakeLeft, std::clamp(strength, 0.f, kMaxShake));
+}
+
 void CameraController::CheckScreenSize() {
     tw::Camera* c = cam.Get();
     if (!c) return;
-    // The view at the camera's place at the start of the frame.
-    const Vec2 at = transform().position();
-    const Vec2 half = c->ViewportToWorldPoint({1, 1}) - at;
-    const float right = at.x + half.x, left = at.x - half.x;
-    const float up = at.y + half.y, down = at.y - half.y;
+    // Last frame's shake comes off first, so following and limits see the steady camera.
+    const Vec2 at = transform().position() - shakeOffset_;
+    transform().SetPosition(at);
+    shakeOffset_ = {};
+    // The part of the view the player sees past the HUD, at the start of the frame.
+    const Area seen = VisibleArea(*c, at);
+    const float right = seen.right, left = seen.left;
+    const float up = seen.up, down = seen.down;
 
     GameplayManager* match = GameplayManager::Instance();
     tw::GameObject* player = match ? match->Player.Get() : nullptr;
@@ -92,14 +113,17 @@ void CameraController::CheckScreenSize() {
         }
     }
 
-    // The range of the camera's centre that keeps the view inside the walls, for the size the view
-    // has now: measured before the zoom, a view widening against a wall would show what lies
-    // beyond it until the zoom settled.
-    const Vec2 halfNow = c->ViewportToWorldPoint({1, 1}) - at;
-    const float limitLeft = wallLeft ? wallLeft->position().x + halfNow.x : -kNoLimit;
-    const float limitRight = wallRight ? wallRight->position().x - halfNow.x : kNoLimit;
-    const float limitDown = wallDown ? wallDown->position().y + halfNow.y : -kNoLimit;
-    const float limitUp = wallUp ? wallUp->position().y - halfNow.y : kNoLimit;
+    // The range of the camera's centre that keeps the seen area inside the walls, for the size
+    // the view has now: measured before the zoom, a view widening against a wall would show what
+    // lies beyond it until the zoom settled. The walls meet the edges of the area the HUD leaves
+    // free, so nothing of the fight goes under the banner, the skill buttons or the bars.
+    const Area now = VisibleArea(*c, at);
+    const float limitLeft = wallLeft ? wallLeft->position().x + (at.x - now.left) : -kNoLimit;
+    const float limitRight = wallRight ? wallRight->position().x - (now.right - at.x) : kNoLimit;
+    const float limitDown = wallDown ? wallDown->position().y + (at.y - now.down) : -kNoLimit;
+    const float limitUp = wallUp ? wallUp->position().y - (now.up - at.y) : kNoLimit;
+    // The followed point goes to the middle of the seen area, not of the whole screen.
+    followOffset_ = at - Vec2{(now.left + now.right) / 2, (now.down + now.up) / 2};
     if (GameplayManager::PreparedEnds)
         MoveCameraWhenEndGame(limitLeft, limitRight, limitDown, limitUp);
     else if (player && !GameplayManager::EndGame)
@@ -107,6 +131,18 @@ void CameraController::CheckScreenSize() {
 
     CheckEnermy1Position(right, left, down, up);
     CheckEnermy2Position(right, left, down, up);
+    ApplyShake();
+}
+
+void CameraController::ApplyShake() {
+    // No game time, no shake: a paused match (popup, ad, app in the background) stands still.
+    const float dt = tw::Time::deltaTime();
+    if (shakeLeft <= 0 || dt <= 0) return;
+    shakeLeft = std::max(0.f, shakeLeft - dt * kShakeDecay);
+    shakeTime_ += dt;
+    // Two detuned waves: a jolt that does not look like a regular wobble.
+    shakeOffset_ = Vec2{std::sin(shakeTime_ * 71.f), std::cos(shakeTime_ * 53.f)} * shakeLeft;
+    transform().SetPosition(transform().position() + shakeOffset_);
 }
 
 void CameraController::MoveTowards(Vec2 target, float left, float right, float down, float up,
@@ -122,14 +158,15 @@ void CameraController::MoveCamera(float left, float right, float down, float up)
     GameplayManager* match = GameplayManager::Instance();
     tw::GameObject* player = match ? match->Player.Get() : nullptr;
     if (!player) return;
-    MoveTowards(player->transform().position(), left, right, down, up,
+    MoveTowards(player->transform().position() + followOffset_, left, right, down, up,
                 tw::Time::deltaTime() * speed);
 }
 
 void CameraController::MoveCameraWhenEndGame(float left, float right, float down, float up) {
     if (playerPos == Vec2{}) return;
     // Real time: the glide keeps its pace through the knock-out's slow motion.
-    MoveTowards(playerPos, left, right, down, up, tw::Time::unscaledDeltaTime() * speed * 2);
+    MoveTowards(playerPos + followOffset_, left, right, down, up,
+                tw::Time::unscaledDeltaTime() * speed * 2);
 }
 
 bool CameraController::CheckPlayerOutCam(float right, float left, float down, float up) const {

@@ -34,6 +34,16 @@ public:
     // Where the end is shown: the first enemy present (else the player) on the last frame
     // before the end was announced. (0, 0) until set.
     tw::Vec2 playerPos;
+    // World units of shake still to come; eases off over scaled time.
+    float shakeLeft = 0;
+    static constexpr float kMaxShake = 0.6f;
+    static constexpr float kShakeDecay = 2.5f;  // units of shake lost per second
+
+    // A jolt of `strength` world units (a big hit, the knock-out); a stronger one running keeps on.
+    void Shake(float strength);
+    // The part of the screen the fight is seen in (the HUD's play area; the whole screen without
+    // a HUD), as screen fractions.
+    tw::Rect PlayAreaViewport() const;
 
     // The whole per-frame behaviour.
     void CheckScreenSize();
@@ -51,5 +61,14 @@ public:
     void LateUpdate() override;
 
 private:
+    struct Area {
+        float left, right, down, up;
+    };
+    Area VisibleArea(const tw::Camera& c, tw::Vec2 at) const;
+    void ApplyShake();
     void MoveTowards(tw::Vec2 target, float left, float right, float down, float up, float t);
+
+    tw::Vec2 followOffset_;  // camera centre minus the seen area's centre
+    tw::Vec2 shakeOffset_;   // this frame's shake, taken off again next frame
+    float shakeTime_ = 0;
 };

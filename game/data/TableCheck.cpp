@@ -67,21 +67,21 @@ struct Table {
     std::vector<Row<Record>> rows;
     Problems* problems = nullptr;
 
-    void Add(const std::string& text) { problems->push_back({index, file + ": " + text}); }
+    void Add(const std::string& text) { problems->push_back({index, file + ": " + text, 0}); }
 
     void AddKey(std::string_view key, const std::string& text) {
-        problems->push_back({index, file + ": " + Key(key) + ": " + text});
+        problems->push_back({index, file + ": " + Key(key) + ": " + text, 0});
     }
 
     // `text` follows the key: "is missing", "names weapon 12, which ...".
     void AddCell(Row<Record>& row, std::string_view key, const std::string& text) {
         if (!row.badKeys.insert(key).second) return;
         problems->push_back(
-            {index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text});
+            {index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text, row.number});
     }
 
     void AddRow(const Row<Record>& row, const std::string& text) {
-        problems->push_back({index, file + ": row " + Str(row.number) + ": " + text});
+        problems->push_back({index, file + ": row " + Str(row.number) + ": " + text, row.number});
     }
 };
 
