@@ -16,6 +16,8 @@ namespace {
 using tw::Vec2;
 
 constexpr float kNoLimit = std::numeric_limits<float>::max();
+// At most this share of the seen area's width or height counts as near its edge.
+constexpr float kEdgeShare = 0.2f;
 
 float Fraction(float t) {
     return std::clamp(t, 0.f, 1.f);
@@ -73,6 +75,10 @@ CameraController::Area CameraController::VisibleArea(const tw::Camera& c, Vec2 a
     return {lo.x, hi.x, lo.y, hi.y};
 }
 
+tw::Vec2 CameraController::SteadyPosition() const {
+    return transform().position() - shakeOffset_;
+}
+
 void CameraController::Shake(float strength) {
     shakeLeft = std::max(shakeLeft, std::clamp(strength, 0.f, kMaxShake));
 }
@@ -124,6 +130,7 @@ void CameraController::CheckScreenSize() {
     const float limitUp = wallUp ? wallUp->position().y - (now.up - at.y) : kNoLimit;
     // The followed point goes to the middle of the seen area, not of the whole screen.
     followOffset_ = at - Vec2{(now.left + now.right) / 2, (now.down + now.up) / 2};
+    seenHalf_ = {(now.right - now.left) / 2, (now.up - now.down) / 2};
     if (GameplayManager::PreparedEnds)
         MoveCameraWhenEndGame(limitLeft, limitRight, limitDown, limitUp);
     else if (player && !GameplayManager::EndGame)
@@ -158,8 +165,26 @@ void CameraController::MoveCamera(float left, float right, float down, float up)
     GameplayManager* match = GameplayManager::Instance();
     tw::GameObject* player = match ? match->Player.Get() : nullptr;
     if (!player) return;
-    MoveTowards(player->transform().position() + followOffset_, left, right, down, up,
+    MoveTowards(FramedPoint(*match, *player) + followOffset_, left, right, down, up,
                 tw::Time::deltaTime() * speed);
+}
+
+Vec2 CameraController::FramedPoint(GameplayManager& match, const tw::GameObject& player) const {
+    // The player stays in the middle unless an enemy is close enough to be shown with it: then
+    // the middle moves towards the pair's, as far as the player stays well inside the seen area.
+    const Vec2 p = player.transform().position();
+    const tw::GameObject* nearest = nullptr;
+    float best = 0;
+    for (const tw::GameObject* e : {match.Enemy_1.Get(), match.Enemy_2.Get()}) {
+        if (!e || !e->activeInHierarchy()) continue;
+        const float d = (e->transform().position() - p).Length();
+        if (!nearest || d < best) nearest = e, best = d;
+    }
+    if (!nearest) return p;
+    const Vec2 half = (nearest->transform().position() - p) * 0.5f;
+    const float capX = std::max(0.f, seenHalf_.x - kKeepPlayerIn);
+    const float capY = std::max(0.f, seenHalf_.y - kKeepPlayerIn);
+    return p + Vec2{std::clamp(half.x, -capX, capX), std::clamp(half.y, -capY, capY)};
 }
 
 void CameraController::MoveCameraWhenEndGame(float left, float right, float down, float up) {
@@ -174,8 +199,11 @@ bool CameraController::CheckPlayerOutCam(float right, float left, float down, fl
     const tw::GameObject* player = match ? match->Player.Get() : nullptr;
     if (!player) return false;
     const Vec2 p = player->transform().position();
-    return p.x >= right - numToScale || p.x <= left + numToScale || p.y >= up - numToScale ||
-           p.y <= down + numToScale;
+    // The seen area between the HUD's bands is low; a margin that took most of it would keep
+    // the camera zoomed out with the player in the middle.
+    const float mx = std::min(numToScale, (right - left) * kEdgeShare);
+    const float my = std::min(numToScale, (up - down) * kEdgeShare);
+    return p.x >= right - mx || p.x <= left + mx || p.y >= up - my || p.y <= down + my;
 }
 
 void CameraController::CheckEnermy1Position(float right, float left, float down, float up) const {
