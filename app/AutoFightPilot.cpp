@@ -10,7 +10,7 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/KeyboardSteering.h"
 #include "game/combat/PilotSteering.h"
-#include "game/combat/WeaponDetail.h"
+#include "game/combat/WeaponManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/ui/menus/GameplayUI.h"
 
@@ -29,7 +29,6 @@ void AutoFightPilot::Begin(GameplayManager& match) {
     startTime_ = tw::Time::time();
     playerFill_ = enemyFill_ = enemy2Fill_ = 1;
     given_ = taken_ = pickUps_ = 0;
-    held_ = -1;
     reported_ = false;
 }
 
@@ -43,12 +42,9 @@ void AutoFightPilot::Count(GameplayManager& match) {
         enemyFill_ = ui->enemyHpFillAmount;
         enemy2Fill_ = ui->enemy2HpFillAmount;
     }
-    // Pick-ups: weapons newly in the player's hands.
-    if (tw::GameObject* player = match.Player.Get()) {
-        const int held = static_cast<int>(player->GetComponentsInChildren<WeaponDetail>().size());
-        if (held_ >= 0 && held > held_) pickUps_ += held - held_;
-        held_ = held;
-    }
+    // Pick-ups: free weapons the player took from the arena, not the ones it starts with.
+    if (tw::GameObject* player = match.Player.Get())
+        if (auto* weapons = player->GetComponent<WeaponManager>()) pickUps_ = weapons->pickUps;
 }
 
 void AutoFightPilot::Steer(GameplayManager& match) {

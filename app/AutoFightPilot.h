@@ -28,6 +28,6 @@ private:
     tw::Ref<GameplayManager> match_;
     double startTime_ = 0;
     float playerFill_ = 1, enemyFill_ = 1, enemy2Fill_ = 1;
-    int given_ = 0, taken_ = 0, pickUps_ = 0, held_ = -1;
+    int given_ = 0, taken_ = 0, pickUps_ = 0;
     bool reported_ = false;
 };

@@ -100,12 +100,22 @@ std::vector<Ref<Component>> Engine::LiveWithHook(uint32_t hook) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+    // A paused app runs no game time: a phone stops the activity, and a desktop window that
+    // lost focus or was minimised does the same.
+    if (paused)
+        Time::RequestTimeScale(Time::kPauseScaleKey, 0);
+    else
+        Time::EndTimeScale(Time::kPauseScaleKey);
     systems_.ApplicationPause(paused);
     for (auto& t : LiveWithHook(kHookPause))
         if (t) t->OnApplicationPause(paused);
 }
 
 void Engine::SendApplicationFocus(bool focused) {
+    if (focused)
+        Time::EndTimeScale(Time::kFocusScaleKey);
+    else
+        Time::RequestTimeScale(Time::kFocusScaleKey, 0);
     systems_.ApplicationFocus(focused);
     for (auto& t : LiveWithHook(kHookFocus))
         if (t) t->OnApplicationFocus(focused);

@@ -34,7 +34,25 @@ float timeScale() {
     return EngineParts::time().timeScale;
 }
 void SetTimeScale(float scale) {
-    EngineParts::time().timeScale = scale < 0 ? 0 : scale;
+    FrameTime& t = EngineParts::time();
+    t.scaleRequests.SetBase(scale);
+    t.timeScale = t.scaleRequests.Scale();
+}
+void RequestTimeScale(std::string_view key, float scale) {
+    if (!EngineParts::running()) return;
+    FrameTime& t = EngineParts::time();
+    t.scaleRequests.Request(key, scale);
+    t.timeScale = t.scaleRequests.Scale();
+}
+void EndTimeScale(std::string_view key) {
+    // Components end their requests as they are destroyed, also while the engine shuts down.
+    if (!EngineParts::running()) return;
+    FrameTime& t = EngineParts::time();
+    t.scaleRequests.End(key);
+    t.timeScale = t.scaleRequests.Scale();
+}
+bool HasTimeScaleRequest(std::string_view key) {
+    return EngineParts::running() && EngineParts::time().scaleRequests.Has(key);
 }
 double time() {
     return EngineParts::time().time;

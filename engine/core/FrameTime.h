@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/TimeScaleRequests.h"
+
 namespace tw {
 
 class Clock;
@@ -10,7 +12,8 @@ struct FrameTime {
     double time = 0, unscaledTime = 0, fixedTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
-    float timeScale = 1;
+    float timeScale = 1;  // always scaleRequests.Scale()
+    TimeScaleRequests scaleRequests;
     int64_t frameCount = 0;
     double accumulator = 0;  // scaled time not yet spent on fixed steps
     double lastClock = -1;

@@ -28,6 +28,12 @@ public:
 
     // The id this device is known by to the network, for AdRequest::testDevices.
     virtual std::string DeviceId() const = 0;
+
+    // The back key while a full-screen ad is up belongs to the ad: it does what the ad's close
+    // button does (nothing until the ad shows one). True when an ad took the key, so the game
+    // leaves it alone. A phone network's ad is its own activity and takes the key before the game
+    // sees it: the default takes nothing.
+    virtual bool HandleBack() { return false; }
 };
 
 }  // namespace tw

@@ -3,8 +3,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class GameplayManager;
 namespace tw {
 class Camera;
+class GameObject;
 class Transform;
 }  // namespace tw
 
@@ -34,6 +36,18 @@ public:
     // Where the end is shown: the first enemy present (else the player) on the last frame
     // before the end was announced. (0, 0) until set.
     tw::Vec2 playerPos;
+    // World units of shake still to come; eases off over scaled time.
+    float shakeLeft = 0;
+    static constexpr float kMaxShake = 0.6f;
+    static constexpr float kShakeDecay = 2.5f;  // units of shake lost per second
+
+    // A jolt of `strength` world units (a big hit, the knock-out); a stronger one running keeps on.
+    void Shake(float strength);
+    // The part of the screen the fight is seen in (the HUD's play area; the whole screen without
+    // a HUD), as screen fractions.
+    tw::Rect PlayAreaViewport() const;
+    // Where the camera stands without this frame's shake.
+    tw::Vec2 SteadyPosition() const;
 
     // The whole per-frame behaviour.
     void CheckScreenSize();
@@ -51,5 +65,18 @@ public:
     void LateUpdate() override;
 
 private:
+    struct Area {
+        float left, right, down, up;
+    };
+    Area VisibleArea(const tw::Camera& c, tw::Vec2 at) const;
+    tw::Vec2 FramedPoint(GameplayManager& match, const tw::GameObject& player) const;
+    void ApplyShake();
     void MoveTowards(tw::Vec2 target, float left, float right, float down, float up, float t);
+
+    // How far inside the seen area's edges the player stays while an enemy is framed with it.
+    static constexpr float kKeepPlayerIn = 1.f;
+    tw::Vec2 seenHalf_;      // half extents of the seen area
+    tw::Vec2 followOffset_;  // camera centre minus the seen area's centre
+    tw::Vec2 shakeOffset_;   // this frame's shake, taken off again next frame
+    float shakeTime_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "game/combat/CharacterManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/AIDestinationSetter.h"
 #include "engine/nav/AIPath.h"
@@ -19,6 +22,21 @@ namespace {
 // A try-out puts the tried hero against an enemy that is tough but harmless.
 constexpr int kTryEnemyHealth = 1000;
 constexpr int kTryEnemyAttack = 5;
+// Slow motion of a hit on a fighter, and of the hit that ends the match.
+constexpr float kHitTimeScale = 0.5f;
+constexpr float kKnockOutTimeScale = 0.25f;
+
+// A fighter can always be knocked out and no attack heals, whatever the data says.
+int FightableHealth(int hp, const char* who) {
+    if (hp >= 1) return hp;
+    tw::Log::Warning(std::string("Health ") + std::to_string(hp) + " of " + who + " raised to 1");
+    return 1;
+}
+int HarmlessAttack(int atk, const char* who) {
+    if (atk >= 0) return atk;
+    tw::Log::Warning(std::string("Attack ") + std::to_string(atk) + " of " + who + " raised to 0");
+    return 0;
+}
 
 bool PlayerPresent() {
     GameplayManager* match = GameplayManager::Instance();
@@ -34,6 +52,20 @@ void CharacterManager::Awake() {
     pathAgent = tw::Ref<tw::AIPath>(GetComponent<tw::AIPath>());
     destinationSetter = tw::Ref<tw::AIDestinationSetter>(GetComponent<tw::AIDestinationSetter>());
     if (transform().childCount() > 0) ChangeLayerMask(*transform().GetChild(0), "Enemy");
+}
+
+void CharacterManager::OnDestroy() {
+    EndSlowMotion();
+}
+
+std::string CharacterManager::SlowMotionKey() const {
+    char key[48];
+    std::snprintf(key, sizeof key, "hit window %p", static_cast<const void*>(this));
+    return key;
+}
+
+void CharacterManager::EndSlowMotion() {
+    tw::Time::EndTimeScale(SlowMotionKey());
 }
 
 void CharacterManager::Start() {
@@ -53,8 +85,8 @@ void CharacterManager::Setup() {
             hero = data.GetCurrentHeroInfo();
         }
         if (hero) {
-            attack = hero->attack;
-            health = maxHealth = hero->health;
+            attack = HarmlessAttack(hero->attack, "the hero");
+            health = maxHealth = FightableHealth(hero->health, "the hero");
         }
         if (GameplayUI* hud = GameplayUI::Instance()) hud->SetPlayerHealth(health, health, true);
         return;
@@ -70,10 +102,10 @@ void CharacterManager::Setup() {
 
 void CharacterManager::LoadDataForEnemy(int atk, int hp) {
     if (isPlayer) return;
-    health = maxHealth = hp;
-    attack = atk;
+    health = maxHealth = FightableHealth(hp, "an enemy");
+    attack = HarmlessAttack(atk, "an enemy");
     if (GameplayManager* match = GameplayManager::Instance())
-        match->SetEnemyHealth(hp, hp, gameObject(), true);
+        match->SetEnemyHealth(health, maxHealth, gameObject(), true);
 }
 
 tw::Routine CharacterManager::WaitForPlayer() {
@@ -108,8 +140,10 @@ bool CharacterManager::DetectCollision(bool isAttacker, tw::Vec2 dirForce,
     if (tw::Rigidbody2D* body = rootBody.Get()) body->SetVelocity(dirForce * collisionForce);
     if (!isAttacker) {
         AddDamage(damage);
+        if (GameplayManager* match = GameplayManager::Instance()) match->ShakeForHit(damage);
         if (sprite) sprite->SetColor(victimColor);
-        tw::Time::SetTimeScale(GameplayManager::PreparedEnds ? 0.25f : 0.5f);
+        tw::Time::RequestTimeScale(
+            SlowMotionKey(), GameplayManager::PreparedEnds ? kKnockOutTimeScale : kHitTimeScale);
     }
     if (tw::AIPath* agent = pathAgent.Get()) agent->canMove = false;
     StartRoutine(CollisionWindow(tw::Ref<tw::SpriteRenderer>(sprite)));
@@ -120,7 +154,7 @@ tw::Routine CharacterManager::CollisionWindow(tw::Ref<tw::SpriteRenderer> sprite
     co_await tw::WaitForSeconds{collisionTime};
     hasCollision_ = false;
     applyForce = false;
-    tw::Time::SetTimeScale(1);
+    EndSlowMotion();
     if (tw::AIPath* agent = pathAgent.Get()) agent->canMove = true;
     if (tw::SpriteRenderer* s = sprite.Get()) s->SetColor(tw::Color::White());
 }
@@ -134,7 +168,7 @@ void CharacterManager::ReportHealth(bool now) {
 }
 
 void CharacterManager::AddDamage(int damage) {
-    if (health <= 0) return;
+    if (health <= 0 || damage <= 0) return;
     health = std::clamp(health - damage, 0, maxHealth);
     ReportHealth(false);
     if (health == 0) {

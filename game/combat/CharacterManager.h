@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,7 @@ public:
     bool HasCollision() const { return hasCollision_; }
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -56,6 +58,8 @@ public:
     bool DetectCollision(bool isAttacker, tw::Vec2 dirForce, tw::SpriteRenderer* sprite,
                          int damage);
     void AddDamage(int damage);
+    // Ends the slow motion of this fighter's running hit window (the window itself runs on).
+    void EndSlowMotion();
     void AddHealth(float percent);
     void DeathEffect();
     // Puts `root` and everything below it on the physics layer `name`.
@@ -69,6 +73,8 @@ private:
     tw::Routine WaitForPlayer();
     tw::Routine CollisionWindow(tw::Ref<tw::SpriteRenderer> sprite);
     void ReportHealth(bool now);
+    // This fighter's own time-scale request: another fighter's window ending leaves it alone.
+    std::string SlowMotionKey() const;
 
     bool hasCollision_ = false;
 };

@@ -140,14 +140,14 @@ void DamageDetetor::isVictim(DamageDetetor& opponent, BodyType part, const std::
             owner->DetectCollision(false, push, spriteRenderer.Get(), 0);
         return;
     }
-    if (!own->DetectCollision(false, push, spriteRenderer.Get(), opponent.DamageAgainst(part)))
-        return;
+    const int damage = opponent.DamageAgainst(part);
+    if (!own->DetectCollision(false, push, spriteRenderer.Get(), damage)) return;
     CheckDropWeapon(part);
     if (!own->isPlayer) {
         if (EffectManager* effects = EffectManager::Instance()) {
             const tw::Camera* cam = tw::Camera::main();
             const tw::Vec2 centre = cam ? cam->transform().position() : RootPosition();
-            effects->MakeEffect(EffectManager::EffectType::damageText, centre, str, false);
+            effects->MakeDamageText(centre, str, damage);
         }
     }
     if (EffectManager* effects = EffectManager::Instance())
@@ -178,8 +178,9 @@ void DamageDetetor::isVictim(const tw::Collision2D& contact) {
         }
         return;
     }
+    // A dropped weapon belongs to nobody: the last fighter that held it may stand anywhere.
     const WeaponDetail* weapon = weaponDetail.Get();
-    CharacterManager* owner = weapon ? weapon->Character() : nullptr;
+    CharacterManager* owner = weapon && !weapon->GetIsFreeWeapon() ? weapon->Character() : nullptr;
     if (owner && owner->isPlayer) {
         owner->DetectCollision(false, push, spriteRenderer.Get(), 0);
         AudioManager::Instance().PlayPunchSound();

@@ -1,5 +1,7 @@
 #include "game/combat/DamageText.h"
 
+#include <string>
+
 #include "engine/core/Ease.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,8 +12,16 @@ void DamageText::Setup(const std::string& str, bool isPlayer) {
         text->SetText(str);
         text->SetColor(isPlayer ? playerColor : enemyColor);
     }
+    SetDamage(0);
     transform().SetLocalScale({kStartScale, kStartScale});
     popElapsed_ = 0;
+}
+
+void DamageText::SetDamage(int damage) {
+    tw::TextMesh* number = damageNumber.Get();
+    if (!number) return;
+    number->SetText(damage > 0 ? "-" + std::to_string(damage) : std::string());
+    number->SetColor(tw::Color::RGBA(255, 96, 64));
 }
 
 void DamageText::Update() {

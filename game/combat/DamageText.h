@@ -20,10 +20,13 @@ public:
 
     // --- settings ---
     tw::Ref<tw::TextMesh> damageText;
+    tw::Ref<tw::TextMesh> damageNumber;  // "-15" under the label; empty when no damage is given
     tw::Color playerColor = tw::Color::RGBA(255, 70, 70);
     tw::Color enemyColor = tw::Color::RGBA(255, 214, 64);
 
     void Setup(const std::string& str, bool isPlayer);
+    // The damage shown with the label, after Setup (0: none).
+    void SetDamage(int damage);
     // Grows the label from kStartScale to kEndScale over kPopSeconds of scaled time.
     void Update() override;
 

@@ -63,6 +63,13 @@ void EffectManager::MakeEffect(EffectType type, tw::Vec2 position, const std::st
         effect->transform().SetPosition(position);
 }
 
+void EffectManager::MakeDamageText(tw::Vec2 position, const std::string& str, int damage) {
+    tw::GameObject* effect = GetEffectPooling(EffectType::damageText, str, false);
+    if (!effect) return;
+    effect->transform().SetPosition(position);
+    if (DamageText* text = effect->GetComponent<DamageText>()) text->SetDamage(damage);
+}
+
 tw::GameObject* EffectManager::GetEffectPooling(EffectType type, const std::string& str,
                                                 bool isPlayer) {
     tw::GameObject* effect = ObjectPool::Get<tw::GameObject>(PoolKey(type));

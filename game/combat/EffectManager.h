@@ -36,6 +36,8 @@ public:
 
     void MakeEffect(EffectType type, tw::Vec2 position, const std::string& str, bool isPlayer);
     // An effect object of `type`, from the pool or new, switched on and scheduled for return.
+    // The call-out of a hit on an enemy with the damage it did beside it.
+    void MakeDamageText(tw::Vec2 position, const std::string& str, int damage);
     tw::GameObject* GetEffectPooling(EffectType type, const std::string& str, bool isPlayer);
 
     // The pool key of a kind: its name.

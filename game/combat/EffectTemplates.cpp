@@ -131,6 +131,15 @@ void BuildDamageText(tw::GameObject& root) {
     text.SetSortingOrder(10);
     auto& label = root.AddComponent<DamageText>();
     label.damageText = tw::Ref<tw::TextMesh>(text);
+    // The damage dealt, under the call-out: what the hit was worth at a glance.
+    tw::GameObject& numberObject = root.CreateChild("Number");
+    numberObject.transform().SetLocalPosition({0, -44});
+    auto& number = numberObject.AddComponent<tw::TextMesh>("", 44.f, Color::White());
+    number.style().bold = true;
+    number.SetOutline(Palette::FromHex(Palette::kInk), 4.f);
+    number.SetSortingLayer(EffectTemplates::kSortingLayer);
+    number.SetSortingOrder(10);
+    label.damageNumber = tw::Ref<tw::TextMesh>(number);
     root.AddComponent<EffectObject>();
 }
 

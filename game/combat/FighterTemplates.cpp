@@ -11,6 +11,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/CombatLayers.h"
@@ -34,6 +35,9 @@ namespace {
 
 // Above the pelvis, where an enemy's pelvis aims: its feet then reach the hero's head.
 constexpr float kEnemyAimHeight = 1.9f;
+// The hero's mark: centred on the chest, a little wider than the figure is tall.
+constexpr float kHeroMarkHeight = 0.45f;
+constexpr float kHeroMarkSize = 2.5f;
 
 bool IsFarSide(const LimbLayout& limb) {
     return limb.name.back() == 'L';
@@ -146,6 +150,21 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
         made.push_back(&g);
     }
     if (isPlayer) {
+        // A ring of the hero's colour behind the figure: the player's fighter is told from every
+        // enemy at a glance, whatever their tints. The root never turns, so neither does it.
+        GameObject& mark = root.CreateChild("HeroMark");
+        mark.transform().SetLocalPosition({0, kHeroMarkHeight * k});
+        tw::Color glow = look.accent;
+        glow.a = 0.16f;
+        auto& disc = mark.AddComponent<tw::SpriteRenderer>(tw::Shapes::Circle(128), glow);
+        disc.SetSize(Vec2{kHeroMarkSize, kHeroMarkSize} * k);
+        disc.SetSortingLayer(sortingLayer);
+        disc.SetSortingOrder(FighterSorting::kFarLimb - 2);
+        GameObject& rim = mark.CreateChild("Ring");
+        auto& ring = rim.AddComponent<tw::SpriteRenderer>(tw::Shapes::Ring(128, 9), look.accent);
+        ring.SetSize(Vec2{kHeroMarkSize, kHeroMarkSize} * k);
+        ring.SetSortingLayer(sortingLayer);
+        ring.SetSortingOrder(FighterSorting::kFarLimb - 1);
         SkillEffects::AddTo(root);
         // Enemies come at the head from above, feet first: a head loses against every part.
         GameObject& aim = root.CreateChild(CharacterManager::kEnemyAimName);

@@ -1,20 +1,25 @@
 #include "game/combat/GameplayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/combat/CameraController.h"
 #include "game/combat/CharacterManager.h"
+#include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/PlayableRecord.h"
 #include "game/services/AdsManger.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
@@ -70,6 +75,9 @@ void GameplayManager::Awake() {
 
 void GameplayManager::OnDestroy() {
     if (instance_.Get() == this) instance_ = {};
+    // Leaving the match leaves no freeze or pause behind.
+    tw::Time::EndTimeScale(kHitStopScaleKey);
+    tw::Time::EndTimeScale(kPopupScaleKey);
 }
 
 void GameplayManager::CheckGameMode() {
@@ -112,6 +120,15 @@ tw::Vec2 GameplayManager::PointOf(size_t spawnIndex) const {
 tw::GameObject* GameplayManager::SpawnHero(int heroId) {
     DataGameManager* data = Data();
     if (!data || spawnPositions.empty()) return nullptr;
+    const int heroCount =
+        data->heroesHolder ? static_cast<int>(data->heroesHolder->ListHeroes.size()) : 0;
+    if (heroId >= heroCount) {
+        tw::Log::Warning("Tried hero " + std::to_string(heroId) +
+                         " has no fighter; playing the own hero");
+        heroId = -1;
+    }
+    if (heroId < 0) MakeRecordPlayable(*data);
+    if (heroCount == 0) return nullptr;
     const HeroesHolder::HeroAsset& asset =
         heroId < 0 ? data->GetCurrentHeroAsset() : data->GetHeroAssetWithID(heroId);
     const tw::Template* hero = asset.HeroInGameTemplate();
@@ -252,11 +269,38 @@ void GameplayManager::CheckEndGame2(tw::GameObject& character) {
 void GameplayManager::AnnounceEnd(bool isWin) {
     GameplayUI* ui = GameplayUI::Instance();
     // A second final knock-out (both sides out at once) shows no second set of letters.
+    if (!PreparedEnds) StartRoutine(HitStopRoutine());
     if (ui && !PreparedEnds) {
         ui->KO(isWin);
         if (tw::GameObject* controls = ui->playerUI.Get()) controls->SetActive(false);
     }
     PreparedEnds = true;
+}
+
+namespace {
+// Hits from this much damage shake the camera, harder the more they take.
+constexpr int kShakeFromDamage = 15;
+constexpr float kShakePerDamage = 0.006f;
+constexpr float kHitShakeMax = 0.35f;
+constexpr float kKnockOutShake = CameraController::kMaxShake;
+
+void Shake(const tw::Ref<tw::Camera>& cam, float strength) {
+    if (tw::Camera* c = cam.Get())
+        if (auto* follow = c->gameObject().GetComponent<CameraController>())
+            follow->Shake(strength);
+}
+}  // namespace
+
+void GameplayManager::ShakeForHit(int damage) {
+    if (damage < kShakeFromDamage) return;
+    Shake(cam, std::min(kHitShakeMax, 0.1f + kShakePerDamage * static_cast<float>(damage)));
+}
+
+tw::Routine GameplayManager::HitStopRoutine() {
+    Shake(cam, kKnockOutShake);
+    tw::Time::RequestTimeScale(kHitStopScaleKey, 0);
+    co_await tw::WaitForSecondsRealtime{kHitStopSeconds};
+    tw::Time::EndTimeScale(kHitStopScaleKey);
 }
 
 tw::Routine GameplayManager::KnockOutOneRoutine(tw::Ref<tw::GameObject> fallen, bool isWin) {
@@ -320,6 +364,10 @@ void GameplayManager::OnEndGame(bool isWin) {
     won_ = isWin;
     if (tw::GridGraph* graph = pathGraph.Get()) graph->gameObject().SetActive(false);
     EndGame = true;
+    // The popup comes at normal speed: a fighter still in its hit window stops slowing the game.
+    for (tw::Ref<tw::GameObject>* fighter : {&Player, &Enemy_1, &Enemy_2})
+        if (tw::GameObject* g = fighter->Get())
+            if (auto* c = g->GetComponent<CharacterManager>()) c->EndSlowMotion();
     GameplayUI* ui = GameplayUI::Instance();
     if (ui) {
         if (tw::GameObject* controls = ui->playerUI.Get()) controls->SetActive(false);

@@ -88,9 +88,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // A jolt of the match camera: `damage` of a hit on a fighter (big ones only shake).
+    void ShakeForHit(int damage);
+
 private:
     void CheckEndGame1(tw::GameObject& character);
     void CheckEndGame2(tw::GameObject& character);
+    tw::Routine HitStopRoutine();
     tw::Routine KnockOutOneRoutine(tw::Ref<tw::GameObject> fallen, bool isWin);
     tw::Routine KnockOutTwoRoutine(tw::Ref<tw::GameObject> fallen, bool isWin, int which);
     tw::Routine WeaponSpawnRoutine(const tw::Template* weapon, tw::Ref<tw::GameObject> effect,

@@ -49,8 +49,9 @@ constexpr int kObstacleOrder = -5;
 // The match camera: a standing fighter is about a quarter of the view's height zoomed in.
 constexpr float kCamZoomIn = 5;
 constexpr float kCamZoomOut = 7;
-// The view may sink below the floor by the ad banner's height, so the floor stays in sight.
-constexpr float kBelowFloor = 1.4f;
+// How much of a wall the seen area (past the HUD) shows when the camera stands at it: a band
+// that reads as floor, ceiling or wall; the rest of the wall lies under the HUD.
+constexpr float kWallShown = 0.6f;
 
 tw::Color Hex(uint32_t rgb, float a = 1) {
     return Palette::FromHex(rgb, a);
@@ -121,13 +122,26 @@ void Walls(GameObject& world) {
     Wall(world, "WallUp", {a.Center().x, a.y + a.height + t / 2}, {a.width + 2 * t, t});
     Wall(world, "WallLeft", {a.x - t / 2, a.Center().y}, {t, a.height + 2 * t});
     Wall(world, "WallRight", {a.x + a.width + t / 2, a.Center().y}, {t, a.height + 2 * t});
+    // A light edge on each inner face: the floor and the walls read at a glance.
+    constexpr float e = 0.16f;
+    const tw::Color edge = Hex(0xFFFFFF, 0.4f);
+    const tw::SpriteRef line = tw::Shapes::RoundedBox(64, 8, 3);
+    Sprite(world, "FloorEdge", line, {a.width, e}, edge, kWallOrder + 1,
+           {a.Center().x, a.y - e / 2});
+    Sprite(world, "CeilingEdge", line, {a.width, e}, edge, kWallOrder + 1,
+           {a.Center().x, a.y + a.height + e / 2});
+    const tw::SpriteRef upright = tw::Shapes::RoundedBox(8, 64, 3);
+    Sprite(world, "LeftEdge", upright, {e, a.height}, edge, kWallOrder + 1,
+           {a.x - e / 2, a.Center().y});
+    Sprite(world, "RightEdge", upright, {e, a.height}, edge, kWallOrder + 1,
+           {a.x + a.width + e / 2, a.Center().y});
 }
 
-// The camera follows the player; the view shows half of each wall, and below the floor only
-// what the banner covers.
+// The camera follows the player; the area the HUD leaves free shows a band of each wall it
+// reaches.
 void Follow(GameObject& camera, GameObject& world) {
     const tw::Rect a = kArena;
-    const float t = kWallThickness / 2;
+    const float t = kWallShown;
     auto limit = [&world](const char* name, Vec2 at) {
         GameObject& g = world.CreateChild(name);
         g.transform().SetLocalPosition(at);
@@ -136,7 +150,7 @@ void Follow(GameObject& camera, GameObject& world) {
     auto& follow = camera.AddComponent<CameraController>();
     follow.wallLeft = limit("CameraLimitLeft", {a.x - t, a.Center().y});
     follow.wallRight = limit("CameraLimitRight", {a.x + a.width + t, a.Center().y});
-    follow.wallDown = limit("CameraLimitDown", {a.Center().x, a.y - kBelowFloor});
+    follow.wallDown = limit("CameraLimitDown", {a.Center().x, a.y - t});
     follow.wallUp = limit("CameraLimitUp", {a.Center().x, a.y + a.height + t});
     follow.speed = 4;
     follow.numToScale = 2;

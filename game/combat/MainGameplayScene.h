@@ -13,7 +13,8 @@ namespace MainGameplayScene {
 
 // Inner edges of the walls.
 inline constexpr tw::Rect kArena{-30, -16, 60, 32};
-inline constexpr float kWallThickness = 3;
+// Thick enough to fill what the HUD covers beyond the seen area when the camera stands at a wall.
+inline constexpr float kWallThickness = 8;
 // Template path of the free weapon's spawn effect.
 inline constexpr const char* kWeaponSpawnEffectPath = "Prefabs/Effects/WeaponSpawn";
 

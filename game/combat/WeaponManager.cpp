@@ -75,8 +75,10 @@ void WeaponManager::CheckFreeWeapon(bool isPlayer) {
     for (bool right : {false, true}) {
         tw::Rigidbody2D* hand = (right ? rightHand : leftHand).Get();
         if (!HandIsEmpty(hand)) continue;
-        if (WeaponDetail* weapon = registry->CheckClosestWeapon(hand->transform().position()))
+        if (WeaponDetail* weapon = registry->CheckClosestWeapon(hand->transform().position())) {
             weapon->SetIsFreeWeapon(false, hand, right, layer, false);
+            ++pickUps;
+        }
     }
 }
 

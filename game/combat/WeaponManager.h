@@ -27,6 +27,10 @@ public:
     // Every joint below the fighter, minus those of weapons held from the start.
     std::vector<tw::Ref<tw::Joint2D>> joint2ds;
 
+    // --- state ---
+    // Free weapons this fighter picked up from the arena (the weapons it starts with are none).
+    int pickUps = 0;
+
     void Awake() override;
     void Start() override;
 

@@ -6,7 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/TextFile.h"
 #include "game/data/AssetPaths.h"
+#include "game/data/PlayableRecord.h"
 #include "game/data/ServerTableLoad.h"
+#include "game/data/ShippedTableCheck.h"
 #include "game/data/UserDataStore.h"
 
 namespace {
@@ -32,6 +34,18 @@ auto* ShippedAsset(Manager& m, size_t tableIndex) {
     if (name == "exp") return &m.levelDataAsset;
     const size_t chapter = tableIndex - kChapter1;
     return chapter < m.enemySpawnChapters.size() ? &m.enemySpawnChapters[chapter] : nullptr;
+}
+
+// The shipped texts with the rows the table check refuses left out (a missing table stays as it
+// is: the loader reports it).
+template <typename Manager>
+void LeaveOutFailingShippedRows(Manager& m, const TableCheckLimits& limits) {
+    TableTexts texts;
+    for (size_t i = 0; i < kTableNames.size(); ++i)
+        if (const std::string* text = ShippedAsset(m, i); text && !text->empty()) texts[i] = *text;
+    const TableTexts checked = LeaveOutFailingRows(texts, limits);
+    for (size_t i = 0; i < kTableNames.size(); ++i)
+        if (std::string* text = ShippedAsset(m, i); text && checked[i]) *text = *checked[i];
 }
 
 }  // namespace
@@ -88,6 +102,7 @@ void DataGameManager::Awake() {
     loadStarted_ = true;
     if (!heroesHolder) heroesHolder = std::make_shared<HeroesHolder>(HeroesHolder::Create());
     if (!HasShippedAssets()) ReadShippedAssets(AssetDir() / "tables");
+    LeaveOutFailingShippedRows(*this, CheckLimits());
     if (loadServer)
         LoadServer();
     else
@@ -247,6 +262,7 @@ const HeroesHolder::EnemyAsset& DataGameManager::GetEnemyAssetRandom() const {
 void DataGameManager::LoadUserData() {
     userData_ = UserDataStore::Load(tables_.heroesDatas);
     userDataLoaded_ = true;
+    MakeRecordPlayable(*this);
 }
 
 void DataGameManager::SaveUserData() {

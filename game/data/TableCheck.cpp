@@ -38,10 +38,10 @@ using Problems = std::vector<TableProblem>;
 // only counted, so a table of millions of bad cells costs no more memory than a few.
 class ProblemList {
 public:
-    void Add(size_t table, std::string text) {
+    void Add(size_t table, std::string text, int row = 0) {
         if (kept_[table] < kMaxProblemsPerTable) {
             ++kept_[table];
-            problems_.push_back({table, std::move(text)});
+            problems_.push_back({table, std::move(text), row});
         } else {
             ++more_[table];
         }
@@ -114,11 +114,12 @@ struct Table {
     // `text` follows the key: "is missing", "names weapon 12, which ...".
     void AddCell(Row<Record>& row, std::string_view key, const std::string& text) {
         if (!row.badKeys.insert(key).second) return;
-        problems->Add(index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text);
+        problems->Add(index, file + ": row " + Str(row.number) + ": " + Key(key) + " " + text,
+                      row.number);
     }
 
     void AddRow(const Row<Record>& row, const std::string& text) {
-        problems->Add(index, file + ": row " + Str(row.number) + ": " + text);
+        problems->Add(index, file + ": row " + Str(row.number) + ": " + text, row.number);
     }
 };
 

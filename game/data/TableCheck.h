@@ -36,6 +36,7 @@ using TableTexts = std::array<std::optional<std::string>, kTableNames.size()>;
 struct TableProblem {
     size_t table;      // the table it is reported on, by its place in kTableNames
     std::string text;  // the report line, starting with the file: "hero.json: row 2: ..."
+    int row = 0;       // the row it is about, counted from 1; 0 for the table or a key
 };
 
 // Checks the nine tables (hero.json ... exp.json): their format, that every row has every key

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"
@@ -464,11 +465,14 @@ void EndGamePopup::OnClickNextLevel() {
 void EndGamePopup::OnClickReplay() {
     Log("behaviour_lose", "bt_replay", 1);
     tw::Time::SetTimeScale(1);
+    // The match fights the level the record and the level bar say, also after a loss lowered it.
+    PrepareMatchLineUp(DataGameManager::Instance());
     tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
 }
 
 void EndGamePopup::OnClickContinue() {
     tw::Time::SetTimeScale(1);
+    PrepareMatchLineUp(DataGameManager::Instance());
     tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Tween.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/PlayableRecord.h"
 #include "game/services/AudioManager.h"
 
 void LoadingBar::SetRunDoTween(float value) {
@@ -11,9 +12,7 @@ void LoadingBar::SetRunDoTween(float value) {
 }
 
 void LoadingBar::Awake() {
-    DataGameManager& data = DataGameManager::Instance();
-    data.RuntimeData().runtimeEnemysLevel =
-        data.GetEnemysWithLevel(data.UserData().CurrentGameLevel);
+    PrepareMatchLineUp(DataGameManager::Instance());
 }
 
 void LoadingBar::Start() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/testing/ServiceControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/LoadingBar.h"
@@ -197,6 +198,11 @@ TEST(MainMenuTest, TheOpeningAdIsNeverAskedInTheFirstRunAndOnceInLaterRuns) {
     }
     MenuRig second(folder.Options());
     ASSERT_EQ(AdsManger::Instance().CountClickVideo(), 2);  // kept across the restart
+    // An opening ad in front of the start stops the game until it is closed, as on a phone.
+    tw::ServiceControls controls(second.app.engine());
+    ASSERT_TRUE(
+        second.app.RunUntil([&] { return second.MenuShown() || controls.AdShowing(); }, 1200));
+    if (controls.AdShowing()) controls.CloseAdEarly();
     ASSERT_TRUE(second.RunToMenu());
     EXPECT_EQ(AdsManger::Instance().CountClickVideo(), 0);  // asked
     AdsManger::Instance().AddCountClickVideo();

@@ -12,6 +12,7 @@
 #include "engine/services/local/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
 #include "game/combat/FreeWeaponManager.h"
+#include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/services/AdsManger.h"
 #include "game/services/QuillManager.h"
@@ -86,7 +87,7 @@ TEST_F(MatchController, ThreeEnemiesOneAtATimeCountDownAndOnlyTheLastBringsTheLe
     app.RunFor(2.0);
     EXPECT_TRUE(LettersShown());
     EXPECT_FALSE(GameplayManager::EndGame);
-    app.RunFor(0.6);
+    app.RunFor(0.6 + kHitStopSeconds);  // the fatal hit's freeze adds a few frames
     EXPECT_TRUE(GameplayManager::EndGame);
     EXPECT_FALSE(LettersShown());
     EXPECT_TRUE(match.Won());
@@ -127,7 +128,7 @@ TEST_F(MatchController, ThePlayersKnockOutLosesTwoAndAHalfScaledSecondsLater) {
     match.CheckEndGame(*player.Get());
     EXPECT_TRUE(GameplayManager::PreparedEnds);
     EXPECT_FALSE(GameplayManager::EndGame);
-    app.RunFor(4.9);
+    app.RunFor(4.9 + kHitStopSeconds);  // the fatal hit's freeze runs on real time
     EXPECT_TRUE(player);
     EXPECT_FALSE(GameplayManager::EndGame);
     app.RunFor(0.15);

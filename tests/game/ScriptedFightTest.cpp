@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/UiTestDriver.h"
+#include "game/combat/MatchTimeScale.h"
 #include "game/combat/PilotSteering.h"
 #include "game/progression/StartGameBar.h"
 #include "tests/game/MatchTestUtil.h"
@@ -85,7 +86,7 @@ TEST_F(ScriptedFight, ATryOutEndsInTheUnlockHeroPopup) {
     EXPECT_EQ(match.CurrentEnemyCount, 1);
     ASSERT_TRUE(match.Enemy_1);
     match.CheckEndGame(*match.Player.Get());
-    app.RunFor(GameplayManager::kKnockOutSeconds + 0.1);
+    app.RunFor(GameplayManager::kKnockOutSeconds + kHitStopSeconds + 0.1);
     data.RuntimeData().IsTryGame = false;
     EXPECT_TRUE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::UnlockHeroPopup));
     EXPECT_FALSE(matchtest::EndPopups::IsOpen(matchtest::PopupLabel::EndGamePopup));

@@ -189,6 +189,9 @@ void LocalAdNetwork::Impl::Show(const std::shared_ptr<AdState>& s) {
     s->phase = Phase::Showing;
     s->shownAt = Time::unscaledTime();
     showing = s;
+    // On a phone the ad is another activity in front of the game, which stops; here the game
+    // stops the same way, under its own key, until the ad closes.
+    Time::RequestTimeScale(Time::kAdScaleKey, 0);
     Log::Info(std::string("Ads: showing ") + FormatName(s->format) + " " + s->unitId);
     if (overlay) {
         std::weak_ptr<Impl> weakSelf = self;
@@ -232,6 +235,7 @@ void LocalAdNetwork::Impl::Close(bool force) {
     if (!force && !CloseEnabled()) return;
     auto s = showing;
     showing.reset();
+    Time::EndTimeScale(Time::kAdScaleKey);
     s->phase = Phase::Done;
     if (overlay) overlay->HideAd();
     Log::Info(std::string("Ads: closed ") + FormatName(s->format) + " " + s->unitId);
@@ -287,6 +291,7 @@ void LocalAdNetwork::Impl::UpdateShowing() {
 void LocalAdNetwork::Impl::Forget(const std::shared_ptr<AdState>& s) {
     if (showing == s) {
         showing.reset();
+        Time::EndTimeScale(Time::kAdScaleKey);
         if (overlay) overlay->HideAd();
     }
     if (s->format == AdFormat::Banner && overlay) overlay->HideBanner(s->bannerId);
@@ -303,6 +308,7 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config, std::shared_ptr<ServiceOv
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
+    if (impl_->showing) Time::EndTimeScale(Time::kAdScaleKey);
     if (impl_->overlay) {
         impl_->overlay->HideAd();
         for (auto& s : impl_->ads)
@@ -403,6 +409,12 @@ void LocalAdNetwork::WatchToEnd() {
     if (!s || s->format != AdFormat::Rewarded) return;
     s->shownAt = Time::unscaledTime() - s->behaviour.rewardSeconds;
     impl_->UpdateShowing();
+}
+
+bool LocalAdNetwork::HandleBack() {
+    if (!impl_->showing) return false;
+    impl_->Close(false);  // refused while the close button does not work yet
+    return true;
 }
 
 void LocalAdNetwork::CloseShowing() {

@@ -38,6 +38,7 @@ public:
     std::unique_ptr<Ad> RequestRewarded(const std::string& unitId, const AdRequest& request,
                                         AdEvents events) override;
     std::string DeviceId() const override;
+    bool HandleBack() override;
 
     void BeginFrame() override;
 

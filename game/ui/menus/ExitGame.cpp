@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/Services.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
@@ -18,6 +20,9 @@ ExitGame& ExitGame::Create() {
 void ExitGame::Update() {
     if (!tw::Input::GetKeyDown(tw::KeyCode::Escape) && !tw::Input::GetKeyDown(tw::KeyCode::Z))
         return;
+    // The topmost thing takes the key: a full-screen ad, then a popup, then the screen.
+    if (tw::Services* services = tw::Services::Find(); services && services->complete())
+        if (services->ads().HandleBack()) return;
     PopupManager* popups = PopupManager::InstanceIfExists();
     if (!popups || !popups->ready()) return;
     const std::string& scene = tw::SceneManager::GetActiveScene().name();

@@ -390,6 +390,20 @@ void GameplayUI::FitSafeArea() {
     }
 }
 
+tw::Rect GameplayUI::PlayArea() const {
+    const tw::Vec2 screen = tw::Screen::size();
+    const auto* scaler = gameObject().GetComponent<tw::CanvasScaler>();
+    const float scale = scaler ? scaler->ScaleFactor(screen) : 1.f;
+    if (screen.x <= 0 || screen.y <= 0 || scale <= 0) return {0, 0, 1, 1};
+    const tw::ScreenInsets in = tw::Screen::safeInsets();
+    const float left = (in.left + kMargin * scale) / screen.x;
+    const float right = 1 - (in.right + kMargin * scale) / screen.x;
+    const float bottom = (in.bottom + SkillButtons::kTopEdge * scale) / screen.y;
+    const float top = 1 - (in.top + kTopBand * scale) / screen.y;
+    if (right <= left || top <= bottom) return {0, 0, 1, 1};
+    return {left, bottom, right - left, top - bottom};
+}
+
 void GameplayUI::Awake() {
     instance_ = tw::Ref<GameplayUI>(this);
 }

@@ -136,6 +136,10 @@ public:
     static std::string PercentText(float fraction);
     // The match clock's text: 65.4 s shows 01:05.
     static std::string ClockText(float seconds);
+    // The part of the screen where the fight is seen: inside the safe area, above the banner and
+    // the skill buttons, below the bars at the top; as fractions of the screen (0 to 1, from the
+    // bottom left).
+    tw::Rect PlayArea() const;
 
     void Awake() override;
     void Start() override;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/combat/MatchTimeScale.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/ui/framework/PopupLayout.h"
@@ -12,7 +13,7 @@
 namespace UI {
 
 void GoHomeConfirmPopup::OnClickYesBtn() {
-    tw::Time::SetTimeScale(1);
+    tw::Time::EndTimeScale(kPopupScaleKey);
     LoadingBar::toSceneName = std::string(kMainMenuSceneName);
     tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
 }

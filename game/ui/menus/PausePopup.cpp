@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
+#include "game/combat/MatchTimeScale.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
@@ -62,7 +64,7 @@ void PausePopup::OnCompleted() {
     PopupDefinition::OnCompleted();
     if (PausableHud* hud = Hud()) hud->ShowPlayerUI(false);
     LoadBooster();
-    tw::Time::SetTimeScale(0);
+    tw::Time::RequestTimeScale(kPopupScaleKey, 0);
 }
 
 void PausePopup::LoadBooster() {
@@ -83,7 +85,7 @@ void PausePopup::LoadBooster() {
 }
 
 void PausePopup::OnClickContinue() {
-    tw::Time::SetTimeScale(1);
+    tw::Time::EndTimeScale(kPopupScaleKey);
     if (PausableHud* hud = Hud()) {
         hud->ShowPlayerUI(true);
         hud->UpdateSkillCount();
@@ -93,7 +95,8 @@ void PausePopup::OnClickContinue() {
 }
 
 void PausePopup::OnClickReplay() {
-    tw::Time::SetTimeScale(1);
+    tw::Time::EndTimeScale(kPopupScaleKey);
+    PrepareMatchLineUp(DataGameManager::Instance());
     tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
 }
 

@@ -21,7 +21,6 @@ using tw::Vec2;
 // Clear of the screen's rounded corners and cut-outs at the sides, and of the ad banner
 // (120 units) at the foot.
 constexpr float kSideInset = 70;
-constexpr float kFootInset = 160;
 constexpr float kGap = 34;
 constexpr float kBadge = 74;
 

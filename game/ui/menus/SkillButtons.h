@@ -11,6 +11,9 @@ namespace SkillButtons {
 
 // Button diameter in canvas units (a 1920 x 1080 reference): about 11 mm on a 6.5" phone.
 inline constexpr float kDiameter = 170;
+// How far above the safe area's foot the buttons reach.
+inline constexpr float kFootInset = 160;
+inline constexpr float kTopEdge = kFootInset + kDiameter;
 
 // Builds the buttons under the HUD's LeftControl and RightControl and enters their overlays and
 // counts in the HUD's arrays, left layout first.

@@ -39,7 +39,14 @@ protected:
     }
     static tw::Camera& Cam() { return *tw::Camera::main(); }
     static CameraController& Follow() { return *Cam().GetComponent<CameraController>(); }
-    static tw::Rect View() { return Cam().WorldBounds(); }
+    // The part of the view the HUD leaves free, in world units: what the walls are measured on.
+    static tw::Rect View() {
+        const tw::Rect v = Follow().PlayAreaViewport();
+        const Vec2 shake = Cam().transform().position() - Follow().SteadyPosition();
+        const Vec2 lo = Cam().ViewportToWorldPoint({v.x, v.y}) - shake;
+        const Vec2 hi = Cam().ViewportToWorldPoint({v.x + v.width, v.y + v.height}) - shake;
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     static void Steer(GameplayManager& match, Vec2 dir) {
         ASSERT_TRUE(match.Joystick);
         KeyboardSteering::Feed(*match.Joystick, dir);
@@ -121,7 +128,7 @@ TEST_F(MatchCamera, TheZoomSettlesOnWholeSizes) {
     app.RunFor(1.2);
     Steer(match, {});
     app.RunFor(4);
-    EXPECT_LT(std::fabs(PlayerAt(match).x - Cam().transform().position().x), 1.f);
+    EXPECT_LT(std::fabs(PlayerAt(match).x - View().Center().x), 1.f);
     EXPECT_NEAR(Cam().orthographicSize(), Follow().camZoomIn, 1e-3f);
 }
 
@@ -252,7 +259,14 @@ EndRun RunTheEnd(float timeScale, bool playerFalls) {
     app.RunFor(1);
     tw::Camera& cam = *tw::Camera::main();
     cam.SetOrthographicSize(6);
-    const float start = (cam.transform().position() - focus).Length();
+    // Where the camera puts the focus: the middle of what the HUD leaves free, shake left out.
+    const auto seen = [&cam] {
+        const CameraController& follow = *cam.GetComponent<CameraController>();
+        const tw::Rect v = follow.PlayAreaViewport();
+        const Vec2 shake = cam.transform().position() - follow.SteadyPosition();
+        return cam.ViewportToWorldPoint({v.x + v.width / 2, v.y + v.height / 2}) - shake;
+    };
+    const float start = (seen() - focus).Length();
     match.CheckEndGame(playerFalls ? *match.Player.Get() : enemy);
     EXPECT_TRUE(GameplayManager::PreparedEnds);
     tw::Time::SetTimeScale(timeScale);
@@ -260,9 +274,9 @@ EndRun RunTheEnd(float timeScale, bool playerFalls) {
     enemy.transform().SetPosition(focus + Vec2{6, 6});
     app.Step(20);
     EndRun run{};
-    run.remainingAfter20Frames = (cam.transform().position() - focus).Length() / start;
+    run.remainingAfter20Frames = (seen() - focus).Length() / start;
     app.Step(70);
-    run.offFocusAtEnd = (cam.transform().position() - focus).Length();
+    run.offFocusAtEnd = (seen() - focus).Length();
     run.sizeAtStart = 6;
     run.sizeAtEnd = cam.orthographicSize();
     tw::Time::SetTimeScale(1);

@@ -316,3 +316,25 @@ TEST_F(DamageDetetorTest, LabelsJoinTheStruckPartAndTheStrikingOne) {
     EXPECT_EQ(DamageDetetor::ConvertBodyTypeToString(BodyType::Weapon), "");
     EXPECT_EQ(DamageDetetor::ConvertBodyTypeToAttackPartStr(BodyType::Weapon, nullptr), "");
 }
+
+// A weapon knocked out of the player's hand belongs to nobody: when it tumbles onto a hazard far
+// from the player, nobody is pushed and the game does not slow down.
+TEST_F(DamageDetetorTest, ALooseWeaponOnAHazardPushesAndSlowsNobody) {
+    GameObject& saw = GameObject::Create("Saw");
+    saw.SetTag(DamageDetetor::kObstacleTag);
+    saw.transform().SetPosition({20, -1});
+    saw.AddComponent<CircleCollider2D>(0.5f);
+    CharacterManager& p = Fighter(*player);
+    GameObject& weapon = Piece(*player, BodyType::Weapon);
+    auto* detail = weapon.GetComponent<WeaponDetail>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->Character(), &p) << "the player held it";
+    detail->SetIsFreeWeapon(true, nullptr, true, "FreeWeapon", false);  // the drop
+    weapon.transform().SetPosition({20, 0});
+    const Vec2 before = p.rootBody->velocity();
+
+    Touch(weapon, saw);
+    EXPECT_FALSE(p.HasCollision());
+    EXPECT_EQ(p.rootBody->velocity(), before);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}

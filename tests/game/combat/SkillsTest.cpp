@@ -363,6 +363,9 @@ TEST_F(Skills, AVideoRewardAfterThePlayerIsGoneRunsNothing) {
     ASSERT_TRUE(controls.AdShowing());
     const tw::Ref<GameObject> player = match.Player;
     match.CheckEndGame(*player.Get());
+    // The match stands still behind the ad, so the knock-out cannot remove the player before the
+    // video ends; the player goes as the end of the scene would take it.
+    tw::Destroy(*player.Get());
     ASSERT_TRUE(app.RunUntil([&] { return !player; }, 600));
     controls.WatchRewardedAdToEnd();
     app.Step(5);

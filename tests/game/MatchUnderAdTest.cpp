@@ -1,0 +1,146 @@
+// A full-screen ad in front of a match stops it as a phone does when the ad's activity covers the
+// game, and the back key goes to the topmost thing: the ad, then a popup, then the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/services/local/LocalAdNetwork.h"
+#include "engine/testing/ServiceControls.h"
+#include "engine/testing/TestApp.h"
+#include "engine/testing/UiTestDriver.h"
+#include "game/combat/CharacterManager.h"
+#include "game/combat/GameplayManager.h"
+#include "game/progression/GameScenes.h"
+#include "game/services/QuillManager.h"
+#include "game/ui/framework/PopupManager.h"
+#include "game/ui/menus/GameplayUI.h"
+
+namespace {
+
+using Label = UI::PopupManager::labels;
+
+std::string ActiveScene() {
+    return tw::SceneManager::GetActiveScene().name();
+}
+
+UI::PopupManager& Popups() {
+    return UI::PopupManager::Instance();
+}
+
+class MatchUnderAdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Interstitials as phones show them: the close button works after a few seconds.
+        controls.ads().config().defaults.closeAfter = 3;
+        RegisterGameScenes(GameStartSettings{});
+        app.LoadScene(std::string(kStartupSceneName));
+        ASSERT_TRUE(
+            app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 3000));
+        app.Step();
+        Realtime(1.0);  // the interstitials load
+        controls.FinishAdLoads();
+        app.Step(2);
+    }
+    void TearDown() override {
+        if (controls.AdShowing()) controls.CloseAdEarly();
+    }
+    void GoToMatch() {
+        app.LoadScene("MainGameplay");
+        app.Step(2);
+        ASSERT_TRUE(GameplayUI::Instance());
+        ASSERT_TRUE(GameplayManager::Instance());
+    }
+    void Realtime(double seconds) {
+        const double until = tw::Time::unscaledTime() + seconds;
+        app.RunUntil([until] { return tw::Time::unscaledTime() >= until; }, 1000);
+    }
+    void ShowInterstitial() {
+        ASSERT_TRUE(QuillManager::Instance()->ShowPopupInGame([] {}));
+        app.Step(2);
+        ASSERT_TRUE(controls.AdShowing());
+    }
+    static int PlayerHealth() {
+        tw::GameObject* player = GameplayManager::Instance()->Player.Get();
+        return player ? player->GetComponent<CharacterManager>()->health : -1;
+    }
+    static tw::Vec2 EnemyPlace() {
+        tw::GameObject* enemy = GameplayManager::Instance()->Enemy_1.Get();
+        return enemy ? enemy->transform().position() : tw::Vec2{};
+    }
+
+    tw::TestApp app;
+    tw::UiTestDriver ui{app};
+    tw::ServiceControls controls{app.engine()};
+};
+
+TEST_F(MatchUnderAdTest, AnAdStopsTheClockTheFightAndTheHealthUntilItCloses) {
+    GoToMatch();
+    Realtime(1.0);
+    const float clock = GameplayUI::Instance()->timeCount;
+    EXPECT_GT(clock, 0.5f);
+    ShowInterstitial();
+    const float clockUnder = GameplayUI::Instance()->timeCount;
+    const int health = PlayerHealth();
+    const tw::Vec2 enemy = EnemyPlace();
+    const double gameTime = tw::Time::time();
+    // An enemy that would reach the player in this time does not: nothing moves behind the ad.
+    Realtime(4.0);
+    EXPECT_FLOAT_EQ(GameplayUI::Instance()->timeCount, clockUnder);
+    EXPECT_EQ(PlayerHealth(), health);
+    EXPECT_EQ(EnemyPlace(), enemy);
+    EXPECT_DOUBLE_EQ(tw::Time::time(), gameTime);
+    EXPECT_EQ(tw::Time::timeScale(), 0.f);
+
+    controls.CloseAdEarly();
+    app.Step(2);
+    Realtime(0.5);
+    EXPECT_EQ(tw::Time::timeScale(), 1.f) << "the match goes on after the ad";
+    EXPECT_GT(GameplayUI::Instance()->timeCount, clockUnder + 0.3f);
+}
+
+TEST_F(MatchUnderAdTest, BackWithAnAdUpGoesToTheAdNeverToAPopupBehindIt) {
+    struct Case {
+        const char* scene;
+        Label behind;  // what the back key opens when nothing covers the screen
+    };
+    for (const Case& c :
+         {Case{"MainGameplay", Label::PausePopup}, Case{"MainMenu", Label::ExitGameConfirmPopup}}) {
+        SCOPED_TRACE(c.scene);
+        if (std::string(c.scene) == "MainGameplay") {
+            GoToMatch();
+        } else {
+            app.LoadScene(c.scene);
+            app.Step(2);
+        }
+        Realtime(1.0);
+        controls.FinishAdLoads();
+        app.Step(2);
+        ShowInterstitial();
+        // The interstitial's close button does not work yet: back does nothing at all.
+        ui.PressKey(tw::KeyCode::Escape);
+        Realtime(0.3);
+        EXPECT_TRUE(controls.AdShowing());
+        EXPECT_TRUE(Popups().PopupIdStack().empty());
+        // Once the ad shows its close button, back closes the ad and only the ad.
+        Realtime(6.0);
+        ui.PressKey(tw::KeyCode::Escape);
+        Realtime(0.3);
+        EXPECT_FALSE(controls.AdShowing());
+        EXPECT_TRUE(Popups().PopupIdStack().empty());
+        EXPECT_EQ(tw::Time::timeScale(), 1.f);
+        // With nothing in front, back reaches the screen again.
+        ui.PressKey(tw::KeyCode::Escape);
+        EXPECT_TRUE(app.RunUntil([&] { return Popups().IsOpen(c.behind); }, 60));
+        Realtime(0.5);
+        if (controls.AdShowing()) controls.CloseAdEarly();  // the menu's exit interstitial
+        Popups().CloseAllPopup();
+        app.Step(5);
+    }
+}
+
+}  // namespace
