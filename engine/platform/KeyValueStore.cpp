@@ -554,6 +554,11 @@ void KeyValueStore::Delete(std::string_view key) {
 }
 
 void KeyValueStore::CommitFrame() {
+    if (transactionDepth_ > 0) {
+        commitWanted_ = true;
+        return;
+    }
+    commitWanted_ = false;
     if (pending_.empty()) return;
     // Reopening a file that cannot be written is costly: not every frame.
     if (!db_ && retrying_ && --framesUntilReopen_ > 0) return;
@@ -561,8 +566,21 @@ void KeyValueStore::CommitFrame() {
 }
 
 void KeyValueStore::Flush() {
+    if (transactionDepth_ > 0) {
+        flushWanted_ = true;
+        return;
+    }
+    flushWanted_ = false;
     if (!pending_.empty()) Commit();
     if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void KeyValueStore::EndTransaction() {
+    if (--transactionDepth_ > 0) return;
+    if (flushWanted_)
+        Flush();
+    else if (commitWanted_)
+        CommitFrame();
 }
 
 bool KeyValueStore::Commit() {
