@@ -29,7 +29,9 @@ void Play(const std::function<void()>& sound) {
 }  // namespace
 
 bool Wallet::CanPay(int gold, int gem) const {
-    return gold >= 0 && gem >= 0 && data_.Gold >= gold && data_.Gem >= gem;
+    // A balance below zero (left by an unchecked price) still takes payouts: only prices look.
+    return gold >= 0 && gem >= 0 && (gold == 0 || data_.Gold >= gold) &&
+           (gem == 0 || data_.Gem >= gem);
 }
 
 bool Wallet::Commit(const Change& change) {
@@ -53,13 +55,22 @@ bool Wallet::Commit(const Change& change) {
         const int oldGem = data_.Gem;
         if (change.gold != 0) {
             const int newGold = SaturatingAdd(oldGold, change.gold);
-            if (change.counted) lags_->gold += static_cast<long long>(newGold) - oldGold;
-            data_.SetGOLD(newGold);
+            // A counted change is announced by its first step, showing the first amount.
+            if (change.counted) {
+                lags_->gold += static_cast<long long>(newGold) - oldGold;
+                data_.Gold = newGold;
+            } else {
+                data_.SetGOLD(newGold);
+            }
         }
         if (change.gem != 0) {
             const int newGem = SaturatingAdd(oldGem, change.gem);
-            if (change.counted) lags_->gem += static_cast<long long>(newGem) - oldGem;
-            data_.SetGEM(newGem);
+            if (change.counted) {
+                lags_->gem += static_cast<long long>(newGem) - oldGem;
+                data_.Gem = newGem;
+            } else {
+                data_.SetGEM(newGem);
+            }
         }
         if (change.apply) change.apply();
         Save();

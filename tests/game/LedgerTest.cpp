@@ -17,6 +17,7 @@
 #include "engine/time/TestDeviceClock.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/rewards/KeySaveTime.h"
+#include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "tests/game/MenuTestRig.h"
 
@@ -77,8 +78,8 @@ bool AtMissingGold(MenuRig& rig) {
 
 std::vector<PriceCase> PriceCases() {
     return {
-        // 20 gems for the shop's power booster, with 25.
-        {"shop booster", 200, 25, 1, AtShop, kShop + "Boosters/Booster8", {200, 5, 1, 0}},
+        // 20 gems for three of the shop's power boosters, with 25.
+        {"shop booster", 200, 25, 1, AtShop, kShop + "Boosters/Booster8", {200, 5, 1, 3}},
         // 1,000 gold, then 3,000 for the next level, with 3,500.
         {"menu upgrade", 3500, 0, 1, AtMenu, MenuPath("UpgradeButton"), {2500, 0, 2, 0}},
         {"hero-screen upgrade",

@@ -110,20 +110,12 @@ struct CountCase {
 
 TEST_F(WalletFixture, CountingMovesOnlyTheShownBalanceTheRecordIsCommittedAtOnce) {
     const CountCase cases[] = {
-        {"add 125 gold",
-         125,
-         true,
-         true,
-         {200, 212, 224, 236, 248, 260, 272, 284, 296, 308, 320, 325}},
-        {"add 120 gold", 120, true, true, {200, 212, 224, 236, 248, 260, 272, 284, 296, 308, 320}},
-        {"add -7 gold",
-         -7,
-         true,
-         true,
-         {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 193}},
-        {"add -25 gems", -25, true, false, {50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 25}},
-        {"sub 7 gems", 7, false, false, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 43}},
-        {"sub 130 gold", 130, false, true, {200, 187, 174, 161, 148, 135, 122, 109, 96, 83, 70}},
+        {"add 125 gold", 125, true, true, {212, 224, 236, 248, 260, 272, 284, 296, 308, 320, 325}},
+        {"add 120 gold", 120, true, true, {212, 224, 236, 248, 260, 272, 284, 296, 308, 320}},
+        {"add -7 gold", -7, true, true, {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 193}},
+        {"add -25 gems", -25, true, false, {48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 25}},
+        {"sub 7 gems", 7, false, false, {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 43}},
+        {"sub 130 gold", 130, false, true, {187, 174, 161, 148, 135, 122, 109, 96, 83, 70}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,14 +129,18 @@ TEST_F(WalletFixture, CountingMovesOnlyTheShownBalanceTheRecordIsCommittedAtOnce
 
         if (c.add && c.gold) wallet.AddGoldWithEffect(c.amount);
         if (c.add && !c.gold) wallet.AddGemWithEffect(c.amount);
-        if (!c.add && c.gold) EXPECT_TRUE(wallet.SubGoldWithEffect(c.amount));
-        if (!c.add && !c.gold) EXPECT_TRUE(wallet.SubGemWithEffect(c.amount));
+        if (!c.add && c.gold) {
+            EXPECT_TRUE(wallet.SubGoldWithEffect(c.amount));
+        }
+        if (!c.add && !c.gold) {
+            EXPECT_TRUE(wallet.SubGemWithEffect(c.amount));
+        }
         // The record and the file hold the result before the first step is shown.
         EXPECT_EQ(c.gold ? data.Gold : data.Gem, c.steps.back());
         EXPECT_EQ(Stored(), data.ToJson());
         EXPECT_EQ(tw::PlayerPrefs::Store().CommitCount(), commits + 1);
         EXPECT_FALSE(tw::PlayerPrefs::Store().HasPendingChanges());
-        ASSERT_EQ((c.gold ? goldSeen : gemSeen).size(), 2u);
+        ASSERT_EQ((c.gold ? goldSeen : gemSeen).size(), 1u);
         EXPECT_TRUE(wallet.counting());
 
         EXPECT_EQ(RunCountingSaves(0.5), 0);
@@ -219,10 +215,10 @@ TEST(Wallet, StepsAreAFiftiethOfASecondApart) {
     EXPECT_EQ(host.data.Gold, 300);
     EXPECT_TRUE(tw::PlayerPrefs::HasKey("USER_DATA"));
     app.RunFor(0.1);
-    EXPECT_GE(steps, 6);
-    EXPECT_LE(steps, 7);
+    EXPECT_GE(steps, 5);
+    EXPECT_LE(steps, 6);
     app.RunFor(0.11);
-    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(steps, 10);
     EXPECT_EQ(host.wallet.ShownGold(), 300);
     DelegateManager::OnChangeGoldCallback.Remove(token);
 }
@@ -232,15 +228,15 @@ TEST_F(WalletFixture, AddingHaltsWhilePausedTakingFinishesOnRealTime) {
     wallet.AddGoldWithEffect(50);
     ASSERT_TRUE(wallet.SubGemWithEffect(20));
     app.RunFor(1.0);
-    EXPECT_EQ(goldSeen.size(), 2u);  // waits on game time: stuck at the first step
+    EXPECT_EQ(goldSeen.size(), 1u);  // waits on game time: stuck at the first step
     EXPECT_EQ(wallet.ShownGold(), 205);
     EXPECT_EQ(data.Gold, 250);
-    EXPECT_EQ(gemSeen.size(), 11u);
+    EXPECT_EQ(gemSeen.size(), 10u);
     EXPECT_EQ(wallet.ShownGem(), 30);
     tw::Time::SetTimeScale(1);
     app.RunFor(0.5);
     EXPECT_EQ(wallet.ShownGold(), 250);
-    EXPECT_EQ(goldSeen.size(), 11u);
+    EXPECT_EQ(goldSeen.size(), 10u);
     auto stored = UserDataSave::FromJson(Stored());
     ASSERT_TRUE(stored.record);
     EXPECT_EQ(stored.record->Gold, 250);
@@ -254,6 +250,7 @@ TEST(Wallet, AStoppedCountShowsTheRecordAtOnce) {
     app.Step();
     EXPECT_LT(host.wallet.ShownGold(), 300);
     host.StopAllRoutines();
+    app.Step();
     EXPECT_EQ(host.wallet.ShownGold(), 300);
     EXPECT_FALSE(host.wallet.counting());
 }
