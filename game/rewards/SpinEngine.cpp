@@ -173,7 +173,9 @@ void SpinEngine::TakeDrawnSlot() {
     if (drawnSlot_ < static_cast<int>(taken.size())) taken[static_cast<size_t>(drawnSlot_)] = 1;
     drawnSlot_ = -1;
     data.SaveUserData();
-    if (data.CheckSpecialSpinLockAll())
+    // Taken by the payout, after the prize was handed over: all reopen at once when none is left.
+    // Taken on the stop, they reopen once the prize has been handed over (GetRewardLoop).
+    if (slotTakenByPayout && data.CheckSpecialSpinLockAll())
         if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 
@@ -182,6 +184,9 @@ tw::Routine SpinEngine::GetRewardLoop(int i) {
     co_await tw::WaitForSeconds{kRewardWait};
     if (GetRewardCallback && i < static_cast<int>(datas.size()))
         GetRewardCallback(i, datas[static_cast<size_t>(i)]);
+    if (spinType == Type::Special && !slotTakenByPayout &&
+        DataGameManager::Instance().CheckSpecialSpinLockAll())
+        if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 
 std::string SpinEngine::TimerCaption(int hh, int mm, int ss) {

@@ -52,6 +52,8 @@ public:
     // Marks the special slot this wheel stopped on as taken in the record (once), reopening all
     // when none is left open; the caller commits. Nothing for the lucky wheel or before a stop.
     void TakeDrawnSlot();
+    // The special slot stopped on and not yet taken; -1 for none.
+    int drawnSlot() const { return drawnSlot_; }
     // The slot's icon, amount and taken mark from its row and the record.
     void LoadSpinItem();
     void OnUpdateSpecialSpinTimeFunc(bool end, int hh, int mm, int ss);

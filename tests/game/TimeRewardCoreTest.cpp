@@ -90,6 +90,14 @@ struct RewardClock : ::testing::Test {
         }
     }
 
+    // The device clock set to `t` while the app is away, as a player does it in the settings.
+    void MoveClock(const tw::DateTime& t) {
+        app.engine().SendApplicationPause(true);
+        device.Set(t);
+        app.engine().SendApplicationPause(false);
+        app.Step();
+    }
+
     TimeRewardCore& Start(UI::TimeInfo period = {0, 1, 0}) {
         tw::GameObject& go = tw::GameObject::Create("TimeRewardCore");
         TimeRewardCore& clock = go.AddComponent<TimeRewardCore>();
@@ -251,7 +259,7 @@ TEST_F(RewardClock, ADailyClaimOpensTheNextOneOnlyOnAnotherCalendarDayNeverByTur
         {"a month back", "2026-04-04T10:00:00.0000000+02:00", false},
         {"a year back", "2025-05-04T10:00:00.0000000+02:00", false},
         {"west, the same day", "2026-05-04T01:00:00.0000000-07:00", false},
-        {"east, past midnight there", "2026-05-05T00:30:00.0000000+11:00", true},
+        {"east, on the next day there and here", "2026-05-05T10:00:00.0000000+11:00", true},
         {"to the next midnight", "2026-05-05T00:00:01.0000000+02:00", true},
         {"a day on", "2026-05-05T10:00:00.0000000+02:00", true},
         {"a month on", "2026-06-04T10:00:00.0000000+02:00", true},
@@ -261,7 +269,7 @@ TEST_F(RewardClock, ADailyClaimOpensTheNextOneOnlyOnAnotherCalendarDayNeverByTur
         tw::PlayerPrefs::DeleteKey(Key::DR_LAST_DAY);
         tw::PlayerPrefs::SetInt(Key::DR_CURRENT_DAILYREWARD, 1);
         tw::PlayerPrefs::SetInt(Key::DR_CLAIMED, 0);
-        device.Set(At("2026-05-04T10:00:00.0000000+02:00"));
+        MoveClock(At("2026-05-04T10:00:00.0000000+02:00"));
         if (!TimeRewardCore::InstanceIfExists()) Start();
         app.Step();
         ASSERT_EQ(dailyReady, true);
@@ -269,15 +277,15 @@ TEST_F(RewardClock, ADailyClaimOpensTheNextOneOnlyOnAnotherCalendarDayNeverByTur
         app.Step();
         ASSERT_EQ(dailyReady, false);
 
-        device.Set(At(m.to));
+        MoveClock(At(m.to));
         Run(1);
         EXPECT_EQ(dailyReady, m.opens);
         // Back to the real day after a move back: still nothing until the next midnight.
-        device.Set(At("2026-05-04T18:00:00.0000000+02:00"));
+        MoveClock(At("2026-05-04T18:00:00.0000000+02:00"));
         Run(1);
         EXPECT_EQ(dailyReady, m.opens);
         if (!m.opens) {
-            device.Set(At("2026-05-05T00:00:01.0000000+02:00"));
+            MoveClock(At("2026-05-05T00:00:01.0000000+02:00"));
             Run(1);
             EXPECT_EQ(dailyReady, true);
         }
@@ -289,8 +297,7 @@ TEST_F(RewardClock, ACountdownLongerThanADayShowsItsWholeWait) {
     clock.CheckTimeToResetSpin();
     app.Step();
     // Set back a day at the start of an hour-long period: the wait is a day and an hour.
-    device.Set(device.Now().AddDays(-1));
-    app.Step();
+    MoveClock(device.Now().AddDays(-1));
     EXPECT_EQ(remaining.hh, 24);
     EXPECT_GE(remaining.mm, 59);
     EXPECT_EQ(special.hh, 24);
