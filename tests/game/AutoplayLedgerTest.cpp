@@ -102,6 +102,6 @@ TEST_P(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLogged
     std::filesystem::remove_all(dir, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayLedger, ::testing::Values(7u, 11u, 23u));
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayLedger, ::testing::Values(7u, 5u, 23u));
 
 }  // namespace
