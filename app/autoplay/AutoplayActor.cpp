@@ -277,7 +277,13 @@ bool AutoplayActor::ActOnAd() {
     if (!ad) return false;
     const std::string status = TextOf(FindShown(ad, "Status"));
     // A video plays to its reward; a plain ad is closed as soon as it lets itself be.
-    if (status == "Reward earned" || status.empty()) TapNamed(ad, "Close", 0.6);
+    // Once: a second tap would land on whatever the closing ad uncovers.
+    if (status == "Reward earned" || status.empty()) {
+        const float share = doubleTapShare;
+        doubleTapShare = 0;
+        TapNamed(ad, "Close", 0.6);
+        doubleTapShare = share;
+    }
     return true;
 }
 
