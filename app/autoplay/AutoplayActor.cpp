@@ -133,6 +133,7 @@ bool AutoplayActor::MenuGoalsPending() const {
 
 void AutoplayActor::Start() {
     rng_.Seed(seed);
+    doubleTapRng_.Seed(seed ^ 0x9e3779b97f4a7c15ull);
     lastProgress_ = tw::Time::unscaledTime();
 }
 
@@ -141,6 +142,7 @@ bool AutoplayActor::Tap(const GameObject* g, double settle) {
     const Vec2 at = tw::UiLocator::ScreenPoint(*g);
     tw::Input::PostPointer({kTapFinger, tw::PointerPhase::Down, at});
     pendingUp_ = at;
+    if (doubleTapRng_.Value() < doubleTapShare) secondTapAt_ = at;
     Wait(settle);
     return true;
 }
@@ -212,6 +214,12 @@ void AutoplayActor::Update() {
     if (pendingUp_) {
         tw::Input::PostPointer({kTapFinger, tw::PointerPhase::Up, *pendingUp_});
         pendingUp_.reset();
+        secondTapDue_ = secondTapAt_.has_value();
+    } else if (secondTapDue_ && secondTapAt_) {
+        tw::Input::PostPointer({kTapFinger, tw::PointerPhase::Down, *secondTapAt_});
+        pendingUp_ = secondTapAt_;
+        secondTapAt_.reset();
+        secondTapDue_ = false;
     }
     if (pendingKeyUp_) {
         tw::Input::PostKey(static_cast<tw::KeyCode>(*pendingKeyUp_), false);
@@ -269,7 +277,13 @@ bool AutoplayActor::ActOnAd() {
     if (!ad) return false;
     const std::string status = TextOf(FindShown(ad, "Status"));
     // A video plays to its reward; a plain ad is closed as soon as it lets itself be.
-    if (status == "Reward earned" || status.empty()) TapNamed(ad, "Close", 0.6);
+    // Once: a second tap would land on whatever the closing ad uncovers.
+    if (status == "Reward earned" || status.empty()) {
+        const float share = doubleTapShare;
+        doubleTapShare = 0;
+        TapNamed(ad, "Close", 0.6);
+        doubleTapShare = share;
+    }
     return true;
 }
 
@@ -429,7 +443,7 @@ void AutoplayActor::Steer(GameObject& controls) {
     dir = dir.LengthSquared() > 0 ? dir.Normalized() : Vec2{};
     const Vec2 centre = tw::UiLocator::ScreenPoint(*stick);
     if (!thumbDown_) {
-        if (now_ < waitUntil_ || pendingUp_) return;
+        if (now_ < waitUntil_ || pendingUp_ || secondTapAt_) return;
         thumbAt_ = centre;
         tw::Input::PostPointer({kThumb, tw::PointerPhase::Down, thumbAt_});
         thumbDown_ = true;

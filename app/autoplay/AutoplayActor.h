@@ -36,6 +36,8 @@ public:
     std::shared_ptr<AutoplayOutcome> outcome = std::make_shared<AutoplayOutcome>();
     // Game seconds without a change of screen, popup or match before the run counts as stuck.
     double stuckSeconds = 240;
+    // The share of taps made twice.
+    float doubleTapShare = 0.2f;
     // Watching a replay: the recording holds the input, so the pilot posts none; it still
     // counts the matches and ends the run in the same frame as the recorded one.
     bool handsOff = false;
@@ -65,6 +67,8 @@ private:
     bool MenuGoalsPending() const;
 
     // Input: a tap is a press this frame and a release the next; then the pilot waits a beat.
+    // A seeded share of taps is made twice in quick succession (press, release, press, release
+    // on consecutive frames), as an impatient player does.
     bool Tap(const tw::GameObject* g, double settle = 0.45);
     bool TapNamed(tw::GameObject* under, std::string_view name, double settle = 0.45);
     void PressKey(int key);
@@ -89,6 +93,10 @@ private:
     void ActOnShop(tw::GameObject& screen);
 
     tw::Random rng_;
+    // The double taps' own generator, so they leave the pilot's other choices as they were.
+    tw::Random doubleTapRng_;
+    std::optional<tw::Vec2> secondTapAt_;
+    bool secondTapDue_ = false;
     double now_ = 0;  // unscaled game time: a paused match still lets time pass for the pilot
     double waitUntil_ = 0;
     std::optional<tw::Vec2> pendingUp_;

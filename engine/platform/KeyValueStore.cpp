@@ -561,6 +561,11 @@ void KeyValueStore::Delete(std::string_view key) {
 }
 
 void KeyValueStore::CommitFrame() {
+    if (transactionDepth_ > 0) {
+        commitWanted_ = true;
+        return;
+    }
+    commitWanted_ = false;
     if (pending_.empty()) return;
     // Reopening a file that cannot be written is costly: not every frame.
     if (!db_ && retrying_ && --framesUntilReopen_ > 0) return;
@@ -568,6 +573,11 @@ void KeyValueStore::CommitFrame() {
 }
 
 void KeyValueStore::Flush() {
+    if (transactionDepth_ > 0) {
+        flushWanted_ = true;
+        return;
+    }
+    flushWanted_ = false;
     if (!pending_.empty()) Commit();
     Checkpoint();
 }
@@ -600,6 +610,14 @@ std::optional<KeyValueStore::SaveTrouble> KeyValueStore::CurrentSaveTrouble() co
     trouble.storageFull = (failureCode_ & 0xff) == SQLITE_FULL;
     trouble.error = failureText_.empty() ? std::string("the file cannot be written") : failureText_;
     return trouble;
+}
+
+void KeyValueStore::EndTransaction() {
+    if (--transactionDepth_ > 0) return;
+    if (flushWanted_)
+        Flush();
+    else if (commitWanted_)
+        CommitFrame();
 }
 
 bool KeyValueStore::Commit() {

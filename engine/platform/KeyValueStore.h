@@ -57,6 +57,22 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void Delete(std::string_view key);
 
+    // Writes that belong together (a price and the thing it buys): while one of these lives,
+    // CommitFrame and Flush hold back, so its writes reach the file in one commit or not at all.
+    // A commit or flush asked for meanwhile runs when the outermost one ends. Nests; main thread
+    // only.
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store) : store_(store) { ++store_.transactionDepth_; }
+        ~Transaction() { store_.EndTransaction(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+    bool InTransaction() const { return transactionDepth_ > 0; }
+
     // End of frame: commits this frame's changes in one transaction, if there are any.
     void CommitFrame();
     // Commits now and folds the log back into the database file (pause and quit).
@@ -131,6 +147,10 @@ private:
     // (a play-time counter) costs no allocation once its key has been saved once.
     std::vector<PendingMap::node_type> spareEntries_;
     void MarkPending(std::string_view key, std::optional<Value> value);
+    void EndTransaction();
+    int transactionDepth_ = 0;
+    bool flushWanted_ = false;
+    bool commitWanted_ = false;
     int64_t commitCount_ = 0;
     bool commitFailing_ = false;
     bool retrying_ = false;

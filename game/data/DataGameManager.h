@@ -127,7 +127,7 @@ public:
     bool CheckSpecialSpinLockAll() const { return userData_.CheckSpecialSpinLockAll(); }
     bool CheckSpecialSpinUnlockAll() const { return userData_.CheckSpecialSpinUnlockAll(); }
 
-    // --- the wallet (each saves the record) ---
+    // --- the wallet, the ledger of what the player owns (each commits the record) ---
     Wallet& wallet() { return wallet_; }
     void AddGold(int amount) { wallet_.AddGold(amount); }
     void SubGold(int amount) { wallet_.SubGold(amount); }
@@ -136,8 +136,11 @@ public:
     void AddLevel(int amount) { wallet_.AddLevel(amount); }
     void AddGoldWithEffect(int amount) { wallet_.AddGoldWithEffect(amount); }
     void AddGemWithEffect(int amount) { wallet_.AddGemWithEffect(amount); }
-    void SubGoldWithEffect(int amount) { wallet_.SubGoldWithEffect(amount); }
-    void SubGemWithEffect(int amount) { wallet_.SubGemWithEffect(amount); }
+    // False (nothing taken) when the committed balance is short.
+    bool SubGoldWithEffect(int amount) { return wallet_.SubGoldWithEffect(amount); }
+    bool SubGemWithEffect(int amount) { return wallet_.SubGemWithEffect(amount); }
+    // One transaction of the ledger: see Wallet::Commit.
+    bool Commit(const Wallet::Change& change) { return wallet_.Commit(change); }
 
     // --- the runtime record ---
     RuntimeDataGame& RuntimeData() { return runtimeData_; }

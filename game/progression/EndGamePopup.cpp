@@ -83,6 +83,7 @@ void EndGamePopup::LoadData(const std::vector<std::any>& datas) {
         if (const bool* win = std::any_cast<bool>(&datas[0])) isWin = *win;
     }
     gold = gem = exp = 0;
+    prizeHero_ = -1;
     spinLuckyWheel = spinSpecialWheel = isWin;
     rewardStarted_ = false;
 }
@@ -163,6 +164,8 @@ void EndGamePopup::OnVideoSpecialEarned() {
     SpinEngine* wheel = specialWheelScript.Get();
     if (!wheel) return;
     tw::Ref<EndGamePopup> self(this);
+    // The slot is taken in the payout's commit, with its prize.
+    wheel->slotTakenByPayout = true;
     const bool started = wheel->Spin([self](int i, SpinDataSave row) {
         if (EndGamePopup* p = self.Get()) p->GetSpecialWheelGift(i, row);
     });
@@ -228,7 +231,8 @@ void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
             }
         }
         if (count) count->SetText("+" + std::to_string(spinData.gold) + " GOLD");
-        GetHero(spinData.hero);
+        // Unlocked with the payout, in its commit.
+        prizeHero_ = spinData.hero;
     } else if (spinData.gem != 0) {
         plain(spritesHolder.Gem, spinData.gem);
     }
@@ -320,17 +324,19 @@ tw::Routine EndGamePopup::Countdown(tw::Image* ring, bool stopWhenTaken) {
     }
 }
 
-void EndGamePopup::Pay() {
+void EndGamePopup::Pay(const std::function<void()>& apply) {
     DataGameManager& data = DataGameManager::Instance();
-    UserDataSave& user = data.UserData();
-    const std::optional<LevelDataSave> levelRow = data.GetLevelDataWithLevel(user.Level);
-    user.SetGOLD(user.Gold + gold);
-    user.SetGEM(user.Gem + gem);
-    user.Exp += exp;
-    if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
-        user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
-        user.Exp %= levelRow->exp;
-    }
+    data.Commit({.gold = gold, .gem = gem, .counted = false, .apply = [&] {
+                     UserDataSave& user = data.UserData();
+                     const std::optional<LevelDataSave> levelRow =
+                         data.GetLevelDataWithLevel(user.Level);
+                     user.Exp += exp;
+                     if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
+                         user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
+                         user.Exp %= levelRow->exp;
+                     }
+                     if (apply) apply();
+                 }});
 }
 
 void EndGamePopup::CheckReward() {
@@ -338,9 +344,18 @@ void EndGamePopup::CheckReward() {
     if (tw::Text* t = expText.Get()) t->SetText("+" + std::to_string(exp));
     if (tw::Text* t = gemText.Get()) t->SetText("+" + std::to_string(gem));
     DataGameManager& data = DataGameManager::Instance();
-    if (isWin) Pay();
-    data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
-    data.SaveUserData();
+    // The match's pay, the special slot and hero it won and the next level: one commit.
+    auto rest = [&] {
+        if (SpinEngine* wheel = specialWheelScript.Get()) wheel->TakeDrawnSlot();
+        if (prizeHero_ != -1) GetHero(prizeHero_);
+        prizeHero_ = -1;
+        data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
+        data.SaveUserData();
+    };
+    if (isWin)
+        Pay(rest);
+    else
+        data.wallet().CommitMarkers(rest);
     Log("event_gold_gem", "gold_in_spin", gold);
     Log("event_gold_gem", "gem_in_spin", gem);
     Log("event_gold_gem", "gold_in_win_level", gold);
@@ -364,8 +379,7 @@ void EndGamePopup::OnVideoX2Earned() {
     Show(x2RewardOnBtn, false);
     Show(x2RewardOffBtn, true);
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
-    Pay();
-    DataGameManager::Instance().SaveUserData();
+    Pay({});
     if (gem != 0) Log("event_gold_gem", "gem_in_win_level", gem);
     Log("event_gold_gem", "gold_in_win_level", gold);
 }

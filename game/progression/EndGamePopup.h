@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -93,8 +94,9 @@ private:
     // Lowers the level after a loss and places the gate map; returns whether to offer keeping it.
     bool LoadGate();
     void CheckReward();
-    // Pays gold, gems and experience (player levels at the starting level's threshold); saves.
-    void Pay();
+    // Adds gold, gems and experience (player levels at the starting level's threshold) and
+    // whatever else `apply` does, in one commit of the ledger.
+    void Pay(const std::function<void()>& apply);
     void LoadCongratulationScreen(const SpinDataSave& spinData);
     void GetHero(int heroId);
     void UnlockHero(const HeroesDataSave& newHero);
@@ -112,6 +114,8 @@ private:
     tw::Routine Countdown(tw::Image* ring, bool stopWhenTaken);
 
     bool rewardStarted_ = false;
+    // The special wheel's hero, unlocked in the payout's commit; -1 for none.
+    int prizeHero_ = -1;
 };
 
 }  // namespace UI

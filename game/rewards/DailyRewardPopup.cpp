@@ -68,8 +68,10 @@ std::string DailyRewardPopup::Day7Text(const DailyRewardSave& row) {
 }
 
 std::string DailyRewardPopup::ComeBackText(const tw::TimeSpan& left) {
-    return "COME BACK IN:\n<color=green>" + TwoDigits(left.Hours()) + ":" +
-           TwoDigits(left.Minutes()) + ":" + TwoDigits(left.Seconds()) + "</color>";
+    // Whole hours: a wait longer than a day shows all of it.
+    const int hours = static_cast<int>(left.Ticks() / tw::TimeSpan::TicksPerHour);
+    return "COME BACK IN:\n<color=green>" + TwoDigits(hours) + ":" + TwoDigits(left.Minutes()) +
+           ":" + TwoDigits(left.Seconds()) + "</color>";
 }
 
 void DailyRewardPopup::OnEnable() {
@@ -209,29 +211,28 @@ void DailyRewardPopup::GetReward(bool x2) {
         if (const std::optional<DailyRewardSave> r = Day(d)) {
             const int f = x2 ? 2 : 1;
             DataGameManager& data = DataGameManager::Instance();
-            if (r->gold != 0) {
-                data.AddGoldWithEffect(f * r->gold);
-                Log("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
-            }
-            if (r->gem != 0) {
-                data.AddGemWithEffect(f * r->gem);
-                Log("event_gold_gem", "gem_in_daily", f * r->gem);
-            }
             const int boosters[3] = {r->booster1, r->booster2, r->booster3};
+            // The prize and the day's claim stamp: one commit, so a kill never keeps one
+            // without the other.
+            data.Commit({.gold = f * r->gold, .gem = f * r->gem, .apply = [&] {
+                             for (size_t k = 0; k < 3; ++k)
+                                 data.UserData().Boosters[k] += f * boosters[k];
+                             // Energy is shown on its tile only: the record holds none.
+                             if (r->id_hero != -1) GetHero(r->id_hero);
+                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                                 clock->SetDailyReward();
+                         }});
+            if (r->gold != 0) Log("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
+            if (r->gem != 0) Log("event_gold_gem", "gem_in_daily", f * r->gem);
             for (size_t k = 0; k < 3; ++k) {
                 if (boosters[k] == 0) continue;
-                data.UserData().Boosters[k] += f * boosters[k];
                 Log("event_booster_collect", "in_booster_" + std::to_string(k + 1),
                     f * boosters[k]);
             }
-            // Energy is shown on its tile only: the record holds none.
             if (r->id_hero != -1) {
-                GetHero(r->id_hero);
                 OnUnloadHero();
                 LoadHeroInDay7(r->id_hero);
             }
-            data.SaveUserData();
-            if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists()) clock->SetDailyReward();
             CheckRewardDay();
         } else {
             tw::Log::Error("ERROR DATA DAILY REWARD");

@@ -160,12 +160,23 @@ tw::Routine SpinEngine::SpinLoop() {
 
 void SpinEngine::GetReward(int i) {
     StartRoutine(GetRewardLoop(i));
-    if (spinType == Type::Special) {
-        DataGameManager& data = DataGameManager::Instance();
-        auto& taken = data.UserData().SpecialLuckyWheel;
-        if (i >= 0 && i < static_cast<int>(taken.size())) taken[static_cast<size_t>(i)] = 1;
-        data.SaveUserData();
-    }
+    if (spinType != Type::Special) return;
+    drawnSlot_ = i;
+    if (!slotTakenByPayout)
+        DataGameManager::Instance().wallet().CommitMarkers([this] { TakeDrawnSlot(); });
+}
+
+void SpinEngine::TakeDrawnSlot() {
+    if (spinType != Type::Special || drawnSlot_ < 0) return;
+    DataGameManager& data = DataGameManager::Instance();
+    auto& taken = data.UserData().SpecialLuckyWheel;
+    if (drawnSlot_ < static_cast<int>(taken.size())) taken[static_cast<size_t>(drawnSlot_)] = 1;
+    drawnSlot_ = -1;
+    data.SaveUserData();
+    // Taken by the payout, after the prize was handed over: all reopen at once when none is left.
+    // Taken on the stop, they reopen once the prize has been handed over (GetRewardLoop).
+    if (slotTakenByPayout && data.CheckSpecialSpinLockAll())
+        if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 
 tw::Routine SpinEngine::GetRewardLoop(int i) {
@@ -173,8 +184,9 @@ tw::Routine SpinEngine::GetRewardLoop(int i) {
     co_await tw::WaitForSeconds{kRewardWait};
     if (GetRewardCallback && i < static_cast<int>(datas.size()))
         GetRewardCallback(i, datas[static_cast<size_t>(i)]);
-    if (spinType == Type::Special && DataGameManager::Instance().CheckSpecialSpinLockAll())
-        UI::TimeRewardCore::Instance().ResetSpin();
+    if (spinType == Type::Special && !slotTakenByPayout &&
+        DataGameManager::Instance().CheckSpecialSpinLockAll())
+        if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 
 std::string SpinEngine::TimerCaption(int hh, int mm, int ss) {

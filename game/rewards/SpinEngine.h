@@ -38,6 +38,10 @@ public:
     bool isSpining = false;
     std::vector<SpinDataSave> datas;
     GetRewardDelegate GetRewardCallback;
+    // The special slot drawn is taken by the receiver's own payout (TakeDrawnSlot inside its
+    // commit), so the slot is never used up on disk without its prize. Off: taken and committed
+    // when the wheel stops.
+    bool slotTakenByPayout = false;
 
     // False, and nothing happens, while a spin runs or once this wheel has spun.
     bool Spin(GetRewardDelegate getReward);
@@ -45,6 +49,11 @@ public:
     void OnSpinClick();
     // Opens every special slot in the player's record.
     void ResetSpecialSpin();
+    // Marks the special slot this wheel stopped on as taken in the record (once), reopening all
+    // when none is left open; the caller commits. Nothing for the lucky wheel or before a stop.
+    void TakeDrawnSlot();
+    // The special slot stopped on and not yet taken; -1 for none.
+    int drawnSlot() const { return drawnSlot_; }
     // The slot's icon, amount and taken mark from its row and the record.
     void LoadSpinItem();
     void OnUpdateSpecialSpinTimeFunc(bool end, int hh, int mm, int ss);
@@ -75,5 +84,6 @@ private:
     void PlaySpinSound() const;
 
     bool spun_ = false;
+    int drawnSlot_ = -1;
     DelegateManager::OnUpdateSpecialSpinTime::Token timerToken_;
 };

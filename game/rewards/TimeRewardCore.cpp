@@ -63,7 +63,12 @@ void TimeRewardCore::CheckTime() {
     const int whole = static_cast<int>(totalPlaytime);
     const int minutes = whole / 60;
     DelegateManager::DlgOnUpdateTotalPlaytime(end, minutes, whole % 60);
-    tw::PlayerPrefs::SetInt(KeySaveTime::TR_TOTAL_MINUTES, minutes);
+    // Each whole minute is kept as it is reached, not only at a focus loss: a run that ends
+    // without one neither loses the minutes nor brings back play time already paid for.
+    if (minutes != tw::PlayerPrefs::GetInt(KeySaveTime::TR_TOTAL_MINUTES, -1)) {
+        tw::PlayerPrefs::SetInt(KeySaveTime::TR_TOTAL_MINUTES, minutes);
+        SaveTotalPlayTime();
+    }
 
     if (!Countdown(KeySaveTime::TR_LAST_CLAIMED, NextTimeClaim.Span(),
                    [](bool e, int hh, int mm, int ss) {
@@ -86,7 +91,16 @@ void TimeRewardCore::CheckDay() {
     if (std::optional<tw::DateTime> last = ReadStamp(KeySaveTime::DR_LAST_DAY)) {
         const tw::DeviceClock& clock = DeviceClockSystem::Current();
         const tw::DateTime dayStart = clock.NextMidnight(last->AddDays(-1));
-        if (now >= dayStart && now < clock.NextMidnight(*last)) return;
+        if (now < clock.NextMidnight(*last)) {
+            // The same day; or a clock set back before it, which opens nothing until it has
+            // passed that day again (so turning the clock back never buys a second claim).
+            if (now < dayStart && warned_.insert("clock back").second)
+                tw::Log::Warning(
+                    "Reward clock: the device clock is before the last daily "
+                    "reward's day; the next one waits until that day has passed");
+            return;
+        }
+        warned_.erase("clock back");
     }
     const int day = tw::PlayerPrefs::GetInt(KeySaveTime::DR_CURRENT_DAILYREWARD, 1);
     tw::PlayerPrefs::SetInt(KeySaveTime::DR_CLAIMED, day);
@@ -124,15 +138,25 @@ bool TimeRewardCore::Countdown(std::string_view key, tw::TimeSpan period, Raise 
     if (!start) return false;
     const tw::TimeSpan elapsed = now - *start;
     const tw::TimeSpan remaining = period - elapsed;
-    raise(false, remaining.Hours(), remaining.Minutes(), remaining.Seconds());
+    // Whole hours: a wait longer than a day (the clock set back) shows all of it.
+    raise(false, static_cast<int>(remaining.Ticks() / tw::TimeSpan::TicksPerHour),
+          remaining.Minutes(), remaining.Seconds());
     if (WholeMinutes(period) <= WholeMinutes(elapsed)) tw::PlayerPrefs::DeleteKey(key);
     return true;
 }
 
 void TimeRewardCore::CheckTimeToClaimTimeReward() {
     if (ReadStamp(KeySaveTime::TR_LAST_CLAIMED)) return;
+    // The play time paid for is gone from the store in the claim's own commit.
     totalPlaytime = 0;
+    SaveTotalPlayTime();
+    tw::PlayerPrefs::SetInt(KeySaveTime::TR_TOTAL_MINUTES, 0);
     WriteStamp(KeySaveTime::TR_LAST_CLAIMED, DeviceNow());
+}
+
+bool TimeRewardCore::TimeRewardReady() {
+    return tw::PlayerPrefs::GetString(KeySaveTime::TR_LAST_CLAIMED).empty() ||
+           !tw::DateTime::Parse(tw::PlayerPrefs::GetString(KeySaveTime::TR_LAST_CLAIMED));
 }
 
 void TimeRewardCore::SetDailyReward() {

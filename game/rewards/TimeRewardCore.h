@@ -61,6 +61,8 @@ public:
 
     // The daily reward can be claimed.
     static bool DailyRewardReady();
+    // The play-time reward can be claimed: no period runs (or its stamp does not read back).
+    static bool TimeRewardReady();
 
 private:
     // The timestamp under key; none when absent, empty or unreadable (warned once).

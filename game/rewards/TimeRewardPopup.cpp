@@ -140,11 +140,14 @@ void TimeRewardPopup::GetReward(bool x2) {
     tw::Log::Info("Total Playtime: " + std::to_string(m));
     const int gold = GoldFor(m, x2);
     const int gems = GemsFor(m, x2);
+    // Once per period, however fast the taps: the first claim starts the next period.
+    if (!TimeRewardCore::TimeRewardReady()) return;
     DataGameManager& data = DataGameManager::Instance();
-    data.AddGoldWithEffect(gold);
-    data.AddGemWithEffect(gems);
-    if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-        clock->CheckTimeToClaimTimeReward();
+    // The prize, the new period and the play time it used up: one commit.
+    data.Commit({.gold = gold, .gem = gems, .apply = [] {
+                     if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                         clock->CheckTimeToClaimTimeReward();
+                 }});
     LogGoldGem("gold_in_time_reward", gold);
     LogGoldGem("gem_in_time_reward", gems);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/services/Services.h"
 #include "engine/services/StoreController.h"
@@ -145,7 +146,12 @@ tw::PurchaseProcessingResult IAPManager::ProcessPurchase(const tw::PurchaseEvent
     if (buyComplete && buyCompleteProductId_ == product.definition.id) {
         BuyCallBack callback = std::move(buyComplete);
         DropCallback();
-        callback();
+        {
+            // The gems the callback pays and the note of the grant: one commit.
+            const tw::KeyValueStore::Transaction together(tw::PlayerPrefs::Store());
+            callback();
+            if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+        }
         // The callback may count the gems in over a few frames and save them only at the end:
         // the store keeps the purchase until then, so stopping the app meanwhile loses nothing.
         StartRoutine(ConfirmWhenSaved(product));
@@ -185,8 +191,10 @@ tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
         tw::Log::Error("IAP: no gem pack for " + productId + "; the purchase stays with the store");
         return tw::PurchaseProcessingResult::Pending;
     }
-    data->AddGem(row->gem);  // saves the record
-    if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+    // The gems and the note of the grant reach the store in one commit.
+    data->Commit({.gem = row->gem, .counted = false, .apply = [&product] {
+                      if (!product.transactionId.empty()) NoteGranted(product.transactionId);
+                  }});
     // The gems and the note of the grant reach the disk together, before the store is told.
     tw::PlayerPrefs::Save();
     tw::Log::Info("IAP: " + std::to_string(row->gem) + " gems granted for " + productId + " (" +
@@ -237,6 +245,7 @@ bool IAPManager::WasGranted(const std::string& transactionId) {
 
 void IAPManager::NoteGranted(const std::string& transactionId) {
     std::vector<std::string> ids = GrantedPurchases();
+    if (std::find(ids.begin(), ids.end(), transactionId) != ids.end()) return;
     ids.push_back(transactionId);
     const size_t drop = ids.size() > kGrantedPurchasesKept ? ids.size() - kGrantedPurchasesKept : 0;
     std::string text;

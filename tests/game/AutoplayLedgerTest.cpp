@@ -30,7 +30,10 @@ constexpr int kMatches = 8;
 constexpr int kMaxFrames = kMatches * 150 * 60;  // two and a half minutes of game a match
 constexpr int64_t kTicksPerFrame = 10'000'000 / 60;
 
-TEST(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLoggedPrices) {
+// The pilot taps a share of its buttons twice in quick succession: the line holds all the same.
+class AutoplayLedger : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLoggedPrices) {
     const std::string dir = tw::TestApp::MakeTempDir();
     {
         tw::TestAppOptions options;
@@ -49,7 +52,8 @@ TEST(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLoggedPr
         std::vector<std::string> lines;
         observer.print = [&lines](const std::string& line) { lines.push_back(line); };
         auto& actor = pilot.AddComponent<AutoplayActor>();
-        actor.seed = 7;
+        actor.seed = GetParam();
+        ASSERT_GT(actor.doubleTapShare, 0.f);
         actor.matchesWanted = kMatches;
         actor.observer = tw::Ref<AutoplayObserver>(observer);
         tw::DontDestroyOnLoad(pilot);
@@ -97,5 +101,7 @@ TEST(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLoggedPr
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayLedger, ::testing::Values(7u, 5u, 23u));
 
 }  // namespace

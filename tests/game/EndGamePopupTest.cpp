@@ -226,14 +226,16 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         SpinLucky(p);
         SpinSpecial(p);
         EXPECT_EQ(p.CongratulationCountText->text(), owned ? "800" : "+800 GOLD");
-        EXPECT_TRUE(data().CheckHeroUnlocked(2));
-        EXPECT_EQ(user().UnlockedHeroes.size(), owned ? heroes : heroes + 1);
+        // The hero comes with the rest of the pay, in its commit, not with the panel.
+        EXPECT_EQ(data().CheckHeroUnlocked(2), owned);
         if (owned) {
             EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gold);
         }
         // Tapping the panel goes on at once.
         ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/Congratulation/TapArea")) << ui.lastError();
         EXPECT_TRUE(Shown(p.rewardObj));
+        EXPECT_TRUE(data().CheckHeroUnlocked(2));
+        EXPECT_EQ(user().UnlockedHeroes.size(), owned ? heroes : heroes + 1);
         EXPECT_EQ(user().Gem, gem);
         // The panel's own 3 s wait then finds it gone: nothing is paid twice.
         const int gold = user().Gold;

@@ -448,14 +448,10 @@ protected:
             RunUntil([&] { return EndGame().CongratulationObj->activeInHierarchy(); }, 60 * 30))
             << "the special wheel paid nothing";
 
-        // The slot it stopped on is taken in the store before the prize shows.
-        const UserDataSave taken = StoredRecord();
-        int slot = -1;
-        for (size_t i = 0; i < taken.SpecialLuckyWheel.size(); ++i)
-            if (taken.SpecialLuckyWheel[i] == 1) {
-                EXPECT_EQ(slot, -1) << "two slots taken by one spin";
-                slot = static_cast<int>(i);
-            }
+        // The slot it stopped on stays open in the store while the prize shows: the payout
+        // takes it in the commit that pays the prize, so a kill now loses neither.
+        EXPECT_TRUE(StoredRecord().CheckSpecialSpinUnlockAll());
+        const int slot = EndGame().specialWheelScript->drawnSlot();
         ASSERT_GE(slot, 0);
         const std::vector<SpinDataSave> rows = data.GetSpinDataWithType(2);
         ASSERT_LT(static_cast<size_t>(slot), rows.size());

@@ -17,6 +17,7 @@
 #include "game/core/DelegateManager.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/DataGameManager.h"
+#include "tests/game/MenuTestRig.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ struct RewardClock : ::testing::Test {
             device.Advance(tw::TimeSpan::FromSeconds(0.25));
             app.Step();
         }
+    }
+
+    // The device clock set to `t` while the app is away, as a player does it in the settings.
+    void MoveClock(const tw::DateTime& t) {
+        app.engine().SendApplicationPause(true);
+        device.Set(t);
+        app.engine().SendApplicationPause(false);
+        app.Step();
     }
 
     TimeRewardCore& Start(UI::TimeInfo period = {0, 1, 0}) {
@@ -234,6 +243,98 @@ TEST_F(RewardClock, DailyRewardTurnsOverAtMidnightAcrossADaylightSavingChange) {
     Run(60);
     EXPECT_EQ(dailyReady, true);
     EXPECT_EQ(clock.Now().Day(), 30);
+}
+
+// Claimed on 4 May 10:00 (+02:00); then the device clock is moved as a player or a journey does.
+TEST_F(RewardClock, ADailyClaimOpensTheNextOneOnlyOnAnotherCalendarDayNeverByTurningTheClockBack) {
+    struct Move {
+        const char* name;
+        const char* to;  // the device clock after the move
+        bool opens;
+    };
+    const Move moves[] = {
+        {"an hour on", "2026-05-04T11:00:00.0000000+02:00", false},
+        {"an hour back", "2026-05-04T09:00:00.0000000+02:00", false},
+        {"a day back", "2026-05-03T10:00:00.0000000+02:00", false},
+        {"a month back", "2026-04-04T10:00:00.0000000+02:00", false},
+        {"a year back", "2025-05-04T10:00:00.0000000+02:00", false},
+        {"west, the same day", "2026-05-04T01:00:00.0000000-07:00", false},
+        {"east, on the next day there and here", "2026-05-05T10:00:00.0000000+11:00", true},
+        {"to the next midnight", "2026-05-05T00:00:01.0000000+02:00", true},
+        {"a day on", "2026-05-05T10:00:00.0000000+02:00", true},
+        {"a month on", "2026-06-04T10:00:00.0000000+02:00", true},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        tw::PlayerPrefs::DeleteKey(Key::DR_LAST_DAY);
+        tw::PlayerPrefs::SetInt(Key::DR_CURRENT_DAILYREWARD, 1);
+        tw::PlayerPrefs::SetInt(Key::DR_CLAIMED, 0);
+        MoveClock(At("2026-05-04T10:00:00.0000000+02:00"));
+        if (!TimeRewardCore::InstanceIfExists()) Start();
+        app.Step();
+        ASSERT_EQ(dailyReady, true);
+        TimeRewardCore::Instance().SetDailyReward();  // claimed
+        app.Step();
+        ASSERT_EQ(dailyReady, false);
+
+        MoveClock(At(m.to));
+        Run(1);
+        EXPECT_EQ(dailyReady, m.opens);
+        // Back to the real day after a move back: still nothing until the next midnight.
+        MoveClock(At("2026-05-04T18:00:00.0000000+02:00"));
+        Run(1);
+        EXPECT_EQ(dailyReady, m.opens);
+        if (!m.opens) {
+            MoveClock(At("2026-05-05T00:00:01.0000000+02:00"));
+            Run(1);
+            EXPECT_EQ(dailyReady, true);
+        }
+    }
+}
+
+TEST_F(RewardClock, ACountdownLongerThanADayShowsItsWholeWait) {
+    TimeRewardCore& clock = Start({1, 0, 0});
+    clock.CheckTimeToResetSpin();
+    app.Step();
+    // Set back a day at the start of an hour-long period: the wait is a day and an hour.
+    MoveClock(device.Now().AddDays(-1));
+    EXPECT_EQ(remaining.hh, 24);
+    EXPECT_GE(remaining.mm, 59);
+    EXPECT_EQ(special.hh, 24);
+}
+
+TEST(RewardClockRestarts, EachMinuteOfPlayIsPaidOnceAcrossRestartsWithOrWithoutAFocusLoss) {
+    for (const bool focusLost : {false, true}) {
+        SCOPED_TRACE(focusLost ? "a focus loss before the claim" : "no focus loss");
+        menutest::DataFolder folder;
+        const tw::DateTime start = At("2026-05-04T10:00:00.0000000+02:00");
+        for (int run = 0; run < 3; ++run) {
+            tw::TestApp app{tw::TestAppOptions{.frameTime = 0.25, .dataDir = folder.dir}};
+            tw::TestDeviceClock& device = DeviceClockSystem::Install(
+                std::make_unique<tw::TestDeviceClock>(start.AddMinutes(10 * run)));
+            TimeRewardCore& clock =
+                tw::GameObject::Create("TimeRewardCore").AddComponent<TimeRewardCore>();
+            clock.isSingleton = true;
+            clock.NextTimeClaim = {0, 1, 0};
+            for (int i = 0; i < 4 * 150; ++i) {  // two and a half minutes of play
+                device.Advance(tw::TimeSpan::FromSeconds(0.25));
+                app.Step();
+            }
+            const int minutes = tw::PlayerPrefs::GetInt(Key::TR_TOTAL_MINUTES, -1);
+            if (run == 0) {
+                EXPECT_EQ(minutes, 2);
+                if (focusLost) app.engine().SendApplicationFocus(false);
+                // The claim as the popup makes it (once the reward is ready).
+                tw::PlayerPrefs::DeleteKey(Key::TR_LAST_CLAIMED);
+                clock.CheckTimeToClaimTimeReward();
+                app.Step();
+                EXPECT_EQ(tw::PlayerPrefs::GetInt(Key::TR_TOTAL_MINUTES, -1), 0);
+            } else {
+                // What was paid for never comes back; what was played since is all there.
+                EXPECT_EQ(minutes, 2 * run) << "run " << run;
+            }
+        }
+    }
 }
 
 TEST_F(RewardClock, ClockMovedForwardWhileAwayShortensEveryCountdown) {

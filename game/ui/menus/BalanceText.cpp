@@ -53,12 +53,12 @@ void BalanceText::Show(int value) {
 
 void BalanceText::OnChangeGold() {
     DataGameManager* data = DataGameManager::InstanceIfExists();
-    if (data && data->hasUserData()) Show(data->UserData().GOLD());
+    if (data && data->hasUserData()) Show(data->wallet().ShownGold());
 }
 
 void BalanceText::OnChangeGem() {
     DataGameManager* data = DataGameManager::InstanceIfExists();
-    if (data && data->hasUserData()) Show(data->UserData().GEM());
+    if (data && data->hasUserData()) Show(data->wallet().ShownGem());
 }
 
 void BalanceText::OnChangeLevel() {

@@ -9,8 +9,9 @@ namespace UI {
 enum class BalanceType { NONE = 0, GOLD = 1, GEM = 2, LEVEL = 3, ENERGY_TIME = 4 };
 
 // A text that always shows the player's gold, gems or level. It listens only while enabled; on
-// enabling it raises its own event once, so every shown widget of the kind refreshes. The wallet's
-// counting animation raises the event at every step, so the text counts along with it.
+// enabling it raises its own event once, so every shown widget of the kind refreshes. Gold and
+// gems show the wallet's shown balance: its counting animation raises the event at every step, so
+// the text counts along with it while the record already holds the result.
 class BalanceText : public tw::Behaviour {
 public:
     // --- settings ---

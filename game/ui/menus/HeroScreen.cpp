@@ -183,6 +183,9 @@ void HeroScreen::CheckLockState(bool isLock, int levelHero, int heroId) {
         SetText(lockPriceText, std::to_string(shop->buy_gem));
         if (unlock) unlock->SetInteractable(user.Gem >= shop->buy_gem);
     } else if (shop->buy_video > 0) {
+        // A video can always be asked for (or the hero is paid): the button never keeps the
+        // state a hero viewed before left it in.
+        if (unlock) unlock->SetInteractable(true);
         if (icon) icon->SetSprite(spritesHolder.Video);
         SetText(lockPriceText, std::to_string(user.Video) + "/" + std::to_string(shop->buy_video));
     }
@@ -256,30 +259,31 @@ void HeroScreen::OnClickUnlockHero() {
     const bool owned = data.CheckHeroUnlocked(currentId);
     const std::optional<HeroesDataSave> hero = data.GetHeroDataWithID(currentId);
     UserDataSave& user = data.UserData();
+    // Each price is checked against the committed balance and paid in the commit that adds the
+    // hero: a second tap finds the hero owned.
     if (shop->buy_gold > 0) {
-        if (user.Gold < shop->buy_gold || owned || !hero) return;
-        UnlockHero(*hero);
-        data.SubGoldWithEffect(shop->buy_gold);
-        LogBehaviour("event_gold_gem", "gold_out_buy_hero", shop->buy_gold);
+        if (owned || !hero) return;
+        if (data.Commit({.gold = -shop->buy_gold, .apply = [&] { UnlockHero(*hero); }}))
+            LogBehaviour("event_gold_gem", "gold_out_buy_hero", shop->buy_gold);
     } else if (shop->buy_gem > 0) {
-        if (user.Gem < shop->buy_gem || owned || !hero) return;
-        UnlockHero(*hero);
-        data.SubGemWithEffect(shop->buy_gem);
-        LogBehaviour("event_gold_gem", "gem_out_buy_hero", shop->buy_gem);
+        if (owned || !hero) return;
+        if (data.Commit({.gem = -shop->buy_gem, .apply = [&] { UnlockHero(*hero); }}))
+            LogBehaviour("event_gold_gem", "gem_out_buy_hero", shop->buy_gem);
     } else if (shop->buy_video > 0) {
         if (user.Video < shop->buy_video) {
             AfterVideo(*this, [](HeroScreen& s) {
                 DataGameManager& d = DataGameManager::Instance();
-                d.UserData().Video += 1;
-                d.SaveUserData();
+                d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
                 if (HeroSlot* slot = s.lastSelected.Get()) {
                     slot->Setup(s.currentId, s.SelectionCallback());
                     slot->OnSelected();
                 }
             });
         } else if (!owned && hero) {
-            user.Video -= shop->buy_video;
-            UnlockHero(*hero);
+            data.Commit({.counted = false, .apply = [&] {
+                             user.Video -= shop->buy_video;
+                             UnlockHero(*hero);
+                         }});
         }
     }
 }
@@ -302,9 +306,8 @@ void HeroScreen::OnClickUpgradeHero() {
     HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
     if (!hero || hero->level > 4 || hero->level < 1) return;
     const int price = priceUpdate[static_cast<size_t>(hero->level - 1)];
-    if (data.UserData().Gold >= price) {
-        RaiseLevel(*hero);
-        data.SubGoldWithEffect(price);
+    // Checked against the committed gold: a second tap before the count ends finds it spent.
+    if (data.Commit({.gold = -price, .apply = [&] { RaiseLevel(*hero); }})) {
         LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
         return;
     }
@@ -329,14 +332,15 @@ void HeroScreen::OnClickVideoUpgrade() {
     if (data.UserData().Video < kVideoUpgradePrice) {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();
-            d.UserData().Video += 1;
-            d.SaveUserData();
+            d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
             s.Reselect();
         });
         return;
     }
-    data.UserData().Video -= kVideoUpgradePrice;
-    RaiseLevel(*hero);
+    data.Commit({.counted = false, .apply = [&] {
+                     data.UserData().Video -= kVideoUpgradePrice;
+                     RaiseLevel(*hero);
+                 }});
 }
 
 void HeroScreen::OnClickTryHero() {

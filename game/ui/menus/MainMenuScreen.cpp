@@ -150,9 +150,8 @@ void MainMenuScreen::OnClickUpgrade() {
     const HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
     if (!hero || hero->level > 4 || hero->level < 1) return;
     const int price = HeroScreen::priceUpdate[static_cast<size_t>(hero->level - 1)];
-    if (data.UserData().Gold >= price) {
-        RaiseLevel();
-        data.SubGoldWithEffect(price);
+    // Checked against the committed gold: a second tap before the count ends finds it spent.
+    if (data.Commit({.gold = -price, .apply = [this] { RaiseLevel(); }})) {
         OnLoadDataHero();
         LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
         return;

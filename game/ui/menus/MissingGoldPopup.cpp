@@ -60,9 +60,13 @@ void MissingGoldPopup::LoadData() {
 }
 
 void MissingGoldPopup::OnClickTransfer() {
-    if (gemR <= 0) return;
     DataGameManager& data = DataGameManager::Instance();
-    if (data.UserData().Gem < gemR) {
+    // The shortfall of the committed gold now: a second tap (or one after the gold changed)
+    // never pays for the same upgrade twice.
+    const int gold = data.UserData().Gold;
+    if (goldR <= 0 || gold >= goldR) return;
+    gemR = GemsFor(goldR - gold);
+    if (!data.wallet().CanPay(gold, gemR)) {
         if (QuillManager* quill = QuillManager::Instance())
             quill->LogBehaviour("event_open_shop", {"upgrade_hero", 1});
         ScreenManager& screens = ScreenManager::Instance();
@@ -77,15 +81,19 @@ void MissingGoldPopup::OnClickTransfer() {
         PopupManager::Instance().CloseAllPopup();
         return;
     }
-    const int gold = data.UserData().Gold;
-    data.SubGoldWithEffect(gold);
-    data.SubGemWithEffect(gemR);
+    // Copied: the opener may open this popup again from its callback.
+    const DelegateCallbackFuntion callback = callbackFuntion;
+    const int gems = gemR;
+    goldR = 0;
+    gemR = 0;
+    // The gold, the gems and the upgrade the opener makes in its answer: one commit.
+    data.Commit({.gold = -gold, .gem = -gems, .apply = [&callback] {
+                     if (callback) callback(true);
+                 }});
     if (QuillManager* quill = QuillManager::Instance()) {
         quill->LogBehaviour("event_gold_gem", {"gold_out_missing_gold", gold});
-        quill->LogBehaviour("event_gold_gem", {"gem_out_missing_gold", gemR});
+        quill->LogBehaviour("event_gold_gem", {"gem_out_missing_gold", gems});
     }
-    // Copied: the opener may open this popup again from its callback.
-    if (DelegateCallbackFuntion callback = callbackFuntion) callback(true);
     PopupManager::Instance().CloseAllPopup();
 }
 

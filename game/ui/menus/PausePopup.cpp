@@ -115,16 +115,18 @@ void PausePopup::BuyBooster(int id) {
     DataGameManager& data = DataGameManager::Instance();
     const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
     if (!row) return;
-    UserDataSave& user = data.UserData();
-    if (user.Gem < row->price_gem) return;
     const BoosterAmount booster = FirstBooster(*row);
-    if (booster.kind != 0) {
-        user.Boosters[static_cast<size_t>(booster.kind - 1)] += booster.amount;
+    // Checked against the committed gems: a second tap before the count ends finds them spent.
+    const bool paid =
+        data.Commit({.gem = -row->price_gem, .apply = [&data, booster] {
+                         if (booster.kind != 0)
+                             data.UserData().Boosters[static_cast<size_t>(booster.kind - 1)] +=
+                                 booster.amount;
+                     }});
+    if (!paid) return;
+    if (booster.kind != 0)
         LogBehaviour("event_booster_collect", BoosterParameter("in_booster_", booster.kind),
                      booster.amount);
-    }
-    data.SaveUserData();
-    data.SubGemWithEffect(row->price_gem);
     LogBehaviour("event_gold_gem", "gem_out_booster", row->price_gem);
 }
 
@@ -135,17 +137,19 @@ void PausePopup::BuyVideoItem(int id) {
         DataGameManager* data = DataGameManager::InstanceIfExists();
         if (!data) return;
         const std::optional<ShopDataSave> row = data->GetShopDataWithID(id);
-        if (row) {
-            if (row->gem != 0) {
-                data->AddGemWithEffect(row->gem);
-            } else if (const BoosterAmount booster = FirstBooster(*row); booster.kind != 0) {
-                data->UserData().Boosters[static_cast<size_t>(booster.kind - 1)] += booster.amount;
-                LogBehaviour("event_booster_collect", BoosterParameter("in_booster_", booster.kind),
-                             booster.amount);
-                LogBehaviour("event_open_ads", BoosterParameter("get_booster_", booster.kind), 1);
-            }
+        if (!row) return;
+        if (row->gem != 0) {
+            data->AddGemWithEffect(row->gem);
+            LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
+        } else if (const BoosterAmount booster = FirstBooster(*row); booster.kind != 0) {
+            data->Commit({.counted = false, .apply = [data, booster] {
+                              data->UserData().Boosters[static_cast<size_t>(booster.kind - 1)] +=
+                                  booster.amount;
+                          }});
+            LogBehaviour("event_booster_collect", BoosterParameter("in_booster_", booster.kind),
+                         booster.amount);
+            LogBehaviour("event_open_ads", BoosterParameter("get_booster_", booster.kind), 1);
         }
-        data->SaveUserData();
     });
 }
 

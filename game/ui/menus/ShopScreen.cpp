@@ -44,18 +44,22 @@ void GrantVideoItem(int id) {
     const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
     if (!row) return;
     if (row->gem != 0) {
-        data.AddGemWithEffect(row->gem);
+        // The free gem's cool-down starts in the same commit as its gems.
+        data.Commit({.gem = row->gem, .apply = [id] {
+                         if (id == ShopScreen::kFreeGemId)
+                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                                 clock->CheckTimeToClaimFreeGemShop();
+                     }});
         LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
-        if (id == ShopScreen::kFreeGemId)
-            if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-                clock->CheckTimeToClaimFreeGemShop();
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
     } else if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
-        data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+        data.Commit({.counted = false, .apply = [&data, gift] {
+                         data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] +=
+                             gift.amount;
+                     }});
         LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
         LogBehaviour("event_open_ads", kVideoParameter[gift.kind], 1);
     }
-    data.SaveUserData();
 }
 
 }  // namespace
@@ -151,13 +155,18 @@ void ShopScreen::BuyVideoItem(int id) {
 void ShopScreen::BuyBooster(int id) {
     DataGameManager& data = DataGameManager::Instance();
     const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
-    if (!row || data.UserData().Gem < row->price_gem) return;
-    if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
-        data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+    if (!row) return;
+    const BoosterGift gift = BoosterOf(*row);
+    // Checked against the committed gems: a second tap before the count ends finds them spent.
+    const bool paid =
+        data.Commit({.gem = -row->price_gem, .apply = [&data, gift] {
+                         if (gift.kind != 0)
+                             data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] +=
+                                 gift.amount;
+                     }});
+    if (!paid) return;
+    if (gift.kind != 0)
         LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
-    }
-    data.SaveUserData();
-    data.SubGemWithEffect(row->price_gem);
     LogBehaviour("event_gold_gem", "gem_out_booster", row->price_gem);
 }
 

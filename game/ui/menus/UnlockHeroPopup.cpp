@@ -134,18 +134,17 @@ void UnlockHeroPopup::Buy() {
     switch (price.kind) {
         case PriceKind::Gold:
         case PriceKind::Gem: {
-            const int have = price.kind == PriceKind::Gold ? user.Gold : user.Gem;
-            if (have < price.amount) {
+            const bool gold = price.kind == PriceKind::Gold;
+            if (data.CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
+            // Checked against the committed balance and paid in the commit that adds the hero.
+            const bool paid = data.Commit({.gold = gold ? -price.amount : 0,
+                                           .gem = gold ? 0 : -price.amount,
+                                           .apply = [this] { UnlockHero(); }});
+            if (!paid) {
                 ScreenManager::Instance().FirstScreen = ScreenManager::labels::ShopScreen;
                 LoadMenu();
                 return;
             }
-            UnlockHero();
-            const bool gold = price.kind == PriceKind::Gold;
-            if (gold)
-                data.SubGoldWithEffect(price.amount);
-            else
-                data.SubGemWithEffect(price.amount);
             if (QuillManager* quill = QuillManager::Instance())
                 quill->LogBehaviour(
                     "event_gold_gem",
@@ -160,16 +159,19 @@ void UnlockHeroPopup::Buy() {
                 if (QuillManager* quill = QuillManager::Instance())
                     quill->ShowRewardInGame([self, amount] {
                         DataGameManager& d = DataGameManager::Instance();
-                        d.UserData().SetVIDEO(d.UserData().Video + 1);
-                        d.SaveUserData();
+                        d.Commit({.counted = false, .apply = [&d] {
+                                      d.UserData().SetVIDEO(d.UserData().Video + 1);
+                                  }});
                         if (self && self->priceText) self->priceText->SetText(VideoCount(amount));
                     });
                 SetButtons(true);
                 return;
             }
-            UnlockHero();
-            user.SetVIDEO(user.Video - price.amount);
-            data.SaveUserData();
+            if (data.CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
+            data.Commit({.counted = false, .apply = [&] {
+                             UnlockHero();
+                             user.SetVIDEO(user.Video - price.amount);
+                         }});
             StartRoutine(wait());
             return;
         }
