@@ -4,8 +4,17 @@ namespace tw {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(engine_);
+    // Spelled out rather than std::uniform_int_distribution, whose algorithm each C++ library
+    // picks for itself (libc++ on the phone, libstdc++ on the desktop): the same seed must play
+    // the same game everywhere. Draws above the last whole multiple of the span are drawn again,
+    // so every value is equally likely.
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) -
+                                                static_cast<int64_t>(minInclusive));
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t v = engine_();
+    while (v >= limit)
+        v = engine_();
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(v % span));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
