@@ -67,6 +67,13 @@ file(GLOB _tw_b2_src "${_tw_b2_tree}/src/*/*.cpp")
 add_library(box2d STATIC ${_tw_b2_src} "${CMAKE_CURRENT_LIST_DIR}/box2d/b2_portable_math.cpp")
 target_include_directories(box2d PUBLIC "${_tw_b2_tree}/include" PRIVATE "${_tw_b2_tree}/src")
 target_include_directories(box2d PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
-# Box2D's own code is not held to the game's warning flags.
+# Box2D's own code is not held to the game's warning flags, nor checked by the sanitizers (as
+# Debian's library was not): 2.4.1 reads a joint's type after running its destructor
+# (b2Joint::Destroy), which the undefined-behaviour checks stop at.
+get_target_property(_tw_b2_opts box2d COMPILE_OPTIONS)
+if(_tw_b2_opts)
+  list(FILTER _tw_b2_opts EXCLUDE REGEX "^-f(no-)?sanitize")
+  set_target_properties(box2d PROPERTIES COMPILE_OPTIONS "${_tw_b2_opts}")
+endif()
 target_compile_options(box2d PRIVATE -w)
 add_library(box2d::box2d ALIAS box2d)

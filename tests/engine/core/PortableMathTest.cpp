@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Math.h"
+
 namespace tw {
 namespace {
 
@@ -20,11 +22,11 @@ double UlpsFrom(float got, double want) {
            std::fabs(static_cast<double>(next) - static_cast<double>(rounded));
 }
 
-// A sweep of n values from lo to hi, with a fraction that hits no round number.
+// A sweep of n + 1 values between lo and hi, offset so that it hits no round number.
 template <class F>
 void Sweep(float lo, float hi, int n, const F& check) {
     for (int i = 0; i <= n; ++i)
-        check(lo + (hi - lo) * (static_cast<float>(i) + 0.318f) / static_cast<float>(n));
+        check(lo + (hi - lo) * (static_cast<float>(i) + 0.318f) / static_cast<float>(n + 1));
 }
 
 TEST(PortableMath, SinAndCosAreWithinAnUlpFromTinyAnglesToAMillionRadians) {
