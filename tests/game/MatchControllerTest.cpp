@@ -29,11 +29,13 @@ std::vector<std::string> AdEvents(tw::TestApp& app) {
     return names;
 }
 
-// Knocks out the fighter and runs the frames of the knock-out pause.
+// Knocks out the fighter and runs the frames of the knock-out pause, until the fighter is gone (a
+// hit's slow motion elsewhere in the arena may stretch the pause).
 void KnockOut(tw::TestApp& app, GameplayManager& match, const tw::Ref<GameObject>& fighter) {
     ASSERT_TRUE(fighter);
     match.CheckEndGame(*fighter.Get());
     app.RunFor(GameplayManager::kKnockOutSeconds + 0.05);
+    EXPECT_TRUE(app.RunUntil([&fighter] { return !fighter; }, 600));
 }
 
 // Knocks out the fighter whose fall ends the match and runs until the end (a hit's slow motion
