@@ -16,3 +16,6 @@ float b2PortableAtan2(float y, float x) {
 float b2PortableExp(float x) {
     return tw::Mathf::Exp(x);
 }
+void b2PortableSinCos(float angle, float* s, float* c) {
+    tw::Mathf::SinCos(angle, *s, *c);
+}

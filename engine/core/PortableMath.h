@@ -32,12 +32,11 @@ inline double Scale2(double v, int k) {
     return v * std::bit_cast<double>(static_cast<uint64_t>(k + 1023) << 52);
 }
 
-// sin and cos of r, |r| <= pi/4, by their Taylor series (error far below a float ulp there).
+// sin and cos of r, |r| <= pi/4, by their Taylor series: the first left out is below 1e-11 of
+// the value, far below a float ulp.
 inline double SinSeries(double r) {
     const double r2 = r * r;
-    double p = 1.0 / 1307674368000.0;  // 1/15!
-    p = p * -r2 + 1.0 / 6227020800.0;
-    p = p * -r2 + 1.0 / 39916800.0;
+    double p = 1.0 / 39916800.0;  // 1/11!
     p = p * -r2 + 1.0 / 362880.0;
     p = p * -r2 + 1.0 / 5040.0;
     p = p * -r2 + 1.0 / 120.0;
@@ -47,9 +46,7 @@ inline double SinSeries(double r) {
 }
 inline double CosSeries(double r) {
     const double r2 = r * r;
-    double p = 1.0 / 20922789888000.0;  // 1/16!
-    p = p * -r2 + 1.0 / 87178291200.0;
-    p = p * -r2 + 1.0 / 479001600.0;
+    double p = 1.0 / 479001600.0;  // 1/12!
     p = p * -r2 + 1.0 / 3628800.0;
     p = p * -r2 + 1.0 / 40320.0;
     p = p * -r2 + 1.0 / 720.0;
@@ -62,12 +59,37 @@ inline double CosSeries(double r) {
 // x reduced to r in [-pi/4, pi/4] and the quadrant q, x = q * pi/2 + r. pi/2 in three parts
 // (fdlibm's split), so that q * part is exact for the quadrants a game reaches.
 inline double ReduceQuadrant(double x, int64_t& q) {
+    if (std::fabs(x) <= kPiD / 4) {  // most angles a body turns through
+        q = 0;
+        return x;
+    }
     constexpr double kPio2_1 = 1.57079632673412561417e+00;
     constexpr double kPio2_2 = 6.07710050630396597660e-11;
     constexpr double kPio2_3 = 2.02226624871116645580e-21;
     const double k = RoundNear(x * (2.0 / kPiD));
     q = static_cast<int64_t>(k);
     return ((x - k * kPio2_1) - k * kPio2_2) - k * kPio2_3;
+}
+
+// sin x and cos x with one reduction.
+inline void SinCosD(double x, double& s, double& c) {
+    int64_t q = 0;
+    const double r = ReduceQuadrant(x, q);
+    const double sr = SinSeries(r), cr = CosSeries(r);
+    switch (static_cast<int>(q & 3)) {
+        case 0:
+            s = sr, c = cr;
+            break;
+        case 1:
+            s = cr, c = -sr;
+            break;
+        case 2:
+            s = -sr, c = -cr;
+            break;
+        default:
+            s = -cr, c = sr;
+            break;
+    }
 }
 
 inline double SinD(double x, bool cosine) {
@@ -169,6 +191,18 @@ inline float Sin(float x) {
 inline float Cos(float x) {
     if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(PortableDetail::SinD(x, true));
+}
+
+// Both at once, as a rotation needs them: the same bits as Sin(x) and Cos(x), for half the work.
+inline void SinCos(float x, float& s, float& c) {
+    if (!std::isfinite(x)) {
+        s = c = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    double sd, cd;
+    PortableDetail::SinCosD(x, sd, cd);
+    s = x == 0 ? x : static_cast<float>(sd);
+    c = static_cast<float>(cd);
 }
 
 // The angle of (x, y) in (-pi, pi], with the C library's results for zeros and infinities.

@@ -61,7 +61,8 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 }
 Vec2 Transform::TransformDirection(Vec2 local) const {
     float r = rotation() * Mathf::Deg2Rad;
-    float cs = Mathf::Cos(r), sn = Mathf::Sin(r);
+    float cs, sn;
+    Mathf::SinCos(r, sn, cs);
     return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
 }
 

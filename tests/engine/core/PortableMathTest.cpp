@@ -41,6 +41,13 @@ TEST(PortableMath, SinAndCosAreWithinAnUlpFromTinyAnglesToAMillionRadians) {
             ASSERT_LE(UlpsFrom(Mathf::Cos(x), std::cos(static_cast<double>(x))), 1.0) << x;
         });
     }
+    // The pair a rotation takes is the same bits as the two apart.
+    Sweep(-1000, 1000, 20000, [](float x) {
+        float s, c;
+        Mathf::SinCos(x, s, c);
+        ASSERT_EQ(s, Mathf::Sin(x)) << x;
+        ASSERT_EQ(c, Mathf::Cos(x)) << x;
+    });
     // Quadrant edges, where the reduction changes sign.
     for (int k = -8; k <= 8; ++k) {
         const float x = static_cast<float>(k) * Mathf::PI / 4;
