@@ -359,12 +359,16 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
     if (replay) {
         const tw::RunReplayer* replayer = engine.GetSystem<tw::RunReplayer>();
         if (replayer && replayer->divergedAt()) {
+            const char* how = replayer->stateDiffered()
+                                  ? " the simulation ended the frame in another state than in "
+                                    "the recorded run"
+                              : frames < replayer->frames()
+                                  ? " it quit, which the recorded run did not"
+                                  : " the recorded run quit, this one did not";
             tw::Log::Error("Replay: the run went another way: in frame " +
-                           std::to_string(*replayer->divergedAt()) +
-                           (frames < replayer->frames()
-                                ? " it quit, which the recorded run did not"
-                                : " the recorded run quit, this one did not") +
-                           " (a recording replays to its end only on the build that made it)");
+                           std::to_string(*replayer->divergedAt()) + how +
+                           " (a recording replays to its end only on builds of the same sources "
+                           "and tables)");
             return 1;
         }
     }

@@ -1,7 +1,9 @@
 // One physics frame of a match-sized world (three ragdolls of eleven bodies, three held weapons,
 // walls, touching contacts, one agent re-planning) run through the engine, against the same world
 // stepped with bare Box2D calls. BM_Overhead reports both and their ratio; BM_GridScan times a
-// re-scan of the agent's grid in that world.
+// re-scan of the agent's grid in that world. Both use the Box2D the build links: the project's own
+// build of Debian's source (the default), or Debian's binary library in a build configured with
+// -DTW_SYSTEM_BOX2D=ON, for comparing the two.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Transform.h"
 
 namespace tw {
@@ -31,7 +32,8 @@ struct Affine {
     static Affine Local(Vec2 p, float rotDeg, Vec2 s) {
         if (rotDeg == 0) return {s.x, 0, 0, s.y, p.x, p.y};
         float r = rotDeg * Mathf::Deg2Rad;
-        float cs = std::cos(r), sn = std::sin(r);
+        float cs, sn;
+        Mathf::SinCos(r, sn, cs);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
     }
     static Affine Local(const Transform& t) {

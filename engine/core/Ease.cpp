@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/core/PortableMath.h"
 
 namespace tw {
 
@@ -32,62 +33,63 @@ float Evaluate(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1 - std::cos(t * Mathf::PI / 2);
+            return 1 - Mathf::Cos(t * Mathf::PI / 2);
         case Ease::OutSine:
-            return std::sin(t * Mathf::PI / 2);
+            return Mathf::Sin(t * Mathf::PI / 2);
         case Ease::InOutSine:
-            return -(std::cos(Mathf::PI * t) - 1) / 2;
+            return -(Mathf::Cos(Mathf::PI * t) - 1) / 2;
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
             return 1 - (1 - t) * (1 - t);
         case Ease::InOutQuad:
-            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+            return t < 0.5f ? 2 * t * t : 1 - Mathf::Pow(-2 * t + 2, 2.f) / 2;
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic:
-            return 1 - std::pow(1 - t, 3.f);
+            return 1 - Mathf::Pow(1 - t, 3.f);
         case Ease::InOutCubic:
-            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+            return t < 0.5f ? 4 * t * t * t : 1 - Mathf::Pow(-2 * t + 2, 3.f) / 2;
         case Ease::InQuart:
             return t * t * t * t;
         case Ease::OutQuart:
-            return 1 - std::pow(1 - t, 4.f);
+            return 1 - Mathf::Pow(1 - t, 4.f);
         case Ease::InOutQuart:
-            return t < 0.5f ? 8 * std::pow(t, 4.f) : 1 - std::pow(-2 * t + 2, 4.f) / 2;
+            return t < 0.5f ? 8 * Mathf::Pow(t, 4.f) : 1 - Mathf::Pow(-2 * t + 2, 4.f) / 2;
         case Ease::InQuint:
-            return std::pow(t, 5.f);
+            return Mathf::Pow(t, 5.f);
         case Ease::OutQuint:
-            return 1 - std::pow(1 - t, 5.f);
+            return 1 - Mathf::Pow(1 - t, 5.f);
         case Ease::InOutQuint:
-            return t < 0.5f ? 16 * std::pow(t, 5.f) : 1 - std::pow(-2 * t + 2, 5.f) / 2;
+            return t < 0.5f ? 16 * Mathf::Pow(t, 5.f) : 1 - Mathf::Pow(-2 * t + 2, 5.f) / 2;
         case Ease::InExpo:
-            return std::pow(2.f, 10 * t - 10);
+            return Mathf::Pow(2.f, 10 * t - 10);
         case Ease::OutExpo:
-            return 1 - std::pow(2.f, -10 * t);
+            return 1 - Mathf::Pow(2.f, -10 * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2
-                            : (2 - std::pow(2.f, -20 * t + 10)) / 2;
+            return t < 0.5f ? Mathf::Pow(2.f, 20 * t - 10) / 2
+                            : (2 - Mathf::Pow(2.f, -20 * t + 10)) / 2;
         case Ease::InCirc:
             return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc:
             return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                            : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
+                            : (std::sqrt(1 - Mathf::Pow(-2 * t + 2, 2.f)) + 1) / 2;
         case Ease::InElastic: {
             constexpr float c4 = 2 * Mathf::PI / 3;
-            return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+            return -Mathf::Pow(2.f, 10 * t - 10) * Mathf::Sin((t * 10 - 10.75f) * c4);
         }
         case Ease::OutElastic: {
             constexpr float c4 = 2 * Mathf::PI / 3;
-            return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+            return Mathf::Pow(2.f, -10 * t) * Mathf::Sin((t * 10 - 0.75f) * c4) + 1;
         }
         case Ease::InOutElastic: {
             constexpr float c5 = 2 * Mathf::PI / 4.5f;
             return t < 0.5f
-                       ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
-                       : (std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+                       ? -(Mathf::Pow(2.f, 20 * t - 10) * Mathf::Sin((20 * t - 11.125f) * c5)) / 2
+                       : (Mathf::Pow(2.f, -20 * t + 10) * Mathf::Sin((20 * t - 11.125f) * c5)) / 2 +
+                             1;
         }
         case Ease::InBack:
             return (kBack + 1) * t * t * t - kBack * t * t;
@@ -97,8 +99,8 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::InOutBack: {
             constexpr float c2 = kBack * 1.525f;
-            return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
-                            : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+            return t < 0.5f ? (Mathf::Pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
+                            : (Mathf::Pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
         }
         case Ease::InBounce:
             return 1 - OutBounce(1 - t);

@@ -56,6 +56,9 @@ public:
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A fingerprint of the simulation's state now (the physics worlds' bodies): two runs of the
+    // same recording agree on it frame by frame, on every build of the same sources.
+    uint64_t SimulationHash() const { return systems_.StateHash(); }
 
     // Delivered to every live component that overrides the hook.
     void SendApplicationPause(bool paused);

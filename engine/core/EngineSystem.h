@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace tw {
 
@@ -18,6 +19,9 @@ public:
     virtual void OnSceneLoaded(Scene&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // Mixes what the system holds of the simulation's state into `hash` (see
+    // Engine::SimulationHash); systems that hold none leave it.
+    virtual void HashState(uint64_t& /*hash*/) const {}
 };
 
 }  // namespace tw

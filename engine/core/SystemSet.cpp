@@ -60,6 +60,12 @@ void SystemSet::FixedStep(float dt) {
 void SystemSet::Render() {
     Each([](EngineSystem& s) { s.Render(); });
 }
+uint64_t SystemSet::StateHash() const {
+    uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a's offset basis
+    for (const auto& s : ordered_)
+        if (s) s->HashState(hash);
+    return hash;
+}
 void SystemSet::EndFrame() {
     Each([](EngineSystem& s) { s.EndFrame(); });
 }

@@ -54,6 +54,8 @@ public:
     void SceneLoaded(Scene& scene);
     void ApplicationPause(bool paused);
     void ApplicationFocus(bool focused);
+    // HashState of every system, in installation order.
+    uint64_t StateHash() const;
 
 private:
     void Insert(size_t slot, std::unique_ptr<EngineSystem> system);

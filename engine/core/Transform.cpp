@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/SceneSet.h"
 
 namespace tw {
@@ -60,7 +61,8 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 }
 Vec2 Transform::TransformDirection(Vec2 local) const {
     float r = rotation() * Mathf::Deg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs, sn;
+    Mathf::SinCos(r, sn, cs);
     return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
 }
 

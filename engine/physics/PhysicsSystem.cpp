@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -77,6 +78,29 @@ void PhysicsSystem::FixedStep(float dt) {
         w.TakeEvents(*events);
         Deliver(*events);
         if (i >= worlds_.size() || worlds_[i].get() != &w) break;  // a handler unloaded a world
+    }
+}
+
+void PhysicsSystem::HashState(uint64_t& hash) const {
+    // FNV-1a over the bits of every body's pose and velocity, world by world in the order the
+    // scenes made them, bodies in Box2D's own list order (the order of creation, newest first).
+    auto mix = [&hash](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 0x100000001b3ull;
+        }
+    };
+    for (const auto& w : worlds_) {
+        for (const b2Body* b = w->world().GetBodyList(); b; b = b->GetNext()) {
+            mix(b->GetPosition().x);
+            mix(b->GetPosition().y);
+            mix(b->GetAngle());
+            mix(b->GetLinearVelocity().x);
+            mix(b->GetLinearVelocity().y);
+            mix(b->GetAngularVelocity());
+        }
     }
 }
 

@@ -32,6 +32,7 @@ public:
     static PhysicsSystem& Get();
 
     void FixedStep(float dt) override;
+    void HashState(uint64_t& hash) const override;
     void OnSceneUnloading(Scene& scene) override;
 
     PhysicsWorld& WorldFor(const GameObject& object);

@@ -44,6 +44,7 @@ void RunRecorder::AfterInput() {
 void RunRecorder::EndFrame() {
     frame_.gameQuit = Engine::Get().quitRequested() && !quitSeen_;
     quitSeen_ = quitSeen_ || frame_.gameQuit;
+    frame_.state = Engine::Get().SimulationHash();
     file_ << FormatRecordedFrame(frame_);
     ++frames_;
 }

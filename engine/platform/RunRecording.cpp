@@ -6,6 +6,7 @@
 #include <istream>
 #include <locale>
 #include <sstream>
+#include <cstdio>
 
 namespace tw {
 namespace {
@@ -162,6 +163,11 @@ std::string FormatRecordedFrame(const RecordedFrame& frame) {
         out += "pointer " + std::to_string(p.id) + " " + std::string(PhaseName(p.phase)) + " " +
                Number(p.position.x) + " " + Number(p.position.y) + "\n";
     if (frame.gameQuit) out += "game-quit\n";
+    if (frame.state) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(*frame.state));
+        out += "state " + std::string(hex) + "\n";
+    }
     return out;
 }
 
@@ -252,6 +258,14 @@ bool RecordingReader::Line(std::string_view line) {
         run.frames.back().lifecycle.push_back(*event);
     } else if (item == "game-quit" && inFrames && w.size() == 1) {
         run.frames.back().gameQuit = true;
+    } else if (item == "state" && inFrames) {
+        uint64_t state = 0;
+        const std::string_view hex = w.size() == 2 ? w[1] : std::string_view();
+        auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), state, 16);
+        if (hex.size() != 16 || ec != std::errc() || end != hex.data() + hex.size() ||
+            run.frames.back().state)
+            return fail("a state line needs one fingerprint of 16 hex digits per frame");
+        run.frames.back().state = state;
     } else if (inFrames) {
         return fail("unknown line '" + Quoted(line) + "' among the frames");
     } else if (item == "seed") {

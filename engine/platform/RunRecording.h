@@ -17,14 +17,16 @@ namespace tw {
 enum class LifecycleEvent { Pause, Resume, FocusLost, FocusGained, Quit };
 
 // What one frame of a run got from the platform: the frame clock's reading and the events
-// delivered at its start; and whether the game itself asked to quit in it, which a replay
-// checks to see that it went the same way.
+// delivered at its start; and whether the game itself asked to quit in it and the simulation's
+// fingerprint at its end (Engine::SimulationHash), which a replay checks to see that it went the
+// same way.
 struct RecordedFrame {
     double clock = 0;
     std::vector<LifecycleEvent> lifecycle;
     std::vector<KeyEvent> keys;
     std::vector<PointerEvent> pointers;
     bool gameQuit = false;
+    std::optional<uint64_t> state;  // nothing in recordings made before it was written
 };
 
 // Everything a run depends on, so that it can be played again: the random seed, the clocks'
@@ -42,6 +44,7 @@ struct RecordedFrame {
 //   pointer 1 down 640 360
 //   pause
 //   game-quit
+//   state 9f1c0e6a5b2d4378
 //   end 1
 struct RunRecording {
     static constexpr std::string_view kFormat = "tw-run-recording";

@@ -53,7 +53,12 @@ void RunReplayer::EndFrame() {
     recordedQuit_ = recordedQuit_ || f.gameQuit;
     for (LifecycleEvent e : f.lifecycle)
         recordedQuit_ = recordedQuit_ || e == LifecycleEvent::Quit;
-    if (recordedQuit_ != Engine::Get().quitRequested()) divergedAt_ = n;
+    if (recordedQuit_ != Engine::Get().quitRequested()) {
+        divergedAt_ = n;
+    } else if (f.state && *f.state != Engine::Get().SimulationHash()) {
+        divergedAt_ = n;
+        stateDiffered_ = true;
+    }
 }
 
 }  // namespace tw

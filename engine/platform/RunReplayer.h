@@ -25,8 +25,9 @@ private:
 // Plays a recorded run's platform events back into a fresh engine that runs on a ReplayClock of
 // the same recording: at the start of frame n, the pause, focus and quit requests, keys and
 // pointers that reached frame n when it was recorded. The run should end after frames()
-// frames. A game that asks to quit in another frame than its recording did went another way
-// (another build, another data folder): divergedAt() names the first such frame.
+// frames. A game that asks to quit in another frame than its recording did, or whose simulation
+// ends a frame in another state than the recorded one (Engine::SimulationHash), went another way
+// (other sources or tables, another data folder): divergedAt() names the first such frame.
 class RunReplayer final : public EngineSystem {
 public:
     explicit RunReplayer(std::shared_ptr<const RunRecording> run) : run_(std::move(run)) {}
@@ -35,11 +36,14 @@ public:
     void EndFrame() override;
     int64_t frames() const { return static_cast<int64_t>(run_->frames.size()); }
     std::optional<int64_t> divergedAt() const { return divergedAt_; }
+    // Whether the first difference was the simulation's state rather than the quit.
+    bool stateDiffered() const { return stateDiffered_; }
 
 private:
     std::shared_ptr<const RunRecording> run_;
     std::optional<int64_t> divergedAt_;
     bool recordedQuit_ = false;  // by the end of the frame just run
+    bool stateDiffered_ = false;
 };
 
 }  // namespace tw

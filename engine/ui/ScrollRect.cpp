@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -112,14 +113,14 @@ void ScrollRect::LateUpdate() {
     Vec2 off = OutOfBounds(pos);
     if (!(off == Vec2{})) {
         // Spring back inside: close the gap exponentially.
-        float k = elastic ? 1 - std::exp(-dt / std::max(elasticity * 0.4f, 1e-3f)) : 1.f;
+        float k = elastic ? 1 - Mathf::Exp(-dt / std::max(elasticity * 0.4f, 1e-3f)) : 1.f;
         Vec2 step = off * k;
         if (std::fabs(off.x) < 0.5f) step.x = off.x;
         if (std::fabs(off.y) < 0.5f) step.y = off.y;
         pos += step;
         velocity_ = {};
     } else if (inertia && velocity_.LengthSquared() > 1) {
-        velocity_ *= std::pow(decelerationRate, dt);
+        velocity_ *= Mathf::Pow(decelerationRate, dt);
         pos += velocity_ * dt;
         if (velocity_.LengthSquared() < 1) velocity_ = {};
     } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -14,6 +15,6 @@ void PlayerMove::Awake() {
 void PlayerMove::OnMove(tw::Vec2 pos) {
     const tw::Vec2 step = pos.Normalized() * 0.5f * tw::Time::deltaTime();
     transform().Translate(transform().TransformDirection(step));
-    atan2 = std::atan2(pos.y, pos.x);
+    atan2 = tw::Mathf::Atan2(pos.y, pos.x);
     angle = atan2 * 57.29578f;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -13,7 +14,7 @@ void Rotate::Start() {
 
 void Rotate::Update() {
     angle.x = std::fmod(angle.x + tw::Time::deltaTime() * kDegreesPerSecond, 360.f);
-    const float c = std::cos(angle.x * tw::Mathf::Deg2Rad);
+    const float c = tw::Mathf::Cos(angle.x * tw::Mathf::Deg2Rad);
     transform().SetLocalScale({baseScale_.x * c, baseScale_.y});
     transform().SetLocalRotation(angle.y);
 }

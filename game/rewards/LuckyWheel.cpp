@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,17 +21,17 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180.f;
 
 tw::Vec2 UpOf(float degrees) {
-    return {-std::sin(degrees * kDeg), std::cos(degrees * kDeg)};
+    return {-tw::Mathf::Sin(degrees * kDeg), tw::Mathf::Cos(degrees * kDeg)};
 }
 tw::Vec2 RightOf(float degrees) {
-    return {std::cos(degrees * kDeg), std::sin(degrees * kDeg)};
+    return {tw::Mathf::Cos(degrees * kDeg), tw::Mathf::Sin(degrees * kDeg)};
 }
 float Dot(tw::Vec2 a, tw::Vec2 b) {
     return a.x * b.x + a.y * b.y;
 }
 // The unsigned angle between two unit vectors, in degrees.
 float Between(tw::Vec2 a, tw::Vec2 b) {
-    return std::acos(std::clamp(Dot(a, b), -1.f, 1.f)) / kDeg;
+    return tw::Mathf::Acos(std::clamp(Dot(a, b), -1.f, 1.f)) / kDeg;
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ void LuckyWheel::BuildSlots() {
         tw::GameObject& go =
             hub->gameObject().CreateChild<tw::RectTransform>("Slot" + std::to_string(i));
         // Clockwise from the top, in the hub's own frame (the hub rests unturned when built).
-        const tw::Vec2 at{std::sin(a * kDeg) * adjusted, std::cos(a * kDeg) * adjusted};
+        const tw::Vec2 at{tw::Mathf::Sin(a * kDeg) * adjusted, tw::Mathf::Cos(a * kDeg) * adjusted};
         if (auto* rt = dynamic_cast<tw::RectTransform*>(&go.transform())) {
             rt->Place({0.5f, 0.5f}, rt->sizeDelta(), at);
         } else {

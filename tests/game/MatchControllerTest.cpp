@@ -30,7 +30,6 @@ std::vector<std::string> AdEvents(tw::TestApp& app) {
     return names;
 }
 
-// Knocks out the fighter and runs the frames of the knock-out pause.
 // Knocks out a fighter and runs until it is gone: 2.5 s of game time, which a hit's slow motion
 // elsewhere in the arena may stretch (how the others fight differs with the build's standard
 // library, whose sort and containers order ties their own way).

@@ -43,13 +43,15 @@ RunRecording Sample() {
     a.pointers = {{-1, PointerPhase::Move, {0.1f, 1e-7f}},
                   {0, PointerPhase::Down, {1279.5f, 0}},
                   {7, PointerPhase::Up, {-3.25f, 719.99994f}}};
-    RecordedFrame b;  // nothing happened
+    a.state = 0xfedcba9876543210u;
+    RecordedFrame b;  // nothing happened, and written before frames had a state
     b.clock = 1e9 + 1.0 / 7.0;
     RecordedFrame c;
     c.clock = b.clock;
     c.lifecycle = {LifecycleEvent::Resume, LifecycleEvent::FocusGained, LifecycleEvent::Quit};
     c.keys = {{KeyCode::Z, true}, {KeyCode::Z, false}};
     c.gameQuit = true;
+    c.state = 0;
     run.frames = {a, b, c};
     return run;
 }
@@ -81,6 +83,7 @@ TEST(RunRecordingText, ReadsBackExactlyWhatWasWritten) {
         EXPECT_EQ(f.clock, w.clock);
         EXPECT_EQ(f.lifecycle, w.lifecycle);
         EXPECT_EQ(f.gameQuit, w.gameQuit);
+        EXPECT_EQ(f.state, w.state);
         ASSERT_EQ(f.keys.size(), w.keys.size());
         for (size_t k = 0; k < f.keys.size(); ++k) {
             EXPECT_EQ(f.keys[k].key, w.keys[k].key);
@@ -164,6 +167,14 @@ TEST(RunRecordingText, DamagedOrForeignTextIsRefusedWithItsReason) {
         {"quit before any frame", header + "game-quit\nframe 1\nend 1\n", "unknown line"},
         {"a blank line", replaced("\nframe 1000000000", "\n\nframe 1000000000"), "unknown line"},
         {"windows line ends", replaced("end 3\n", "end 3\r\n"), "end line needs"},
+        {"state cut short", replaced("state fedcba9876543210", "state fedcba98"), "16 hex digits"},
+        {"state not hex", replaced("state fedcba9876543210", "state fedcba987654321g"),
+         "16 hex digits"},
+        {"two states in a frame",
+         replaced("state fedcba9876543210", "state fedcba9876543210\nstate 0000000000000000"),
+         "one fingerprint"},
+        {"state before any frame", header + "state 0000000000000000\nframe 1\nend 1\n",
+         "unknown line"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,6 +346,55 @@ TEST(RunReplay, AReplayThatQuitsInAnotherFrameThanItsRecordingWentAnotherWay) {
             engine.Frame();
         EXPECT_EQ(replayer.divergedAt(), c.divergedAt);
         EXPECT_EQ(engine.quitRequested(), c.replayedQuit != 0 || c.platformQuit != 0);
+    }
+}
+
+// A stand-in for the physics: its state is the frame count, nudged from frame `from` on.
+class CountingState final : public EngineSystem {
+public:
+    explicit CountingState(int64_t from) : from_(from) {}
+    void EndFrame() override { ++frames_; }
+    void HashState(uint64_t& hash) const override {
+        hash = hash * 31 + static_cast<uint64_t>(frames_) + (from_ && frames_ >= from_ ? 1 : 0);
+    }
+
+private:
+    int64_t from_;
+    int64_t frames_ = 0;
+};
+
+TEST(RunReplay, ASimulationThatEndsAFrameInAnotherStateNamesThatFrame) {
+    const TempFolder dir("tw-replay");
+    const std::string file = dir / "run.txt";
+    {
+        TestApp app;
+        std::string error;
+        RunRecording header;
+        header.clockStart = app.clock().NowSeconds();
+        // The state counts the frames before the recorder hashes them in its own EndFrame.
+        app.engine().AddSystem(std::make_unique<CountingState>(0));
+        auto recorder = RunRecorder::Open(file, header, error);
+        ASSERT_TRUE(recorder) << error;
+        app.engine().AddSystem(std::move(recorder));
+        for (int f = 1; f <= 6; ++f)
+            app.Step();
+    }
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(file, text));
+    RunRecordingParse parsed = ParseRunRecording(text);
+    ASSERT_TRUE(parsed.run) << parsed.error;
+    ASSERT_EQ(parsed.run->frames.size(), 6u);
+    EXPECT_NE(parsed.run->frames[0].state, parsed.run->frames[1].state);
+    auto run = std::make_shared<const RunRecording>(std::move(*parsed.run));
+    for (int64_t from : {0, 4, 1}) {
+        SCOPED_TRACE(from);
+        Engine engine(std::make_unique<ReplayClock>(run));
+        engine.AddSystem(std::make_unique<CountingState>(from));
+        const RunReplayer& replayer = engine.AddSystem(std::make_unique<RunReplayer>(run));
+        for (int64_t f = 1; f <= replayer.frames(); ++f)
+            engine.Frame();
+        EXPECT_EQ(replayer.divergedAt(), from ? std::optional<int64_t>(from) : std::nullopt);
+        EXPECT_EQ(replayer.stateDiffered(), from != 0);
     }
 }
 
