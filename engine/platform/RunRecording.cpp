@@ -3,10 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <locale>
 #include <sstream>
-#include <cstdio>
 
 namespace tw {
 namespace {
