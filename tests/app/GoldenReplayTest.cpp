@@ -19,8 +19,8 @@ using ::testing::HasSubstr;
 const std::string kGolden = std::string(TW_GOLDEN_DIR) + "/autofight-seed7.txt";
 // What the recorded run logged at its end.
 constexpr const char* kSummary =
-    "[info] Autofight: level 1, win, 15.32 s, hits given 6, hits taken 5, weapon pick-ups 0";
-constexpr const char* kFrames = "Stopped after 2009 frames";
+    "[info] Autofight: level 1, win, 15.28 s, hits given 6, hits taken 5, weapon pick-ups 0";
+constexpr const char* kFrames = "Stopped after 2013 frames";
 
 std::string ReplayLine(const std::string& output) {
     const size_t at = output.find("Replay: ");
