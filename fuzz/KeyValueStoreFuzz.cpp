@@ -6,6 +6,7 @@
 //   set int, set float, set string, delete, end of frame, reopen the file.
 // Keys and string values are a length byte and that many bytes (NULs and broken UTF-8 included).
 #include <stdlib.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <cstddef>

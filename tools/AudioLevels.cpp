@@ -9,6 +9,7 @@
 //   audio_levels --raw FILE [RATE [CHANNELS]]
 //                                          the same figures of a 16-bit little-endian capture,
 //                                          e.g. SDL's disk audio driver's (44100 Hz, 2 channels)
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>

@@ -4,6 +4,7 @@
 // writes OUT/report.html, its pictures (PNG, drawn offscreen by the engine's renderer),
 // OUT/report.json with the same numbers, and OUT/runs/ with what each run printed.
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>

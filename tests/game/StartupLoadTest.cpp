@@ -2,6 +2,7 @@
 // data server (a real HTTP server on 127.0.0.1) in server mode, with its failures and the
 // fall-back to the shipped copies.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
