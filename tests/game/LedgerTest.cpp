@@ -352,6 +352,10 @@ TEST(LedgerTest, AKillAfterAPurchaseTapLeavesAllOfItOrNoneOfItOnDisk) {
             const Owned found = Of(left);
             EXPECT_TRUE(found == before || found == c.afterOne)
                 << Show(found) << " is neither " << Show(before) << " nor " << Show(c.afterOne);
+            // Long after the tap the change is on disk: the tap did land.
+            if (framesAfter == 8) {
+                EXPECT_EQ(Show(found), Show(c.afterOne));
+            }
         }
     }
 }
@@ -378,6 +382,9 @@ TEST(LedgerTest, AKillAfterTheDailyClaimLeavesThePrizeAndItsStampTogether) {
         tw::KeyValueStore store(folder.dir + "/tumbleweld.db");
         const int due = store.GetInt(std::string(UI::KeySaveTime::DR_CURRENT_DAILYREWARD));
         // Day one pays 100 gold and moves the claim on to day two, together or not at all.
+        if (framesAfter == 5) {
+            EXPECT_EQ(left.Gold, 600) << "the claim never landed";
+        }
         EXPECT_TRUE((left.Gold == 500 && due == 1) || (left.Gold == 600 && due == 2))
             << "gold " << left.Gold << ", day due " << due;
     }
@@ -413,6 +420,9 @@ TEST(LedgerTest, AKillAfterThePlayTimeClaimLeavesThePrizeAndItsStampTogether) {
         const int minutes = store.GetInt(std::string(UI::KeySaveTime::TR_TOTAL_MINUTES));
         const bool unpaid = left.Gold == 500 && left.Gem == 0 && !stamped;
         const bool paid = left.Gold == 710 && left.Gem == 1 && stamped && minutes == 0;
+        if (framesAfter == 5) {
+            EXPECT_TRUE(paid) << "the claim never landed";
+        }
         EXPECT_TRUE(unpaid || paid) << "gold " << left.Gold << ", gems " << left.Gem << ", stamped "
                                     << stamped << ", minutes " << minutes;
     }
@@ -440,6 +450,9 @@ TEST(LedgerTest, AKillAfterTheFreeGemVideoLeavesTheGemsAndTheirCoolDownTogether)
         tw::KeyValueStore store(folder.dir + "/tumbleweld.db");
         const bool stamped = !store.GetString(std::string(UI::KeySaveTime::SHOP_GEMFREE)).empty();
         const int gift = 5;  // what the shop's free-gem row gives
+        if (framesAfter == 5) {
+            EXPECT_EQ(left.Gem, 10 + gift) << "the video never paid";
+        }
         EXPECT_TRUE((left.Gem == 10 && !stamped) || (left.Gem == 10 + gift && stamped))
             << "gems " << left.Gem << ", stamped " << stamped;
     }
