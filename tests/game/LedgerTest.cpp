@@ -251,16 +251,22 @@ TEST(LedgerTest, EveryPriceIsPaidOnceForOneThingHoweverFastTheSecondTap) {
     }
 }
 
+// Where a video-priced hero is sold, and its buy button there.
+struct VideoHeroPlace {
+    const char* name;
+    std::function<bool(MenuRig&)> open;
+    std::string button;
+};
+std::vector<VideoHeroPlace> VideoHeroPlaces() {
+    return {{"hero screen", AtHeroSlot(kVideoHero), kHero + "Selected/UnlockPanel/UnlockButton"},
+            {"try-out popup", AtTriedHero(kVideoHero), kUnlock + "YesButton"}};
+}
+
 // One short of a video-priced hero: a double tap asks for one video, and watching it counts once.
 TEST(LedgerTest, AWatchedVideoCountsOnceTowardAHeroHoweverFastTheSecondTap) {
-    const std::vector<std::pair<const char*, std::function<bool(MenuRig&)>>> places = {
-        {"hero screen", AtHeroSlot(kVideoHero)}, {"try-out popup", AtTriedHero(kVideoHero)}};
-    const std::string buttons[] = {kHero + "Selected/UnlockPanel/UnlockButton",
-                                   kUnlock + "YesButton"};
     for (const bool sameFrame : {true, false}) {
-        for (size_t i = 0; i < places.size(); ++i) {
-            SCOPED_TRACE(std::string(places[i].first) +
-                         (sameFrame ? ", same frame" : ", next frame"));
+        for (const VideoHeroPlace& place : VideoHeroPlaces()) {
+            SCOPED_TRACE(std::string(place.name) + (sameFrame ? ", same frame" : ", next frame"));
             MenuRig rig;
             tw::ServiceControls controls{rig.app.engine()};
             ASSERT_TRUE(rig.RunToMenu());
@@ -268,9 +274,9 @@ TEST(LedgerTest, AWatchedVideoCountsOnceTowardAHeroHoweverFastTheSecondTap) {
                 [] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600));
             rig.Data().UserData().Video = 2;
             rig.Data().UserData().Level = kEveryHeroLevel;
-            ASSERT_TRUE(places[i].second(rig)) << rig.ui.lastError();
-            ASSERT_TRUE(rig.ui.IsTappable(buttons[i])) << buttons[i];
-            DoubleTap(rig, buttons[i], sameFrame);
+            ASSERT_TRUE(place.open(rig)) << rig.ui.lastError();
+            ASSERT_TRUE(rig.ui.IsTappable(place.button)) << place.button;
+            DoubleTap(rig, place.button, sameFrame);
             ASSERT_TRUE(rig.app.RunUntil([&] { return controls.AdShowing(); }, 120));
             controls.WatchRewardedAdToEnd();
             rig.app.RunFor(1.0);
@@ -455,6 +461,36 @@ TEST(LedgerTest, AKillAfterTheFreeGemVideoLeavesTheGemsAndTheirCoolDownTogether)
         }
         EXPECT_TRUE((left.Gem == 10 && !stamped) || (left.Gem == 10 + gift && stamped))
             << "gems " << left.Gem << ", stamped " << stamped;
+    }
+}
+
+// A video watched toward a hero is on disk once it has been paid: a kill after it neither loses
+// it nor counts it twice.
+TEST(LedgerTest, AKillAfterAVideoWatchedTowardAHeroKeepsItCountedOnce) {
+    for (const VideoHeroPlace& place : VideoHeroPlaces()) {
+        for (const int framesAfter : {0, 1, 2, 5}) {
+            SCOPED_TRACE(std::string(place.name) + ", killed " + std::to_string(framesAfter) +
+                         " frames after the video ended");
+            DataFolder folder;
+            const UserDataSave left = KilledAfter(
+                folder.dir, framesAfter,
+                [&place](MenuRig& rig) {
+                    tw::ServiceControls controls{rig.app.engine()};
+                    if (!rig.app.RunUntil(
+                            [] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600))
+                        _exit(4);
+                    rig.Data().UserData().Video = 2;
+                    rig.Data().UserData().Level = kEveryHeroLevel;
+                    if (!place.open(rig) || !rig.ui.Tap(place.button)) _exit(3);
+                    if (!rig.app.RunUntil([&] { return controls.AdShowing(); }, 120)) _exit(5);
+                },
+                [](MenuRig& rig) { tw::ServiceControls{rig.app.engine()}.WatchRewardedAdToEnd(); });
+            EXPECT_TRUE(left.Video == 2 || left.Video == 3) << "videos " << left.Video;
+            if (framesAfter == 5) {
+                EXPECT_EQ(left.Video, 3) << "the video never counted";
+            }
+            EXPECT_EQ(left.UnlockedHeroes.size(), 1u);
+        }
     }
 }
 
