@@ -13,10 +13,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/testing/ServiceControls.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TestDeviceClock.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/rewards/KeySaveTime.h"
+#include "game/rewards/TimeRewardCore.h"
+#include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "tests/game/MenuTestRig.h"
@@ -31,21 +34,29 @@ const std::string kShop = "ScreenCanvas/ScreenParent/ShopScreen/SafeArea/";
 const std::string kHero = "ScreenCanvas/ScreenParent/HeroScreen/SafeArea/";
 const std::string kMissing = "PopupCanvas/PopupParent/MissingGoldPopup/Panel/";
 const std::string kDaily = "PopupCanvas/PopupParent/DailyRewardPopup/Panel/";
+const std::string kPause = "PopupCanvas/PopupParent/PausePopup/Panel/";
+const std::string kUnlock = "PopupCanvas/PopupParent/UnlockHeroPopup/Panel/";
+const std::string kTime = "PopupCanvas/PopupParent/TimeRewardPopup/Panel/";
+// Scrapper costs 1,000 gold, Shadow 150 gems, Boxer 3 videos; Shadow asks for level 7.
+constexpr int kGoldHero = 1, kGemHero = 4, kVideoHero = 2, kEveryHeroLevel = 7;
 
 // What a case owns before and after its change.
 struct Owned {
     int gold = 0, gem = 0, heroLevel = 0, booster2 = 0;
+    int video = 0, heroes = 1;  // videos counted toward a hero, heroes owned (the starter)
     bool operator==(const Owned&) const = default;
 };
 
 Owned Of(const UserDataSave& u) {
     const HeroesDataSave* hero = u.GetCurrentHeroInfo();
-    return {u.Gold, u.Gem, hero ? hero->level : 0, u.Boosters[1]};
+    return {u.Gold,        u.Gem,   hero ? hero->level : 0,
+            u.Boosters[1], u.Video, static_cast<int>(u.UnlockedHeroes.size())};
 }
 
 std::string Show(const Owned& o) {
     return "gold " + std::to_string(o.gold) + ", gems " + std::to_string(o.gem) + ", hero lv " +
-           std::to_string(o.heroLevel) + ", booster2 " + std::to_string(o.booster2);
+           std::to_string(o.heroLevel) + ", booster2 " + std::to_string(o.booster2) + ", videos " +
+           std::to_string(o.video) + ", heroes " + std::to_string(o.heroes);
 }
 
 struct PriceCase {
@@ -55,7 +66,13 @@ struct PriceCase {
     std::function<bool(MenuRig&)> open;
     std::string button;
     Owned afterOne;  // one tap's change; a second fast tap changes nothing more
+    int video = 0;
+    int playerLevel = 1;
 };
+
+Owned Before(const PriceCase& c) {
+    return {c.gold, c.gem, c.heroLevel, 0, c.video};
+}
 
 bool Settle(MenuRig& rig, double seconds = 0.6) {
     rig.app.RunFor(seconds);
@@ -74,6 +91,36 @@ bool AtHeroes(MenuRig& rig) {
 bool AtMissingGold(MenuRig& rig) {
     return rig.ui.Tap(MenuPath("UpgradeButton")) && Settle(rig) &&
            UI::PopupManager::Instance().IsOpen(UI::PopupManager::labels::MissingGoldPopup);
+}
+
+bool AtPause(MenuRig& rig) {
+    rig.app.LoadScene("MainGameplay");
+    rig.app.Step(2);
+    return rig.ui.Tap("GameplayUI/PlayerUI/PauseButton") && Settle(rig) &&
+           UI::PopupManager::Instance().IsOpen(UI::PopupManager::labels::PausePopup);
+}
+std::function<bool(MenuRig&)> AtHeroSlot(int id) {
+    return [id](MenuRig& rig) {
+        return AtHeroes(rig) &&
+               rig.ui.Tap(kHero + "HeroList/Viewport/Content/Hero" + std::to_string(id)) &&
+               Settle(rig);
+    };
+}
+// The popup that ends a try-out match of a hero the player does not own.
+std::function<bool(MenuRig&)> AtTriedHero(int id) {
+    return [id](MenuRig& rig) {
+        rig.app.LoadScene("MainGameplay");
+        rig.app.Step(2);
+        DataGameManager& data = rig.Data();
+        data.RuntimeData().IsTryGame = true;
+        data.RuntimeData().tryHeroID = id;
+        UI::PopupDefinition* p =
+            UI::PopupManager::Instance().SetPopup(UI::PopupManager::labels::UnlockHeroPopup);
+        if (!p) return false;
+        p->SetIsCompleted(true);
+        return Settle(rig) &&
+               UI::PopupManager::Instance().IsOpen(UI::PopupManager::labels::UnlockHeroPopup);
+    };
 }
 
 std::vector<PriceCase> PriceCases() {
@@ -97,6 +144,64 @@ std::vector<PriceCase> PriceCases() {
          AtMissingGold,
          kMissing + "TransferButton",
          {0, 4, 2, 0}},
+        // The pause popup sells the same pack of three for 20 gems in a match.
+        {"pause booster", 200, 25, 1, AtPause, kPause + "Booster2/BuyButton", {200, 5, 1, 3}},
+        // A hero bought joins the starter and is the one in use, at its first level.
+        {"hero-screen gold unlock",
+         1100,
+         0,
+         1,
+         AtHeroSlot(kGoldHero),
+         kHero + "Selected/UnlockPanel/UnlockButton",
+         {100, 0, 1, 0, 0, 2},
+         0,
+         kEveryHeroLevel},
+        {"hero-screen gem unlock",
+         0,
+         200,
+         1,
+         AtHeroSlot(kGemHero),
+         kHero + "Selected/UnlockPanel/UnlockButton",
+         {0, 50, 1, 0, 0, 2},
+         0,
+         kEveryHeroLevel},
+        // Three videos watched: they pay for the hero and the count starts again.
+        {"hero-screen video unlock",
+         0,
+         0,
+         1,
+         AtHeroSlot(kVideoHero),
+         kHero + "Selected/UnlockPanel/UnlockButton",
+         {0, 0, 1, 0, 0, 2},
+         3,
+         kEveryHeroLevel},
+        {"try-out gold unlock",
+         1100,
+         0,
+         1,
+         AtTriedHero(kGoldHero),
+         kUnlock + "YesButton",
+         {100, 0, 1, 0, 0, 2},
+         0,
+         kEveryHeroLevel},
+        {"try-out gem unlock",
+         0,
+         200,
+         1,
+         AtTriedHero(kGemHero),
+         kUnlock + "YesButton",
+         {0, 50, 1, 0, 0, 2},
+         0,
+         kEveryHeroLevel},
+        {"try-out video unlock",
+         0,
+         0,
+         1,
+         AtTriedHero(kVideoHero),
+         kUnlock + "YesButton",
+         {0, 0, 1, 0, 0, 2},
+         3,
+         kEveryHeroLevel},
     };
 }
 
@@ -105,6 +210,8 @@ void Prepare(MenuRig& rig, const PriceCase& c) {
     u.Gold = c.gold;
     u.Gem = c.gem;
     u.Boosters[1] = 0;
+    u.Video = c.video;
+    u.Level = c.playerLevel;
     u.GetCurrentHeroInfo()->level = c.heroLevel;
 }
 
@@ -140,6 +247,47 @@ TEST(LedgerTest, EveryPriceIsPaidOnceForOneThingHoweverFastTheSecondTap) {
             const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
             ASSERT_TRUE(stored.record);
             EXPECT_EQ(Show(Of(*stored.record)), Show(c.afterOne));
+        }
+    }
+}
+
+// Where a video-priced hero is sold, and its buy button there.
+struct VideoHeroPlace {
+    const char* name;
+    std::function<bool(MenuRig&)> open;
+    std::string button;
+};
+std::vector<VideoHeroPlace> VideoHeroPlaces() {
+    return {{"hero screen", AtHeroSlot(kVideoHero), kHero + "Selected/UnlockPanel/UnlockButton"},
+            {"try-out popup", AtTriedHero(kVideoHero), kUnlock + "YesButton"}};
+}
+
+// One short of a video-priced hero: a double tap asks for one video, and watching it counts once.
+TEST(LedgerTest, AWatchedVideoCountsOnceTowardAHeroHoweverFastTheSecondTap) {
+    for (const bool sameFrame : {true, false}) {
+        for (const VideoHeroPlace& place : VideoHeroPlaces()) {
+            SCOPED_TRACE(std::string(place.name) + (sameFrame ? ", same frame" : ", next frame"));
+            MenuRig rig;
+            tw::ServiceControls controls{rig.app.engine()};
+            ASSERT_TRUE(rig.RunToMenu());
+            ASSERT_TRUE(rig.app.RunUntil(
+                [] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600));
+            rig.Data().UserData().Video = 2;
+            rig.Data().UserData().Level = kEveryHeroLevel;
+            ASSERT_TRUE(place.open(rig)) << rig.ui.lastError();
+            ASSERT_TRUE(rig.ui.IsTappable(place.button)) << place.button;
+            DoubleTap(rig, place.button, sameFrame);
+            ASSERT_TRUE(rig.app.RunUntil([&] { return controls.AdShowing(); }, 120));
+            controls.WatchRewardedAdToEnd();
+            rig.app.RunFor(1.0);
+            EXPECT_FALSE(controls.AdShowing()) << "a second video for the same tap";
+            const UserDataSave& u = rig.Data().UserData();
+            EXPECT_EQ(u.Video, 3);
+            EXPECT_FALSE(rig.Data().CheckHeroUnlocked(kVideoHero));
+            const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
+            ASSERT_TRUE(stored.record);
+            EXPECT_EQ(stored.record->Video, 3);
+            EXPECT_EQ(stored.record->UnlockedHeroes.size(), 1u);
         }
     }
 }
@@ -180,6 +328,8 @@ UserDataSave KilledAfter(const std::string& dir, int framesAfter,
         pollfd p{fds[0], POLLIN, 0};
         if (poll(&p, 1, 60'000) != 1 || read(fds[0], &frame, sizeof frame) != sizeof frame) break;
     }
+    // A child that stopped short of the tap (a failed set-up) would leave the untouched record.
+    EXPECT_GE(frame, framesAfter) << "the game ended before the frames after the tap";
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -197,7 +347,7 @@ TEST(LedgerTest, AKillAfterAPurchaseTapLeavesAllOfItOrNoneOfItOnDisk) {
             SCOPED_TRACE(std::string(c.name) + ", killed " + std::to_string(framesAfter) +
                          " frames after the press");
             DataFolder folder;
-            const Owned before{c.gold, c.gem, c.heroLevel, 0};
+            const Owned before = Before(c);
             const UserDataSave left = KilledAfter(
                 folder.dir, framesAfter,
                 [&c](MenuRig& rig) {
@@ -208,6 +358,10 @@ TEST(LedgerTest, AKillAfterAPurchaseTapLeavesAllOfItOrNoneOfItOnDisk) {
             const Owned found = Of(left);
             EXPECT_TRUE(found == before || found == c.afterOne)
                 << Show(found) << " is neither " << Show(before) << " nor " << Show(c.afterOne);
+            // Long after the tap the change is on disk: the tap did land.
+            if (framesAfter == 8) {
+                EXPECT_EQ(Show(found), Show(c.afterOne));
+            }
         }
     }
 }
@@ -234,8 +388,109 @@ TEST(LedgerTest, AKillAfterTheDailyClaimLeavesThePrizeAndItsStampTogether) {
         tw::KeyValueStore store(folder.dir + "/tumbleweld.db");
         const int due = store.GetInt(std::string(UI::KeySaveTime::DR_CURRENT_DAILYREWARD));
         // Day one pays 100 gold and moves the claim on to day two, together or not at all.
+        if (framesAfter == 5) {
+            EXPECT_EQ(left.Gold, 600) << "the claim never landed";
+        }
         EXPECT_TRUE((left.Gold == 500 && due == 1) || (left.Gold == 600 && due == 2))
             << "gold " << left.Gold << ", day due " << due;
+    }
+}
+
+// The play-time prize and the next period it starts (with the play time it used up) go to disk
+// together.
+TEST(LedgerTest, AKillAfterThePlayTimeClaimLeavesThePrizeAndItsStampTogether) {
+    for (const int framesAfter : {0, 1, 2, 5}) {
+        SCOPED_TRACE("killed " + std::to_string(framesAfter) + " frames after the press");
+        DataFolder folder;
+        const UserDataSave left = KilledAfter(
+            folder.dir, framesAfter,
+            [](MenuRig& rig) {
+                rig.Data().UserData().Gold = 500;
+                rig.Data().UserData().Gem = 0;
+                tw::PlayerPrefs::DeleteKey(UI::KeySaveTime::TR_LAST_CLAIMED);
+                // Twenty minutes played: 210 gold and a gem.
+                UI::TimeRewardCore::Instance().totalPlaytime = 20 * 60 + 5;
+                UI::PopupDefinition* p = UI::PopupManager::Instance().SetPopup(
+                    UI::PopupManager::labels::TimeRewardPopup);
+                if (!p) _exit(3);
+                p->SetIsCompleted(true);
+                rig.app.RunFor(3.7);  // the plain claim shows after three seconds
+                if (!rig.ui.IsTappable(kTime + "ClaimBtn/NormalClaimButton")) _exit(4);
+            },
+            [](MenuRig& rig) {
+                rig.ui.TapAt(rig.ui.ScreenPoint(kTime + "ClaimBtn/NormalClaimButton"));
+            });
+        tw::KeyValueStore store(folder.dir + "/tumbleweld.db");
+        const bool stamped =
+            !store.GetString(std::string(UI::KeySaveTime::TR_LAST_CLAIMED)).empty();
+        const int minutes = store.GetInt(std::string(UI::KeySaveTime::TR_TOTAL_MINUTES));
+        const bool unpaid = left.Gold == 500 && left.Gem == 0 && !stamped;
+        const bool paid = left.Gold == 710 && left.Gem == 1 && stamped && minutes == 0;
+        if (framesAfter == 5) {
+            EXPECT_TRUE(paid) << "the claim never landed";
+        }
+        EXPECT_TRUE(unpaid || paid) << "gold " << left.Gold << ", gems " << left.Gem << ", stamped "
+                                    << stamped << ", minutes " << minutes;
+    }
+}
+
+// The shop's free gems and the cool-down they start go to disk together: a kill after the video
+// neither loses the gems nor hands them out again at the next start.
+TEST(LedgerTest, AKillAfterTheFreeGemVideoLeavesTheGemsAndTheirCoolDownTogether) {
+    for (const int framesAfter : {0, 1, 2, 5}) {
+        SCOPED_TRACE("killed " + std::to_string(framesAfter) + " frames after the video ended");
+        DataFolder folder;
+        const UserDataSave left = KilledAfter(
+            folder.dir, framesAfter,
+            [](MenuRig& rig) {
+                tw::ServiceControls controls{rig.app.engine()};
+                rig.Data().UserData().Gem = 10;
+                if (!AtShop(rig)) _exit(3);
+                if (!rig.app.RunUntil(
+                        [] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600))
+                    _exit(4);
+                if (!rig.ui.Tap(kShop + "Gems/Gem9")) _exit(5);
+                if (!rig.app.RunUntil([&] { return controls.AdShowing(); }, 120)) _exit(6);
+            },
+            [](MenuRig& rig) { tw::ServiceControls{rig.app.engine()}.WatchRewardedAdToEnd(); });
+        tw::KeyValueStore store(folder.dir + "/tumbleweld.db");
+        const bool stamped = !store.GetString(std::string(UI::KeySaveTime::SHOP_GEMFREE)).empty();
+        const int gift = 5;  // what the shop's free-gem row gives
+        if (framesAfter == 5) {
+            EXPECT_EQ(left.Gem, 10 + gift) << "the video never paid";
+        }
+        EXPECT_TRUE((left.Gem == 10 && !stamped) || (left.Gem == 10 + gift && stamped))
+            << "gems " << left.Gem << ", stamped " << stamped;
+    }
+}
+
+// A video watched toward a hero is on disk once it has been paid: a kill after it neither loses
+// it nor counts it twice.
+TEST(LedgerTest, AKillAfterAVideoWatchedTowardAHeroKeepsItCountedOnce) {
+    for (const VideoHeroPlace& place : VideoHeroPlaces()) {
+        for (const int framesAfter : {0, 1, 2, 5}) {
+            SCOPED_TRACE(std::string(place.name) + ", killed " + std::to_string(framesAfter) +
+                         " frames after the video ended");
+            DataFolder folder;
+            const UserDataSave left = KilledAfter(
+                folder.dir, framesAfter,
+                [&place](MenuRig& rig) {
+                    tw::ServiceControls controls{rig.app.engine()};
+                    if (!rig.app.RunUntil(
+                            [] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600))
+                        _exit(4);
+                    rig.Data().UserData().Video = 2;
+                    rig.Data().UserData().Level = kEveryHeroLevel;
+                    if (!place.open(rig) || !rig.ui.Tap(place.button)) _exit(3);
+                    if (!rig.app.RunUntil([&] { return controls.AdShowing(); }, 120)) _exit(5);
+                },
+                [](MenuRig& rig) { tw::ServiceControls{rig.app.engine()}.WatchRewardedAdToEnd(); });
+            EXPECT_TRUE(left.Video == 2 || left.Video == 3) << "videos " << left.Video;
+            if (framesAfter == 5) {
+                EXPECT_EQ(left.Video, 3) << "the video never counted";
+            }
+            EXPECT_EQ(left.UnlockedHeroes.size(), 1u);
+        }
     }
 }
 
