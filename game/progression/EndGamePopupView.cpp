@@ -247,6 +247,7 @@ void RegisterEndGamePopupTemplate() {
         EndGamePopup& p = root.AddComponent<EndGamePopup>();
         p.ID = UI::PopupManager::labels::EndGamePopup;
         p.layer = 1;
+        p.closesOnBackgroundTap = false;
         p.Popup = panel;
         p.background = dimmer;
         p.spritesHolder = SpritesHolder::Create();

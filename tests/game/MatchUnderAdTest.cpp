@@ -15,10 +15,12 @@
 #include "engine/testing/UiTestDriver.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
+#include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/menus/GameplayUI.h"
+#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -144,3 +146,55 @@ TEST_F(MatchUnderAdTest, BackWithAnAdUpGoesToTheAdNeverToAPopupBehindIt) {
 }
 
 }  // namespace
+
+// The try-out of a locked hero, through the heroes screen's video, to the end of its match: the
+// interstitial over the unlock offer is closed with a double tap, as a player's thumb often
+// does. The second tap lands on the offer's dimmer; the offer is the only way out of the
+// try-out, so it stays, and its way back still leads to the menu.
+TEST_F(MatchUnderAdTest, ADoubleTapOnTheAdsCloseLeavesTheTryOutsUnlockOfferOnScreen) {
+    // The menu again, with its screens this time.
+    MenuScreens::Register();
+    app.LoadScene("MainMenu");
+    app.Step(2);
+    ASSERT_TRUE(app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 600));
+    if (controls.AdShowing()) controls.CloseAdEarly();
+    const std::string hero = "ScreenCanvas/ScreenParent/HeroScreen/SafeArea/";
+    const std::string heroes = "ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/HeroesButton";
+    ASSERT_TRUE(app.RunUntil([&] { return ui.IsTappable(heroes); }, 600)) << ui.lastError();
+    ASSERT_TRUE(ui.Tap(heroes)) << ui.lastError();
+    const std::string slot = hero + "HeroList/Viewport/Content/Hero1";
+    ASSERT_TRUE(app.RunUntil([&] { return ui.IsTappable(slot); }, 300));
+    ASSERT_TRUE(ui.Tap(slot)) << ui.lastError();
+    ASSERT_TRUE(app.RunUntil([] { return QuillManager::Instance()->IsRewardInGameLoaded(); }, 600));
+    ASSERT_TRUE(app.RunUntil([&] { return ui.IsTappable(hero + "Selected/TryButton"); }, 300));
+    ASSERT_TRUE(ui.Tap(hero + "Selected/TryButton")) << ui.lastError();
+    ASSERT_TRUE(app.RunUntil([&] { return controls.AdShowing(); }, 60)) << "no video";
+    controls.WatchRewardedAdToEnd(false);
+    app.Step(2);
+    ASSERT_TRUE(ui.Tap("ServiceOverlay/Ad/Close")) << ui.lastError();
+    ASSERT_TRUE(app.RunUntil([] { return ActiveScene() == "MainGameplay"; }, 600));
+    app.Step(2);
+    ASSERT_NE(GameplayManager::Instance(), nullptr);
+    ASSERT_TRUE(DataGameManager::Instance().RuntimeData().IsTryGame);
+
+    // The tried hero loses at once; the match ends as a knock-out ends it.
+    tw::GameObject* player = GameplayManager::Instance()->Player.Get();
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<CharacterManager>()->AddDamage(1'000'000);
+    ASSERT_TRUE(app.RunUntil([] { return Popups().IsOpen(Label::UnlockHeroPopup); }, 600));
+    ASSERT_TRUE(controls.AdShowing()) << "the interstitial after the match";
+    Realtime(3.5);  // until its close button works
+
+    const std::string close = "ServiceOverlay/Ad/Close";
+    ASSERT_TRUE(ui.IsTappable(close)) << ui.lastError();
+    const tw::Vec2 at = ui.ScreenPoint(close);
+    ui.TapAt(at);
+    ui.TapAt(at);  // the thumb's second tap, on what the closed ad uncovered
+    app.Step(2);
+    EXPECT_FALSE(controls.AdShowing());
+    EXPECT_EQ(ActiveScene(), "MainGameplay");
+    EXPECT_TRUE(Popups().IsOpen(Label::UnlockHeroPopup)) << "the try-out's only way out";
+    const std::string back = "PopupCanvas/PopupParent/UnlockHeroPopup/Panel/NoButton";
+    ASSERT_TRUE(ui.Tap(back)) << ui.lastError();
+    EXPECT_TRUE(app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 900));
+}

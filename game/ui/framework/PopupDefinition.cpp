@@ -65,6 +65,7 @@ void PopupDefinition::OnDeactivate() {
 }
 
 void PopupDefinition::OnClickBackground() {
+    if (!closesOnBackgroundTap) return;
     PopupManager::Instance().HiddenTopPopup();
 }
 

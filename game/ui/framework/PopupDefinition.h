@@ -30,6 +30,11 @@ public:
     tw::Ref<tw::GameObject> Popup;
     // The full-screen dimmer behind the panel; a tap on it closes the top popup.
     tw::Ref<tw::Image> background;
+    // False for a popup the player has to answer with one of its buttons: the end of a match
+    // or the pause, whose buttons alone lead on (to the menu, the next match, back into a
+    // stopped match). Hidden by a stray tap on the dimmer, such a popup would leave the game
+    // on a screen with no way out.
+    bool closesOnBackgroundTap = true;
 
     static constexpr float kWaitStep = 0.02f;
     static constexpr float kBounceFrom = 0.7f;

@@ -157,6 +157,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
     PausePopup& p = root.AddComponent<PausePopup>();
     p.ID = PopupManager::labels::PausePopup;
     p.layer = 2;
+    p.closesOnBackgroundTap = false;
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1560, 800}, "PAUSED");
     using namespace PopupLayout;
     tw::Ref<PausePopup> self(p);

@@ -214,6 +214,7 @@ void UnlockHeroPopup::BuildTemplate(tw::GameObject& root) {
     UnlockHeroPopup& p = root.AddComponent<UnlockHeroPopup>();
     p.ID = PopupManager::labels::UnlockHeroPopup;
     p.layer = 7;
+    p.closesOnBackgroundTap = false;
     p.spriteHolder = SpritesHolder::Create();
     if (DataGameManager* data = DataGameManager::InstanceIfExists())
         p.heroesHolder = data->heroesHolder;
