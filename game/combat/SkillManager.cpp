@@ -140,10 +140,10 @@ bool SkillManager::SpendBooster(SkillType skill) {
     DataGameManager* data = DataGameManager::InstanceIfExists();
     const int index = BoosterIndex(skill);
     if (!data || index < 0) return false;
-    int32_t& count = data->UserData().Boosters[static_cast<size_t>(index)];
-    if (count < 1) return false;
-    --count;
-    data->SaveUserData();
+    const size_t booster = static_cast<size_t>(index);
+    if (data->UserData().Boosters[booster] < 1) return false;
+    // A booster used is a change to what the player owns: the ledger applies and saves it.
+    data->wallet().CommitMarkers([data, booster] { --data->UserData().Boosters[booster]; });
     return true;
 }
 
