@@ -1,5 +1,5 @@
 # Box2D, compiled by the project from Debian's own source package of the version the system
-# ships, with the game's floating-point flags and the patches in cmake/box2d/ (Box2D's sine,
+# ships, with the game's floating-point flags and the patches in cmake/portable-physics/ (Box2D's sine,
 # cosine, arc tangent and exponential become the game's portable ones). Debian's binary library
 # is built with fused multiply-adds on arm64 and not on x86-64, so a fight stepped with it would
 # end differently on a phone than on a desktop.
@@ -28,7 +28,7 @@ if(NOT _tw_b2_dsc)
 endif()
 list(SORT _tw_b2_dsc)
 list(GET _tw_b2_dsc -1 _tw_b2_dsc)
-file(GLOB _tw_b2_patches "${CMAKE_CURRENT_LIST_DIR}/box2d/*.patch")
+file(GLOB _tw_b2_patches "${CMAKE_CURRENT_LIST_DIR}/portable-physics/*.patch")
 list(SORT _tw_b2_patches)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_tw_b2_dsc} ${_tw_b2_patches})
 
@@ -64,7 +64,7 @@ if(NOT _tw_b2_old STREQUAL _tw_b2_stamp)
 endif()
 
 file(GLOB _tw_b2_src "${_tw_b2_tree}/src/*/*.cpp")
-add_library(box2d STATIC ${_tw_b2_src} "${CMAKE_CURRENT_LIST_DIR}/box2d/b2_portable_math.cpp")
+add_library(box2d STATIC ${_tw_b2_src} "${CMAKE_CURRENT_LIST_DIR}/portable-physics/b2_portable_math.cpp")
 target_include_directories(box2d PUBLIC "${_tw_b2_tree}/include" PRIVATE "${_tw_b2_tree}/src")
 target_include_directories(box2d PRIVATE "${CMAKE_CURRENT_LIST_DIR}/..")
 # Box2D's own code is not held to the game's warning flags, nor checked by the sanitizers (as
