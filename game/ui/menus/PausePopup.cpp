@@ -20,6 +20,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/menus/BoosterPurchase.h"
 #include "game/ui/menus/PausableHud.h"
 
 namespace UI {
@@ -28,22 +29,6 @@ namespace {
 
 PausableHud* Hud() {
     return tw::FindObjectOfType<PausableHud>();
-}
-
-// The first non-zero booster amount of a row and its kind (1 to 3); kind 0 when there is none.
-struct BoosterAmount {
-    int kind = 0;
-    int amount = 0;
-};
-BoosterAmount FirstBooster(const ShopDataSave& row) {
-    if (row.booster1 != 0) return {1, row.booster1};
-    if (row.booster2 != 0) return {2, row.booster2};
-    if (row.booster3 != 0) return {3, row.booster3};
-    return {};
-}
-
-std::string BoosterParameter(const char* prefix, int kind) {
-    return prefix + std::to_string(kind);
 }
 
 void LogBehaviour(const std::string& key, const std::string& name, int value) {
@@ -75,7 +60,7 @@ void PausePopup::LoadBooster() {
             tw::Log::Error("ERROR ID DATA SHOP");
             continue;
         }
-        const BoosterAmount booster = FirstBooster(*row);
+        const BoosterPurchase::Gift booster = BoosterPurchase::Of(*row);
         if (booster.kind == 0) continue;
         item.Count = booster.amount;
         item.Price = row->price_gem;
@@ -112,22 +97,7 @@ void PausePopup::OnClickSetting() {
 }
 
 void PausePopup::BuyBooster(int id) {
-    DataGameManager& data = DataGameManager::Instance();
-    const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
-    if (!row) return;
-    const BoosterAmount booster = FirstBooster(*row);
-    // Checked against the committed gems: a second tap before the count ends finds them spent.
-    const bool paid =
-        data.Commit({.gem = -row->price_gem, .apply = [&data, booster] {
-                         if (booster.kind != 0)
-                             data.UserData().Boosters[static_cast<size_t>(booster.kind - 1)] +=
-                                 booster.amount;
-                     }});
-    if (!paid) return;
-    if (booster.kind != 0)
-        LogBehaviour("event_booster_collect", BoosterParameter("in_booster_", booster.kind),
-                     booster.amount);
-    LogBehaviour("event_gold_gem", "gem_out_booster", row->price_gem);
+    BoosterPurchase::BuyForGems(id);
 }
 
 void PausePopup::BuyVideoItem(int id) {
@@ -141,14 +111,8 @@ void PausePopup::BuyVideoItem(int id) {
         if (row->gem != 0) {
             data->AddGemWithEffect(row->gem);
             LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
-        } else if (const BoosterAmount booster = FirstBooster(*row); booster.kind != 0) {
-            data->Commit({.counted = false, .apply = [data, booster] {
-                              data->UserData().Boosters[static_cast<size_t>(booster.kind - 1)] +=
-                                  booster.amount;
-                          }});
-            LogBehaviour("event_booster_collect", BoosterParameter("in_booster_", booster.kind),
-                         booster.amount);
-            LogBehaviour("event_open_ads", BoosterParameter("get_booster_", booster.kind), 1);
+        } else {
+            BoosterPurchase::GrantForVideo(*row);
         }
     });
 }

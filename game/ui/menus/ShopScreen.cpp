@@ -9,6 +9,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/menus/BoosterPurchase.h"
 
 namespace UI {
 
@@ -18,21 +19,6 @@ void LogBehaviour(const char* event, const char* parameter, int value) {
     if (QuillManager* quill = QuillManager::Instance())
         quill->LogBehaviour(event, {parameter, value});
 }
-
-// The first booster kind (1 to 3) a row gives, with its amount; kind 0 when it gives none.
-struct BoosterGift {
-    int kind = 0;
-    int amount = 0;
-};
-BoosterGift BoosterOf(const ShopDataSave& row) {
-    if (row.booster1 != 0) return {1, row.booster1};
-    if (row.booster2 != 0) return {2, row.booster2};
-    if (row.booster3 != 0) return {3, row.booster3};
-    return {};
-}
-
-const char* kCollectParameter[] = {"", "in_booster_1", "in_booster_2", "in_booster_3"};
-const char* kVideoParameter[] = {"", "get_booster_1", "get_booster_2", "get_booster_3"};
 
 std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
@@ -52,13 +38,8 @@ void GrantVideoItem(int id) {
                      }});
         LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
-    } else if (const BoosterGift gift = BoosterOf(*row); gift.kind != 0) {
-        data.Commit({.counted = false, .apply = [&data, gift] {
-                         data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] +=
-                             gift.amount;
-                     }});
-        LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
-        LogBehaviour("event_open_ads", kVideoParameter[gift.kind], 1);
+    } else {
+        BoosterPurchase::GrantForVideo(*row);
     }
 }
 
@@ -110,7 +91,7 @@ void ShopScreen::LoadDataShop() {
             tw::Log::Error("ERROR ID DATA SHOP");
             continue;
         }
-        const BoosterGift gift = BoosterOf(*row);
+        const BoosterPurchase::Gift gift = BoosterPurchase::Of(*row);
         if (gift.kind == 0) continue;
         if (tw::Text* count = item.Count.Get()) count->SetText(std::to_string(gift.amount));
         if (tw::Text* price = item.Price.Get()) price->SetText(std::to_string(row->price_gem));
@@ -153,21 +134,7 @@ void ShopScreen::BuyVideoItem(int id) {
 }
 
 void ShopScreen::BuyBooster(int id) {
-    DataGameManager& data = DataGameManager::Instance();
-    const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
-    if (!row) return;
-    const BoosterGift gift = BoosterOf(*row);
-    // Checked against the committed gems: a second tap before the count ends finds them spent.
-    const bool paid =
-        data.Commit({.gem = -row->price_gem, .apply = [&data, gift] {
-                         if (gift.kind != 0)
-                             data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] +=
-                                 gift.amount;
-                     }});
-    if (!paid) return;
-    if (gift.kind != 0)
-        LogBehaviour("event_booster_collect", kCollectParameter[gift.kind], gift.amount);
-    LogBehaviour("event_gold_gem", "gem_out_booster", row->price_gem);
+    BoosterPurchase::BuyForGems(id);
 }
 
 }  // namespace UI
