@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/combat/CombatTuning.h"
 
 namespace tw {
 class AIDestinationSetter;
@@ -26,9 +27,9 @@ class CharacterManager : public tw::Behaviour {
 public:
     // --- settings ---
     bool isPlayer = false;
-    float collisionTime = 2.5f;  // seconds of scaled time
-    float collisionForce = 200;  // speed of the root when a window opens
-    tw::Color victimColor = tw::Color::RGBA(255, 60, 60);
+    float collisionTime = CombatTuning::kCollisionTime;    // seconds of scaled time
+    float collisionForce = CombatTuning::kKnockBackSpeed;  // speed of the root when a window opens
+    tw::Color victimColor = CombatTuning::kVictimColor;
 
     // --- state ---
     bool applyForce = false;

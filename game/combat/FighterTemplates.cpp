@@ -93,9 +93,6 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
 
     auto& fighter = root.AddComponent<CharacterManager>();
     fighter.isPlayer = isPlayer;
-    fighter.collisionTime = CombatTuning::kCollisionTime;
-    fighter.collisionForce = CombatTuning::kKnockBackSpeed;
-    fighter.victimColor = CombatTuning::kVictimColor;
     WeaponManager& weapons = isPlayer
                                  ? static_cast<WeaponManager&>(root.AddComponent<WeaponPlayer>())
                                  : root.AddComponent<WeaponEnemy>();

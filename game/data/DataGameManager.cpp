@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/TextFile.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/PlayableRecord.h"
@@ -243,18 +242,6 @@ const HeroesHolder::EnemyAsset* DataGameManager::GetEnemyAssetWithId(int id) con
     for (const auto& e : heroesHolder->ListEnemys)
         if (e.id == id) return &e;
     return nullptr;
-}
-
-const HeroesHolder::EnemyAsset* DataGameManager::GetEnemyAssetWithIndex(int index) const {
-    if (!heroesHolder || index < 0 || index >= static_cast<int>(heroesHolder->ListEnemys.size()))
-        return nullptr;
-    return &heroesHolder->ListEnemys[static_cast<size_t>(index)];
-}
-
-const HeroesHolder::EnemyAsset& DataGameManager::GetEnemyAssetRandom() const {
-    assert(heroesHolder && !heroesHolder->ListEnemys.empty());
-    const int count = static_cast<int>(heroesHolder->ListEnemys.size());
-    return heroesHolder->ListEnemys[static_cast<size_t>(tw::Random::Shared().Range(0, count))];
 }
 
 // --- the record ---

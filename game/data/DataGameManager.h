@@ -103,8 +103,6 @@ public:
     const HeroesHolder::HeroAsset& GetHeroAssetWithID(int id) const;
     const HeroesHolder::HeroAsset& GetCurrentHeroAsset() const;
     const HeroesHolder::EnemyAsset* GetEnemyAssetWithId(int id) const;
-    const HeroesHolder::EnemyAsset* GetEnemyAssetWithIndex(int index) const;
-    const HeroesHolder::EnemyAsset& GetEnemyAssetRandom() const;
 
     // --- the player's record ---
     UserDataSave& UserData() { return userData_; }

@@ -484,12 +484,6 @@ void EndGamePopup::OnClickReplay() {
     tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
 }
 
-void EndGamePopup::OnClickContinue() {
-    tw::Time::SetTimeScale(1);
-    PrepareMatchLineUp(DataGameManager::Instance());
-    tw::SceneManager::LoadScene(std::string(kMainGameplaySceneName));
-}
-
 void EndGamePopup::OnClickReturnHome() {
     Log(isWin ? "behaviour_win" : "behaviour_lose", "bt_home", 1);
     LeaveThroughLoading(kMainMenuSceneName);

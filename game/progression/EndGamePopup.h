@@ -80,14 +80,10 @@ public:
     void OnClickKeepLevel();
     void OnClickReturnHome();
     void OnClickReturnHeroScreen();
-    void OnClickContinue();
 
     // --- the wheels' prize receivers ---
     void GetLuckyWheelGift(int giftIndex, SpinDataSave spinData);
     void GetSpecialWheelGift(int giftIndex, SpinDataSave spinData);
-
-    // The reward panel has started (it starts once per visit).
-    bool rewardStarted() const { return rewardStarted_; }
 
 private:
     void LoadPopup();

@@ -57,9 +57,6 @@ void ItemNewSpin::TurnOnHighlight() {
     Show(objHighLight, true);
 }
 
-void ItemNewSpin::LockSlot() {
-    Show(objLock, true);
-}
 void ItemNewSpin::UnlockSlot() {
     Show(objLock, false);
 }

@@ -32,7 +32,6 @@ public:
     void ShowLight(float delayTime);
     void SetReward();
     void TurnOnHighlight();
-    void LockSlot();
     void UnlockSlot();
 
     // The icon's size for a sprite: its pivot point in pixels × 5, fitted into thresholdSize.

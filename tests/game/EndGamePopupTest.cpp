@@ -414,7 +414,6 @@ TEST_F(EndGameFixture, EveryWayOutGoesWhereItSaysAndLogsItsButton) {
          "LoadingScene",
          "MainMenu",
          {"behaviour_lose", "bt_hero", 1}},
-        {false, &EndGamePopup::OnClickContinue, "MainGameplay", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event.parameter + (c.win ? " win" : " loss"));

@@ -12,8 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/combat/GameInput.h"
-#include "game/combat/MyButton.h"
-#include "game/combat/MyInputManager.h"
 #include "game/combat/MyJoystick.h"
 #include "game/core/GameManager.h"
 #include "tests/game/MatchTestUtil.h"
@@ -117,81 +115,6 @@ TEST(TouchControls, SteeringBeforeThePlayerIsSpawnedDoesNothing) {
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(gm.isMove);
     GameManager::OnMove.Remove(token);
-}
-
-// A hold button in the `updating` state under a canvas with the per-frame pump.
-struct ButtonRig {
-    explicit ButtonRig(tw::TestApp& app, MyButton::MyButtonState state) : ui(app) {
-        GameObject& canvas = tw::UiFactory::CreateCanvas("Canvas");
-        canvas.AddComponent<MyInputManager>();
-        tw::Image& img = tw::UiFactory::CreateImage(canvas, "Button", tw::Color::White());
-        tw::UiFactory::RectOf(img.gameObject()).Place({0.5f, 0.5f}, {200, 200});
-        img.gameObject().SetActive(false);
-        MyButton& b = img.gameObject().AddComponent<MyButton>();
-        b.myButtonState = state;
-        img.gameObject().SetActive(true);
-        button = tw::Ref<MyButton>(b);
-        b.onMouseDown.AddListener([this] { ++downs; });
-        b.onMouseUp.AddListener([this] { ++ups; });
-        b.onMouseUpdating.AddListener([this] { ++updates; });
-        app.Step();
-        at = ui.ScreenPoint("Canvas/Button");
-    }
-    tw::UiTestDriver ui;
-    tw::Ref<MyButton> button;
-    Vec2 at;
-    int downs = 0, ups = 0, updates = 0;
-};
-
-TEST(TouchControls, AHoldButtonOutOfItsResourceWhileHeldGetsOneLastCallThenShowsGrey) {
-    tw::TestApp app;
-    ButtonRig rig(app, MyButton::MyButtonState::updating);
-    rig.ui.PointerDown(1, rig.at);
-    EXPECT_EQ(rig.downs, 1);
-    EXPECT_EQ(rig.button->imgButton->color(), rig.button->curColor);
-    rig.ui.Step(3);
-    const int held = rig.updates;
-    EXPECT_GE(held, 3);
-    rig.button->SetDisableButton_Mana(true);
-    rig.ui.Step(5);
-    EXPECT_EQ(rig.updates, held + 1) << "one more while-held call, then none";
-    EXPECT_FALSE(rig.button->isButtonDown);
-    rig.ui.PointerUp(1, rig.at);
-    EXPECT_EQ(rig.ups, 0) << "it already counts as released";
-    EXPECT_EQ(rig.button->imgButton->color(), rig.button->disableColor);
-    // A press while disabled is ignored; the resource back, it works again.
-    rig.ui.PointerDown(1, rig.at);
-    EXPECT_EQ(rig.downs, 1);
-    rig.ui.PointerUp(1, rig.at);
-    rig.button->SetDisableButton_Mana(false);
-    EXPECT_EQ(rig.button->imgButton->color(), rig.button->preColor);
-    rig.ui.PointerDown(1, rig.at);
-    rig.ui.PointerUp(1, rig.at);
-    EXPECT_EQ(rig.downs, 2);
-    EXPECT_EQ(rig.ups, 1);
-}
-
-TEST(TouchControls, APlainHoldButtonNeverRaisesTheWhileHeldEvent) {
-    tw::TestApp app;
-    ButtonRig rig(app, MyButton::MyButtonState::none);
-    rig.ui.PointerDown(1, rig.at);
-    rig.ui.Step(10);
-    rig.ui.PointerUp(1, rig.at);
-    EXPECT_EQ(rig.downs, 1);
-    EXPECT_EQ(rig.ups, 1);
-    EXPECT_EQ(rig.updates, 0);
-}
-
-TEST(TouchControls, ACoolDownWhileHeldAlsoEndsTheHoldWithoutChangingTheLook) {
-    tw::TestApp app;
-    ButtonRig rig(app, MyButton::MyButtonState::updating);
-    rig.ui.PointerDown(1, rig.at);
-    rig.ui.Step(2);
-    const int held = rig.updates;
-    rig.button->SetDisableButton_CoolDown(true);
-    rig.ui.Step(4);
-    EXPECT_EQ(rig.updates, held + 1);
-    EXPECT_EQ(rig.button->imgButton->color(), rig.button->curColor);
 }
 
 // In the arena: the HUD's joystick area takes the finger; keys hold the same stick.

@@ -25,7 +25,6 @@
 #include "game/combat/GameInput.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/KeyboardSteering.h"
-#include "game/combat/MyInputManager.h"
 #include "game/combat/MyJoystick.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/core/Ultility.h"
@@ -256,7 +255,6 @@ GameplayUI& GameplayUI::Create() {
     tw::GameObject& canvas =
         tw::UiFactory::CreateCanvas("GameplayUI", kHudCanvasOrder, kReference, 1.f);
     GameplayUI& ui = canvas.AddComponent<GameplayUI>();
-    canvas.AddComponent<MyInputManager>();
     GameInput& input = canvas.AddComponent<GameInput>();
     ui.spriteHolder = SpritesHolder::Create();
 
