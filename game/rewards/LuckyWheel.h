@@ -57,13 +57,14 @@ public:
     static int PickSlot(const std::vector<SpinDataSave>& rows, int r);
     // Whole degrees, 0 to 359, turning counter-clockwise from `from` to `to` (unit vectors).
     static int CounterClockwiseDegrees(tw::Vec2 from, tw::Vec2 to, tw::Vec2 fromRight);
+    // The slot a spin stops on, drawn from the shared random source; each spin draws once.
+    int Rand() const;
 
     void Start() override;
     void LateUpdate() override;
 
 private:
     void BuildSlots();
-    int Rand() const;
     tw::Routine SpinRoutine();
     tw::Vec2 SlotUp(int i) const;
 

@@ -75,9 +75,11 @@ public:
                            const std::array<int32_t, 8>& taken, int r);
     // "Reset in:" and the time left in green.
     static std::string TimerCaption(int hh, int mm, int ss);
+    // The slot a spin stops on, drawn from the shared random source by the wheel's own rule
+    // (the special wheel among the record's open slots); each spin draws once.
+    int Draw();
 
 private:
-    int Draw();
     tw::Routine SpinLoop();
     void GetReward(int i);
     tw::Routine GetRewardLoop(int i);

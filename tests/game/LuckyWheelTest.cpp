@@ -76,6 +76,27 @@ TEST(LuckyWheelDraw, TheAngleToTheArrowIsCounterClockwiseInWholeDegrees) {
     }
 }
 
+// The wheel's own draw, from the shared random source, over many spins' worth of draws.
+TEST(LuckyWheelDraw, TheRealDrawWinsEachSlotAsOftenAsItsPercent) {
+    tw::TestApp app;
+    tw::GameObject& host = tw::GameObject::Create("Wheel");
+    UI::LuckyWheel& wheel = host.AddComponent<UI::LuckyWheel>();
+    // Short of a hundred: the rest goes to slot 0; the draw 59 is the last that wins slot 2.
+    const std::vector<int> percents{10, 0, 50};
+    wheel.datas = Rows(percents);
+    constexpr int kDraws = 20000;
+    std::vector<int> wins(3);
+    for (int i = 0; i < kDraws; ++i) {
+        const int slot = wheel.Rand();
+        ASSERT_GE(slot, 0);
+        ASSERT_LT(slot, 3);
+        ++wins[static_cast<size_t>(slot)];
+    }
+    EXPECT_NEAR(wins[0], kDraws * 0.5, kDraws * 0.015);
+    EXPECT_EQ(wins[1], 0);
+    EXPECT_NEAR(wins[2], kDraws * 0.5, kDraws * 0.015);
+}
+
 class LuckyWheelTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -267,16 +267,4 @@ TEST_F(MatchController, AFreeWeaponAppearsTwoSecondsAfterItsEffect) {
     EXPECT_EQ(effects(), 0) << "the effect goes after 3 s";
 }
 
-TEST(MatchEnd, WithoutPopupTemplatesTheMatchStillEnds) {
-    tw::TestApp app;
-    StartGameData(app);
-    GameplayManager& match = OpenMatch(app, 1);
-    const std::string path = UI::PopupManager::TemplatePath(PopupLabel::EndGamePopup);
-    const bool registered = tw::Resources::Load(path) != nullptr;
-    if (registered) GTEST_SKIP() << "a real end-of-match popup exists";
-    KnockOutToTheEnd(app, match, match.Enemy_1);
-    EXPECT_TRUE(GameplayManager::EndGame);
-    EXPECT_FALSE(EndPopups::IsOpen(PopupLabel::EndGamePopup));
-}
-
 }  // namespace

@@ -162,6 +162,50 @@ TEST_F(WheelFixture, FirstSpecialSpinStartsTheCountdownShownOnTheWheel) {
               1);
 }
 
+// How often each slot wins over many real draws from the shared random source.
+std::vector<int> Wins(SpinEngine& wheel, int draws) {
+    std::vector<int> wins(8);
+    for (int i = 0; i < draws; ++i) {
+        const int slot = wheel.Draw();
+        EXPECT_GE(slot, 0);
+        EXPECT_LT(slot, 8);
+        if (slot >= 0 && slot < 8) ++wins[static_cast<size_t>(slot)];
+    }
+    return wins;
+}
+
+TEST_F(WheelFixture, TheLuckyDrawWinsEachSlotAsOftenAsItsPercent) {
+    SpinEngine& wheel = Wheel(SpinEngine::Type::Lucky);
+    // The top of the range counts: only the draw 99 wins the last slot.
+    wheel.datas = Rows({40, 0, 30, 0, 20, 0, 9, 1});
+    constexpr int kDraws = 20000;
+    const std::vector<int> wins = Wins(wheel, kDraws);
+    const std::vector<int> percents{40, 0, 30, 0, 20, 0, 9, 1};
+    for (size_t i = 0; i < 8; ++i) {
+        const double expected = kDraws * percents[i] / 100.0;
+        EXPECT_NEAR(wins[i], expected, kDraws * 0.015) << "slot " << i;
+        if (percents[i] == 0) {
+            EXPECT_EQ(wins[i], 0) << "slot " << i;
+        }
+    }
+    EXPECT_GT(wins[7], 0);
+}
+
+TEST_F(WheelFixture, TheSpecialDrawNeverLandsOnATakenSlot) {
+    SpinEngine& wheel = Wheel(SpinEngine::Type::Special);
+    wheel.datas = Rows({20, 18, 15, 14, 10, 10, 8, 5});
+    data.UserData().SpecialLuckyWheel = {0, 1, 1, 0, 1, 1, 1, 0};
+    constexpr int kDraws = 12000;
+    const std::vector<int> wins = Wins(wheel, kDraws);
+    // The open slots share every draw by their weights: 20, 14 and 5 out of 39.
+    const std::vector<int> open{20, 0, 0, 14, 0, 0, 0, 5};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(wins[i], kDraws * open[i] / 39.0, kDraws * 0.015) << "slot " << i;
+    EXPECT_EQ(wins[1] + wins[2] + wins[4] + wins[5] + wins[6], 0);
+    // Drawing takes nothing: the record is changed only by the spin's payout.
+    EXPECT_EQ(data.UserData().SpecialLuckyWheel, (std::array<int32_t, 8>{0, 1, 1, 0, 1, 1, 1, 0}));
+}
+
 TEST_F(WheelFixture, SlotsShowHeroPrizesUntilTheHeroIsOwned) {
     SpinEngine& wheel = Wheel(SpinEngine::Type::Special);
     ASSERT_FALSE(data.CheckHeroUnlocked(2));

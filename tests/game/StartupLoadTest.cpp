@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,9 +224,11 @@ TEST(StartupLoad, ABrokenServerTableFallsBackToTheShippedCopy) {
 
 TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
     HeldAnswer held;
-    TableServer server({{"exp", [wait = held.Waiter()](httplib::Response& res) {
+    std::latch answered(1);  // the server has given its late answer
+    TableServer server({{"exp", [wait = held.Waiter(), &answered](httplib::Response& res) {
                              wait();
                              res.set_content("[]", "application/json");
+                             answered.count_down();
                          }}});
     tw::TestApp app;
     const HeldAnswer::ReleaseOnExit letGo = held.ReleasedOnExit();
@@ -258,7 +261,7 @@ TEST(StartupLoad, AServerThatDoesNotAnswerInTimeIsReplacedByTheShippedCopies) {
 
     // The late answer changes nothing.
     held.Release();
-    std::this_thread::sleep_for(20ms);
+    answered.wait();
     app.Step(5);
     EXPECT_TRUE(SameRows(data.Tables().levelDataSaves, ShippedTables().levelDataSaves));
     EXPECT_EQ(data.successCount(), 8);

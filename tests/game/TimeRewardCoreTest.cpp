@@ -370,8 +370,13 @@ TEST_F(RewardClock, UnreadableTimestampCountsAsNotSetAndIsRewrittenOnTheNextClai
     EXPECT_EQ(special.hh, -1);  // no special countdown runs
     // The day rollover has written its key back readable.
     EXPECT_TRUE(tw::DateTime::Parse(tw::PlayerPrefs::GetString(Key::DR_LAST_DAY)));
-    EXPECT_EQ(app.log().CountLevel(tw::LogLevel::Warning), 4);
-    EXPECT_TRUE(app.log().ContainsSubstring("unreadable time under TR_LAST_CLAIMED"));
+    // Each unreadable key is named once, however many frames read it.
+    for (std::string_view key :
+         {Key::TR_LAST_CLAIMED, Key::SHOP_GEMFREE, Key::SPECIAL_SPIN, Key::DR_LAST_DAY})
+        EXPECT_EQ(app.log().Count("Reward clock: unreadable time under " + std::string(key) +
+                                  " (\"yesterday, about noon\"), treated as not set"),
+                  1)
+            << key;
 
     clock.CheckTimeToClaimTimeReward();
     clock.CheckTimeToClaimFreeGemShop();

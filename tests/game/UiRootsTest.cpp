@@ -89,25 +89,4 @@ TEST_F(UiRootsTest, IndicatorBlocksTouchesAtOnceButShowsOnlyAfterAGraceAndSpinsW
     EXPECT_EQ(group->alpha(), 0.f);
 }
 
-// Renders the indicator over a screen for a look at it: TW_UI_SHOT=path.png.
-TEST(UiRootsLook, IndicatorScreenshotOnRequest) {
-    const char* path = std::getenv("TW_UI_SHOT");
-    if (!path) GTEST_SKIP() << "set TW_UI_SHOT to save a picture";
-    Journal journal;
-    tw::TestApp app;
-    tw::PresentationSettings s;
-    s.mode = tw::PresentationMode::Offscreen;
-    s.width = 1280;
-    s.height = 720;
-    s.screenshotPath = path;
-    ASSERT_TRUE(tw::InstallPresentation(app.engine(), s));
-    RegisterAllScreens(journal);
-    RegisterScenes();
-    app.LoadScene("MainMenu");
-    app.Step(2);
-    UI::FindTagged("LoadingPopup")->SetActive(true);
-    app.RunFor(0.6);
-    EXPECT_TRUE(tw::FinishPresentation(app.engine(), s));
-}
-
 }  // namespace

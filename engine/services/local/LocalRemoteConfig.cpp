@@ -194,4 +194,9 @@ int LocalRemoteConfig::fetchCount() const {
     return fetchCount_;
 }
 
+bool LocalRemoteConfig::closing() const {
+    std::lock_guard lock(mutex_);
+    return closing_;
+}
+
 }  // namespace tw

@@ -43,6 +43,9 @@ public:
     void WaitForCallbacks() { worker_.WaitIdle(); }
     std::thread::id workerThreadId() const { return worker_.id(); }
     int fetchCount() const;
+    // True once the service is being destroyed: what its worker finishes from then on is not
+    // reported.
+    bool closing() const;
 
 private:
     using Values = std::map<std::string, std::string, std::less<>>;

@@ -217,24 +217,27 @@ TEST_F(RemoteConfigTest, FetchesTheWorkerFinishesAfterTheConfigIsReplacedAreNotR
     const std::string path = app_.dataDir() + "/remote.json";
     testutil::WriteFile(path, R"({"ShowOpenAds": 0})");
     Install(path);
-    // The first answer holds the service's thread, so the second fetch is still queued there
-    // when the config is replaced; the thread is let go only once the replacement has begun.
-    std::atomic<bool> holding{false}, release{false}, second{false};
-    config().Fetch(0, [&](FetchStatus) {
+    // The first answer holds the service's thread until the replacement has begun (the old
+    // config, destroyed, waits for that thread meanwhile, so it is there to be asked), and the
+    // second fetch is still queued behind it.
+    auto* old = dynamic_cast<LocalRemoteConfig*>(&config());
+    ASSERT_NE(old, nullptr);
+    std::atomic<bool> holding{false}, released{false}, second{false};
+    config().Fetch(0, [old, &holding, &released](FetchStatus) {
         holding = true;
-        while (!release)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!old->closing() && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        released = old->closing();
     });
     config().Fetch(0, [&](FetchStatus) { second = true; });
-    while (!holding)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holding && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        release = true;
-    });
+    EXPECT_TRUE(holding) << "the first answer never came";
     Services::Get().SetRemoteConfig(
         std::make_unique<LocalRemoteConfig>("", app_.engine().mainThread()));
-    releaser.join();
+    EXPECT_TRUE(released) << "the first answer was let go only once the config was closing";
     EXPECT_FALSE(second) << "a config that is gone answers no more";
 }
 

@@ -91,41 +91,77 @@ protected:
 
 }  // namespace
 
-// Every pair of parts, both sides' detectors running on one contact: V, the piece's fighter takes
-// the hit; A, it only recoils. Heads always lose, weapons always win.
+// Every pair of parts meets once, both sides' detectors running on one contact, and the outcomes
+// follow the fight's rules: heads always lose, weapons always win, fists and feet beat heads,
+// bodies and upper limbs, like meeting like hurts both, and otherwise exactly one side is hit.
 TEST_F(DamageDetetorTest, EveryPairOfPartsDecidesWhoIsHit) {
-    constexpr bool V = true, A = false;
-    const std::array<std::array<bool, 7>, 7> victim{{
-        // vs Head Body UpArm DownArm UpLeg DownLeg Weapon
-        {{V, V, V, V, V, V, V}},  // Head
-        {{A, V, V, V, V, V, V}},  // Body
-        {{A, A, V, V, V, V, V}},  // UpArm
-        {{A, A, A, V, A, V, V}},  // DownArm
-        {{A, A, V, V, V, V, V}},  // UpLeg
-        {{A, A, A, V, A, V, V}},  // DownLeg
-        {{A, A, A, A, A, A, A}},  // Weapon
-    }};
     CharacterManager& p = Fighter(*player);
     CharacterManager& e = Fighter(*enemy);
     for (CharacterManager* f : {&p, &e}) {
         f->health = f->maxHealth = 100000;
         f->collisionTime = 0.05f;
     }
+    // hit[mine][theirs]: the player's piece `mine` took the hit when it met the enemy's `theirs`.
+    std::array<std::array<bool, 7>, 7> hit{};
+    std::array<std::array<bool, 7>, 7> enemyHit{};
     for (BodyType mine : kAllTypes) {
         for (BodyType theirs : kAllTypes) {
             SCOPED_TRACE(std::string("player's ") + Name(mine) + " meets enemy's " + Name(theirs));
             const int playerBefore = p.health, enemyBefore = e.health;
             Touch(Piece(*player, mine), Piece(*enemy, theirs));
-            const bool playerHit = victim[static_cast<size_t>(mine)][static_cast<size_t>(theirs)];
-            const bool enemyHit = victim[static_cast<size_t>(theirs)][static_cast<size_t>(mine)];
-            EXPECT_EQ(p.health < playerBefore, playerHit);
-            EXPECT_EQ(e.health < enemyBefore, enemyHit);
+            hit[static_cast<size_t>(mine)][static_cast<size_t>(theirs)] = p.health < playerBefore;
+            enemyHit[static_cast<size_t>(theirs)][static_cast<size_t>(mine)] =
+                e.health < enemyBefore;
             // Victim or attacker, both sides open a window.
             EXPECT_TRUE(p.HasCollision());
             EXPECT_TRUE(e.HasCollision());
             WaitOutWindows(p, e);
         }
     }
+    EXPECT_EQ(hit, enemyHit) << "the enemy's pieces follow the same rules as the player's";
+
+    auto wasHit = [&](BodyType a, BodyType b) {
+        return hit[static_cast<size_t>(a)][static_cast<size_t>(b)];
+    };
+    auto level = [](BodyType t) {  // like meets like within one level
+        switch (t) {
+            case BodyType::UpArm:
+            case BodyType::UpLeg:
+                return 2;
+            case BodyType::DownArm:
+            case BodyType::DownLeg:
+                return 3;
+            default:
+                return static_cast<int>(t) * 10;
+        }
+    };
+    const auto isEnd = [](BodyType t) { return t == BodyType::DownArm || t == BodyType::DownLeg; };
+    for (BodyType a : kAllTypes) {
+        for (BodyType b : kAllTypes) {
+            SCOPED_TRACE(std::string(Name(a)) + " meets " + Name(b));
+            const bool aHit = wasHit(a, b), bHit = wasHit(b, a);
+            if (a == BodyType::Head) {
+                EXPECT_TRUE(aHit) << "heads always lose";
+            }
+            if (a == BodyType::Weapon) {
+                EXPECT_FALSE(aHit) << "weapons always win";
+            }
+            if (isEnd(a) && !isEnd(b) && b != BodyType::Weapon) {
+                EXPECT_FALSE(aHit) << "a fist or foot beats heads, bodies and upper limbs";
+                EXPECT_TRUE(bHit);
+            }
+            if (a == BodyType::Weapon && b == BodyType::Weapon) {
+                EXPECT_FALSE(aHit || bHit) << "weapons clash without harm";
+            } else if (level(a) == level(b)) {
+                EXPECT_TRUE(aHit && bHit) << "like meets like: both are hit";
+            } else {
+                EXPECT_NE(aHit, bHit) << "exactly one side is hit";
+            }
+        }
+    }
+    // A shoulder or a thigh into a torso hurts the torso.
+    EXPECT_TRUE(wasHit(BodyType::Body, BodyType::UpArm));
+    EXPECT_TRUE(wasHit(BodyType::Body, BodyType::UpLeg));
 }
 
 TEST_F(DamageDetetorTest, DamageAddsWeaponAndHalfAgainOnTheHeadRoundedToEven) {
@@ -303,18 +339,37 @@ TEST_F(DamageDetetorTest, ObstaclesHurtOnlyThePlayer) {
     EXPECT_TRUE(p.HasCollision()) << "a push and slow motion, no damage";
 }
 
+// The damage text names the enemy's struck part and the player's striking one.
 TEST_F(DamageDetetorTest, LabelsJoinTheStruckPartAndTheStrikingOne) {
-    EXPECT_EQ(DamageDetetor::ConvertBodyTypeToString(BodyType::Head) + " " +
-                  DamageDetetor::ConvertBodyTypeToAttackPartStr(BodyType::DownArm, nullptr),
-              "HEAD PUNCH");
-    EXPECT_EQ(DamageDetetor::ConvertBodyTypeToString(BodyType::DownLeg) + " " +
-                  DamageDetetor::ConvertBodyTypeToAttackPartStr(BodyType::Head, nullptr),
-              "LEG GORE");
-    EXPECT_EQ(DamageDetetor::ConvertBodyTypeToString(BodyType::UpArm) + " " +
-                  DamageDetetor::ConvertBodyTypeToAttackPartStr(BodyType::Body, nullptr),
-              "ARM PUSH");
-    EXPECT_EQ(DamageDetetor::ConvertBodyTypeToString(BodyType::Weapon), "");
-    EXPECT_EQ(DamageDetetor::ConvertBodyTypeToAttackPartStr(BodyType::Weapon, nullptr), "");
+    struct Case {
+        BodyType striking;  // the player's
+        BodyType struck;    // the enemy's
+        const char* label;
+    };
+    const Case cases[] = {
+        {BodyType::DownArm, BodyType::Head, "HEAD PUNCH"},
+        {BodyType::Head, BodyType::Head, "HEAD GORE"},
+        {BodyType::Body, BodyType::Body, "BODY PUSH"},
+        {BodyType::DownLeg, BodyType::Body, "BODY KICK"},
+        {BodyType::UpArm, BodyType::UpLeg, "LEG PUNCH"},
+        {BodyType::DownArm, BodyType::DownArm, "ARM PUNCH"},
+    };
+    CharacterManager& p = Fighter(*player);
+    CharacterManager& e = Fighter(*enemy);
+    for (CharacterManager* f : {&p, &e}) {
+        f->health = f->maxHealth = 100000;
+        f->collisionTime = 0.05f;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Touch(Piece(*player, c.striking), Piece(*enemy, c.struck));
+        EXPECT_EQ(Labels(), std::vector<std::string>{c.label});
+        WaitOutWindows(p, e);
+        app.RunFor(0.5);  // the label goes back to its pool
+    }
+    // A weapon is never struck, so nothing is shown when two meet.
+    Touch(Piece(*player, BodyType::Weapon), Piece(*enemy, BodyType::Weapon));
+    EXPECT_TRUE(Labels().empty());
 }
 
 // A weapon knocked out of the player's hand belongs to nobody: when it tumbles onto a hazard far

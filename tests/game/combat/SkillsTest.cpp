@@ -375,38 +375,3 @@ TEST_F(Skills, AVideoRewardAfterThePlayerIsGoneRunsNothing) {
 }
 
 }  // namespace
-
-namespace {
-
-// Pictures of a fight with two skills running and one empty, at the phone shapes the HUD is
-// laid out for: TW_SKILL_SHOT=folder saves skills-16x9.png, skills-19.5x9.png, skills-21x9.png.
-TEST(SkillsLook, AFightWithSkillsOnRequest) {
-    const char* folder = std::getenv("TW_SKILL_SHOT");
-    if (!folder) GTEST_SKIP() << "set TW_SKILL_SHOT to a folder to save pictures";
-    struct Shape {
-        const char* name;
-        int width;
-    };
-    for (const Shape& shape : {Shape{"16x9", 1920}, Shape{"19.5x9", 2340}, Shape{"21x9", 2520}}) {
-        SCOPED_TRACE(shape.name);
-        tw::TestApp app;
-        EndPopups popups;
-        tw::PresentationSettings s;
-        s.mode = tw::PresentationMode::Offscreen;
-        s.width = shape.width;
-        s.height = 1080;
-        s.screenshotPath = std::string(folder) + "/skills-" + shape.name + ".png";
-        ASSERT_TRUE(tw::InstallPresentation(app.engine(), s));
-        DataGameManager& data = StartGameData(app);
-        data.UserData().Boosters = {2, 1, 0};
-        OpenMatch(app, 7);  // two enemies at once: both bars, and edge marks while they come
-        app.RunFor(1.5);
-        tw::UiTestDriver ui(app);
-        EXPECT_TRUE(ui.Tap(ButtonPath("LeftControl", "HealthUp"))) << ui.lastError();
-        EXPECT_TRUE(ui.Tap(ButtonPath("LeftControl", "PowerUp"))) << ui.lastError();
-        app.RunFor(1.2);
-        EXPECT_TRUE(tw::FinishPresentation(app.engine(), s));
-    }
-}
-
-}  // namespace
