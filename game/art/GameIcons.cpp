@@ -7,6 +7,7 @@
 
 #include "engine/render/IconPainter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "game/art/CrownShape.h"
 
 using Palette::FromHex;
 using tw::Color;
@@ -184,15 +185,7 @@ void DrawHeadgear(IconPainter& p, const Figure& f, Headgear gear, Color accent) 
             }
             break;
         case Headgear::Crown:
-            InkPolygon(p,
-                       {{h.x - r * 0.9f, h.y - r * 0.6f},
-                        {h.x - r * 0.95f, h.y - r * 1.6f},
-                        {h.x - r * 0.45f, h.y - r * 1.1f},
-                        {h.x, h.y - r * 1.8f},
-                        {h.x + r * 0.45f, h.y - r * 1.1f},
-                        {h.x + r * 0.95f, h.y - r * 1.6f},
-                        {h.x + r * 0.9f, h.y - r * 0.6f}},
-                       accent, 2.5f);
+            InkPolygon(p, CrownShape(h, r), accent, 2.5f);
             break;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 
 using Palette::FromHex;
@@ -19,10 +20,6 @@ using Palette::FromHex;
 namespace TitleArt {
 
 namespace {
-
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
 
 // A sixteen-point burst, the "impact" behind the ragdoll.
 tw::SpriteRef Burst() {
@@ -39,7 +36,7 @@ tw::SpriteRef Burst() {
 void Glow(tw::GameObject& parent, const char* name, tw::Vec2 anchor, tw::Vec2 position, float size,
           tw::Color color) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place(anchor, {size, size}, position, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place(anchor, {size, size}, position, {0.5f, 0.5f});
     tw::Image& image = g.AddComponent<tw::Image>(color, tw::Shapes::SoftCircle(256));
     image.SetRaycastTarget(false);
 }
@@ -56,7 +53,7 @@ tw::GameObject& MakeCanvas(const std::string& name) {
 void Backdrop(tw::GameObject& canvas) {
     // Fills the whole screen, cut-outs included, under a screen kept inside the safe area.
     tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
-    Rt(bg).Stretch();
+    tw::UiFactory::RectOf(bg).Stretch();
     bg.AddComponent<tw::SafeAreaFitter>(tw::SafeAreaFitter::Mode::Bleed);
     bg.AddComponent<tw::Image>(
         tw::Color::White(),
@@ -65,7 +62,7 @@ void Backdrop(tw::GameObject& canvas) {
     Glow(canvas, "GlowCyan", {1, 0}, {-220, 200}, 1000, FromHex(Palette::kHeroRing, 0.22f));
 
     tw::GameObject& burst = canvas.CreateChild<tw::RectTransform>("Burst");
-    Rt(burst).Place({0.5f, 0.5f}, {700, 700}, {0, 0}, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(burst).Place({0.5f, 0.5f}, {700, 700}, {0, 0}, {0.5f, 0.5f});
     tw::Image& image = burst.AddComponent<tw::Image>(FromHex(Palette::kHot, 0.2f), Burst());
     image.SetRaycastTarget(false);
     tw::Tweens::RotateBy(burst.transform(), 360, 40).SetEase(tw::Ease::Linear).SetLoops(-1);
@@ -83,7 +80,7 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
                 tw::Vec2 anchor, tw::Vec2 position, tw::Vec2 size, float fontSize,
                 tw::Color color) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place(anchor, size, position, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place(anchor, size, position, {0.5f, 0.5f});
     tw::Text& label = g.AddComponent<tw::Text>(text, fontSize, color);
     label.SetBold(true);
     label.SetRaycastTarget(false);
@@ -92,7 +89,7 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
 
 void Ragdoll(tw::GameObject& parent, tw::Vec2 offset, float size, uint32_t tint, bool spin) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>("Ragdoll");
-    Rt(g).Place({0.5f, 0.5f}, {size, size}, offset, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place({0.5f, 0.5f}, {size, size}, offset, {0.5f, 0.5f});
     tw::Image& image =
         g.AddComponent<tw::Image>(tw::Color::White(), GameIcons::TumblingRagdoll(512, tint));
     image.SetPreserveAspect(true);

@@ -8,6 +8,7 @@
 
 #include "engine/render/IconPainter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "game/art/CrownShape.h"
 
 using tw::Color;
 using tw::IconPainter;
@@ -147,14 +148,7 @@ void DrawHeadgear(IconPainter& p, Vec2 h, float r, const FighterLook& look) {
                            a, ink, w);
             break;
         case Headgear::Crown:
-            InkPolygon(p,
-                       {{h.x - r * 0.9f, h.y - r * 0.55f},
-                        {h.x - r * 0.98f, h.y - r * 1.6f},
-                        {h.x - r * 0.45f, h.y - r * 1.1f},
-                        {h.x, h.y - r * 1.85f},
-                        {h.x + r * 0.45f, h.y - r * 1.1f},
-                        {h.x + r * 0.98f, h.y - r * 1.6f},
-                        {h.x + r * 0.9f, h.y - r * 0.55f}},
+            InkPolygon(p, CrownShape(h, r),
                        Paint::Linear({0, h.y - r * 1.8f}, {0, h.y - r * 0.5f}, Color::White(), a),
                        ink, w);
             break;

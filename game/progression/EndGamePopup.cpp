@@ -10,12 +10,14 @@
 #include "engine/core/Tween.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Show.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/framework/UiTemplates.h"
@@ -26,10 +28,6 @@ namespace {
 
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 30;
-
-void Show(const tw::Ref<tw::GameObject>& go, bool on) {
-    if (tw::GameObject* g = go.Get()) g->SetActive(on);
-}
 
 bool Shown(const tw::Ref<tw::GameObject>& go) {
     const tw::GameObject* g = go.Get();
@@ -56,10 +54,6 @@ void SetX(tw::GameObject* g, float x) {
 
 void SlideX(tw::GameObject* g, float x, float duration, tw::Ease ease = tw::Ease::Linear) {
     if (g) tw::Tweens::LocalMoveX(g->transform(), x, duration).SetEase(ease);
-}
-
-void Log(std::string_view event, const char* parameter, int64_t value) {
-    if (QuillManager* q = QuillManager::Instance()) q->LogBehaviour(event, {parameter, value});
 }
 
 AudioManager* Audio() {
@@ -170,7 +164,7 @@ void EndGamePopup::OnVideoSpecialEarned() {
         if (EndGamePopup* p = self.Get()) p->GetSpecialWheelGift(i, row);
     });
     if (!started) return;
-    Log("event_open_ads", "spin", 1);
+    LogBehaviour("event_open_ads", "spin", 1);
     spinSpecialWheel = false;
     Show(spinSpecialBtn, false);
 }
@@ -356,15 +350,15 @@ void EndGamePopup::CheckReward() {
         Pay(rest);
     else
         data.wallet().CommitMarkers(rest);
-    Log("event_gold_gem", "gold_in_spin", gold);
-    Log("event_gold_gem", "gem_in_spin", gem);
-    Log("event_gold_gem", "gold_in_win_level", gold);
+    LogBehaviour("event_gold_gem", "gold_in_spin", gold);
+    LogBehaviour("event_gold_gem", "gem_in_spin", gem);
+    LogBehaviour("event_gold_gem", "gold_in_win_level", gold);
 }
 
 // --- doubled reward ---
 
 void EndGamePopup::OnClickX2Reward() {
-    Log("behaviour_win", "bt_claim_x2", 1);
+    LogBehaviour("behaviour_win", "bt_claim_x2", 1);
     QuillManager* q = QuillManager::Instance();
     if (!q) return;
     tw::Ref<EndGamePopup> self(this);
@@ -375,13 +369,13 @@ void EndGamePopup::OnClickX2Reward() {
 
 void EndGamePopup::OnVideoX2Earned() {
     if (!isWin || !Shown(x2RewardOnBtn) || Shown(x2RewardOffBtn)) return;
-    Log("event_open_ads", "x2_win", 1);
+    LogBehaviour("event_open_ads", "x2_win", 1);
     Show(x2RewardOnBtn, false);
     Show(x2RewardOffBtn, true);
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
     Pay({});
-    if (gem != 0) Log("event_gold_gem", "gem_in_win_level", gem);
-    Log("event_gold_gem", "gold_in_win_level", gold);
+    if (gem != 0) LogBehaviour("event_gold_gem", "gem_in_win_level", gem);
+    LogBehaviour("event_gold_gem", "gold_in_win_level", gold);
 }
 
 // --- a loss ---
@@ -442,7 +436,7 @@ tw::Routine EndGamePopup::LoadLosePopup(bool showKeepLevel) {
 }
 
 void EndGamePopup::OnClickKeepLevel() {
-    Log("behaviour_lose", "bt_keep_level", 1);
+    LogBehaviour("behaviour_lose", "bt_keep_level", 1);
     QuillManager* q = QuillManager::Instance();
     if (!q) return;
     tw::Ref<EndGamePopup> self(this);
@@ -454,7 +448,7 @@ void EndGamePopup::OnClickKeepLevel() {
 void EndGamePopup::OnVideoKeepLevelEarned() {
     // Only the loss layout keeps a level, and only while its offer is up.
     if (isWin || !Shown(PopupLoseBtns[0])) return;
-    Log("event_open_ads", "keep_level", 1);
+    LogBehaviour("event_open_ads", "keep_level", 1);
     DataGameManager& data = DataGameManager::Instance();
     data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
     data.SaveUserData();
@@ -471,13 +465,13 @@ void EndGamePopup::LeaveThroughLoading(std::string_view scene) {
 }
 
 void EndGamePopup::OnClickNextLevel() {
-    Log("behaviour_win", "bt_next", 1);
+    LogBehaviour("behaviour_win", "bt_next", 1);
     DataGameManager::Instance().CheckGameLevel();
     LeaveThroughLoading(kMainGameplaySceneName);
 }
 
 void EndGamePopup::OnClickReplay() {
-    Log("behaviour_lose", "bt_replay", 1);
+    LogBehaviour("behaviour_lose", "bt_replay", 1);
     tw::Time::SetTimeScale(1);
     // The match fights the level the record and the level bar say, also after a loss lowered it.
     PrepareMatchLineUp(DataGameManager::Instance());
@@ -485,12 +479,12 @@ void EndGamePopup::OnClickReplay() {
 }
 
 void EndGamePopup::OnClickReturnHome() {
-    Log(isWin ? "behaviour_win" : "behaviour_lose", "bt_home", 1);
+    LogBehaviour(isWin ? "behaviour_win" : "behaviour_lose", "bt_home", 1);
     LeaveThroughLoading(kMainMenuSceneName);
 }
 
 void EndGamePopup::OnClickReturnHeroScreen() {
-    Log(isWin ? "behaviour_win" : "behaviour_lose", "bt_hero", 1);
+    LogBehaviour(isWin ? "behaviour_win" : "behaviour_lose", "bt_hero", 1);
     ScreenManager::Instance().FirstScreen = ScreenManager::labels::HeroScreen;
     LeaveThroughLoading(kMainMenuSceneName);
 }

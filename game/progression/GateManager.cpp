@@ -5,14 +5,11 @@
 #include "engine/core/Ease.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
+#include "game/core/Show.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
 
 namespace {
-
-void Show(const tw::Ref<tw::GameObject>& go, bool on) {
-    if (tw::GameObject* g = go.Get()) g->SetActive(on);
-}
 
 void SetText(GateManager::Gate& gate, int level) {
     if (tw::Text* t = gate.level.Get()) t->SetText(std::to_string(level));

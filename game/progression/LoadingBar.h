@@ -1,16 +1,15 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
-#include "game/progression/ProgressBarView.h"
+#include "game/progression/SceneLoadBar.h"
 
 // The bar of "LoadingScene", the stop between the menu and a match. On creation it prepares the
 // enemies of the saved game level in the runtime record; it fills in kFillSeconds and switches
 // to toSceneName after kHoldSeconds.
-class LoadingBar : public tw::Behaviour {
+class LoadingBar : public SceneLoadBar {
 public:
     static constexpr float kFillSeconds = 1.f;
     static constexpr float kHoldSeconds = 3.f;
@@ -18,13 +17,6 @@ public:
     // The scene to open next; callers set it just before loading "LoadingScene". It keeps its
     // last value for the rest of the run.
     static inline std::string toSceneName = "MainMenu";
-
-    std::shared_ptr<tw::AsyncOperation> async;
-    ProgressBarView view;  // imgLoadingBar and percentText
-    float curValue = 0;
-
-    float RunDoTween() const { return curValue; }
-    void SetRunDoTween(float value);
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
+#include "game/services/BehaviourLog.h"
+#include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 
 namespace UI::ClaimCountdown {
@@ -61,6 +63,28 @@ tw::Tween PopIn(tw::GameObject& plain, float seconds) {
     return tw::Tweens::Scale(plain.transform(), 1.f, seconds)
         .SetEase(tw::Ease::OutBounce)
         .SetUpdate(true);
+}
+
+tw::Routine RevealPlainClaim(tw::Ref<tw::GameObject> plain, tw::Ref<tw::Image> ring, float delay,
+                             float popSeconds, tw::Tween& popIn) {
+    co_await DrainRing(plain, ring, delay);
+    if (tw::GameObject* g = plain.Get()) {
+        popIn.Kill();
+        popIn = PopIn(*g, popSeconds);
+    }
+}
+
+void Claim(bool x2, std::string adParameter, std::function<void(bool doubled)> claim) {
+    if (!x2) {
+        claim(false);
+        return;
+    }
+    QuillManager* quill = QuillManager::Instance();
+    if (!quill) return;
+    quill->ShowRewardX2([claim = std::move(claim), adParameter = std::move(adParameter)] {
+        LogBehaviour("event_open_ads", adParameter, 1);
+        claim(true);
+    });
 }
 
 }  // namespace UI::ClaimCountdown

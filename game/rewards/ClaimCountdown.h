@@ -53,5 +53,15 @@ tw::Routine DrainRing(tw::Ref<tw::GameObject> plain, tw::Ref<tw::Image> ring, fl
 // The plain claim's entrance once the ring is empty.
 tw::Tween PopIn(tw::GameObject& plain, float seconds);
 
+// DrainRing, then the plain claim pops in over `popSeconds` as `popIn` (the popup's own tween,
+// killed first); a routine of the popup that holds `popIn`.
+tw::Routine RevealPlainClaim(tw::Ref<tw::GameObject> plain, tw::Ref<tw::Image> ring, float delay,
+                             float popSeconds, tw::Tween& popIn);
+
+// A claim: the plain one at once, the doubled one once a rewarded video has been watched to its
+// end (then logged as "event_open_ads" with `adParameter` = 1). Nothing without the ads manager
+// or a video. `claim` hears whether the prize is doubled and must hold its popup through a Ref.
+void Claim(bool x2, std::string adParameter, std::function<void(bool doubled)> claim);
+
 }  // namespace ClaimCountdown
 }  // namespace UI

@@ -15,12 +15,14 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/Show.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
 #include "game/rewards/ClaimCountdown.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 
@@ -34,14 +36,8 @@ int Current() {
 int Opened() {
     return tw::PlayerPrefs::GetInt(KeySaveTime::DR_CLAIMED, 0);
 }
-void Show(const tw::Ref<tw::GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
 std::string TwoDigits(int v) {
     return (v <= 9 ? "0" : "") + std::to_string(v);
-}
-void Log(const char* key, const std::string& name, int value) {
-    if (QuillManager* quill = QuillManager::Instance()) quill->LogBehaviour(key, {name, value});
 }
 std::optional<DailyRewardSave> Day(int d) {
     return DataGameManager::Instance().GetDailyRewardData(d);
@@ -183,25 +179,14 @@ void DailyRewardPopup::LoadButtons() {
 }
 
 tw::Routine DailyRewardPopup::WaitForOutline(float delay) {
-    co_await ClaimCountdown::DrainRing(normalClaimBtn, outline, delay);
-    if (tw::GameObject* plain = normalClaimBtn.Get()) {
-        popIn_.Kill();
-        popIn_ = ClaimCountdown::PopIn(*plain, kPopInSeconds);
-    }
+    co_await ClaimCountdown::RevealPlainClaim(normalClaimBtn, outline, delay, kPopInSeconds,
+                                              popIn_);
     outlineWait_ = {};
 }
 
 void DailyRewardPopup::OnClickClaim(bool x2) {
-    if (!x2) {
-        GetReward(false);
-        return;
-    }
-    QuillManager* quill = QuillManager::Instance();
-    if (!quill) return;
-    tw::Ref<DailyRewardPopup> self(*this);
-    quill->ShowRewardX2([self] {
-        Log("event_open_ads", "x2_daily", 1);
-        if (self) self->GetReward(true);
+    ClaimCountdown::Claim(x2, "x2_daily", [self = tw::Ref<DailyRewardPopup>(*this)](bool doubled) {
+        if (self) self->GetReward(doubled);
     });
 }
 
@@ -222,12 +207,12 @@ void DailyRewardPopup::GetReward(bool x2) {
                              if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
                                  clock->SetDailyReward();
                          }});
-            if (r->gold != 0) Log("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
-            if (r->gem != 0) Log("event_gold_gem", "gem_in_daily", f * r->gem);
+            if (r->gold != 0) LogBehaviour("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
+            if (r->gem != 0) LogBehaviour("event_gold_gem", "gem_in_daily", f * r->gem);
             for (size_t k = 0; k < 3; ++k) {
                 if (boosters[k] == 0) continue;
-                Log("event_booster_collect", "in_booster_" + std::to_string(k + 1),
-                    f * boosters[k]);
+                LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(k + 1),
+                             f * boosters[k]);
             }
             if (r->id_hero != -1) {
                 OnUnloadHero();

@@ -2,15 +2,8 @@
 
 #include "engine/core/Ease.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Show.h"
 #include "game/core/Ultility.h"
-
-namespace {
-
-void Show(const tw::Ref<tw::GameObject>& go, bool on) {
-    if (tw::GameObject* g = go.Get()) g->SetActive(on);
-}
-
-}  // namespace
 
 tw::Vec2 ItemNewSpin::IconSize(const tw::Sprite& sprite, tw::Vec2 threshold) {
     const tw::Vec2 px = sprite.pixelSize();

@@ -15,11 +15,13 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/core/Show.h"
 #include "game/data/DataGameManager.h"
 #include "game/rewards/ClaimCountdown.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 
@@ -29,15 +31,6 @@ namespace {
 
 std::string TwoDigits(int v) {
     return (v <= 9 ? "0" : "") + std::to_string(v);
-}
-
-void Show(const tw::Ref<tw::GameObject>& g, bool shown) {
-    if (g) g->SetActive(shown);
-}
-
-void LogGoldGem(const char* name, int value) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogBehaviour("event_gold_gem", {name, value});
 }
 
 }  // namespace
@@ -112,27 +105,16 @@ void TimeRewardPopup::OnShowClaimBtn() {
 }
 
 tw::Routine TimeRewardPopup::WaitForOutline(float delay) {
-    co_await ClaimCountdown::DrainRing(normalClaimBtn, outline, delay);
-    if (tw::GameObject* plain = normalClaimBtn.Get()) {
-        popIn_.Kill();
-        popIn_ = ClaimCountdown::PopIn(*plain, kPopInSeconds);
-    }
+    co_await ClaimCountdown::RevealPlainClaim(normalClaimBtn, outline, delay, kPopInSeconds,
+                                              popIn_);
     outlineWait_ = {};
 }
 
 void TimeRewardPopup::OnClaimReward(bool x2) {
-    if (!x2) {
-        GetReward(false);
-        return;
-    }
-    QuillManager* quill = QuillManager::Instance();
-    if (!quill) return;
-    tw::Ref<TimeRewardPopup> self(*this);
-    quill->ShowRewardX2([self] {
-        if (QuillManager* q = QuillManager::Instance())
-            q->LogBehaviour("event_open_ads", {"x2_time_reward", 1});
-        if (self) self->GetReward(true);
-    });
+    ClaimCountdown::Claim(x2, "x2_time_reward",
+                          [self = tw::Ref<TimeRewardPopup>(*this)](bool doubled) {
+                              if (self) self->GetReward(doubled);
+                          });
 }
 
 void TimeRewardPopup::GetReward(bool x2) {
@@ -148,8 +130,8 @@ void TimeRewardPopup::GetReward(bool x2) {
                      if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
                          clock->CheckTimeToClaimTimeReward();
                  }});
-    LogGoldGem("gold_in_time_reward", gold);
-    LogGoldGem("gem_in_time_reward", gems);
+    LogBehaviour("event_gold_gem", "gold_in_time_reward", gold);
+    LogBehaviour("event_gold_gem", "gem_in_time_reward", gems);
 }
 
 void TimeRewardPopup::OnClickClosePopup() {

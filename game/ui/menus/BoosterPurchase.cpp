@@ -4,15 +4,11 @@
 #include <string>
 
 #include "game/data/DataGameManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 
 namespace BoosterPurchase {
 namespace {
-
-void LogBehaviour(const std::string& event, const std::string& parameter, int value) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogBehaviour(event, {parameter, value});
-}
 
 void AddBoosters(DataGameManager& data, Gift gift) {
     data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;

@@ -13,10 +13,12 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
+#include "game/ui/menus/HeroUpgrade.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
 
@@ -26,11 +28,6 @@ namespace {
 
 std::string PoolKey(int heroId) {
     return std::string(HeroesHolder::HERO_UI_OBJECTPOOL) + std::to_string(heroId);
-}
-
-void LogBehaviour(const char* event, const char* parameter, int value) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogBehaviour(event, {parameter, value});
 }
 
 void Click() {
@@ -198,10 +195,11 @@ tw::Routine HeroScreen::waitToShowUpgradeBtn(int levelHero) {
     });
     const tw::Text* max = maxLevelText.Get();
     if ((max && max->gameObject().activeSelf()) || Shown(lockStateBtn)) co_return;
-    if (levelHero < 1 || levelHero > 4) co_return;
+    const std::optional<int> price = HeroUpgrade::GoldPrice(levelHero);
+    if (!price) co_return;
     SetShown(unlockStateBtn, true);
     SetText(upgradeText, "UPGRADE LV" + std::to_string(levelHero + 1));
-    SetText(upgradePriceText, std::to_string(priceUpdate[static_cast<size_t>(levelHero - 1)]));
+    SetText(upgradePriceText, std::to_string(*price));
     SetText(upgradeVideoPriceText, std::to_string(DataGameManager::Instance().UserData().Video) +
                                        "/" + std::to_string(kVideoUpgradePrice));
 }
@@ -288,39 +286,27 @@ void HeroScreen::OnClickUnlockHero() {
     }
 }
 
-void HeroScreen::RaiseLevel(HeroesDataSave& hero) {
-    DataGameManager& data = DataGameManager::Instance();
+void HeroScreen::ShowRaised() {
     if (UpgradeEffect* effect = upgradeEffect.Get()) effect->Play();
-    hero.level += 1;
-    if (const std::optional<HeroesDataSave> row = data.GetCurrentHeroData(hero.level)) {
-        hero.attack = row->attack;
-        hero.health = row->health;
-    }
-    data.SaveUserData();
     Reselect();
+}
+
+void HeroScreen::RaiseLevel(HeroesDataSave& hero) {
+    HeroUpgrade::Raise(hero);
+    ShowRaised();
 }
 
 void HeroScreen::OnClickUpgradeHero() {
     Click();
-    DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
-    if (!hero || hero->level > 4 || hero->level < 1) return;
-    const int price = priceUpdate[static_cast<size_t>(hero->level - 1)];
-    // Checked against the committed gold: a second tap before the count ends finds it spent.
-    if (data.Commit({.gold = -price, .apply = [&] { RaiseLevel(*hero); }})) {
-        LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
-        return;
-    }
-    MissingGoldPopup::Open(price, [self = tw::Ref<HeroScreen>(this)](bool unlock) {
-        if (HeroScreen* screen = self.Get()) screen->UpdateCalback(unlock);
-    });
+    HeroUpgrade::BuyWithGold(
+        currentId, [this] { ShowRaised(); },
+        [self = tw::Ref<HeroScreen>(this)](bool unlock) {
+            if (HeroScreen* screen = self.Get()) screen->UpdateCalback(unlock);
+        });
 }
 
 void HeroScreen::UpdateCalback(bool unlock) {
-    if (!unlock) return;
-    HeroesDataSave* hero = DataGameManager::Instance().GetUnlockedHeroInfo(currentId);
-    if (!hero || hero->level >= UserDataSave::kMaxHeroLevel) return;
-    RaiseLevel(*hero);
+    if (HeroUpgrade::RaiseAfterCovered(unlock, currentId)) ShowRaised();
 }
 
 void HeroScreen::OnClickVideoUpgrade() {
@@ -328,7 +314,7 @@ void HeroScreen::OnClickVideoUpgrade() {
     Click();
     DataGameManager& data = DataGameManager::Instance();
     HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
-    if (!hero || hero->level > 4) return;
+    if (!hero || hero->level >= UserDataSave::kMaxHeroLevel) return;
     if (data.UserData().Video < kVideoUpgradePrice) {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();

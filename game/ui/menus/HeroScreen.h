@@ -23,8 +23,6 @@ namespace UI {
 // watched videos once the player's level allows it, or tried out in a match after a video.
 class HeroScreen : public ScreenDefinition {
 public:
-    // Gold price of the next level, by the hero's current level - 1; shared with the main menu.
-    static constexpr std::array<int, 4> priceUpdate{1000, 3000, 5000, 7000};
     static constexpr int kVideoUpgradePrice = 5;
     static constexpr float kHeroStartX = -1610;
     static constexpr float kHeroSlideSeconds = 0.25f;
@@ -78,6 +76,8 @@ private:
     // Sets the selected slot up again (refreshing it and the panels).
     void Reselect();
     void RaiseLevel(HeroesDataSave& hero);
+    // The upgrade's effect and the panels again, once a level has been raised.
+    void ShowRaised();
     tw::RoutineHandle upgradeWait_;
 };
 

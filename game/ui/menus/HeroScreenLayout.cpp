@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
@@ -34,10 +35,6 @@ using MenuArt::kButtonBlue;
 using MenuArt::kPanelColor;
 using MenuArt::kVideoPurple;
 
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
-
 std::function<void()> Call(HeroScreen& screen, void (HeroScreen::*handler)()) {
     const tw::Ref<HeroScreen> self(screen);
     return [self, handler] {
@@ -49,18 +46,18 @@ void HeroList(tw::GameObject& safe, HeroScreen& screen) {
     tw::Image& frame = MenuArt::Panel(safe, "HeroList", tw::Color::RGBA(20, 12, 50, 200), {0, 0.5f},
                                       {880, 1}, {440, 0});
     tw::GameObject& list = frame.gameObject();
-    Rt(list).SetAnchors({0, 0}, {0, 1});
-    Rt(list).SetSizeDelta({880, -160});
-    Rt(list).SetAnchoredPosition({440, -70});
+    tw::UiFactory::RectOf(list).SetAnchors({0, 0}, {0, 1});
+    tw::UiFactory::RectOf(list).SetSizeDelta({880, -160});
+    tw::UiFactory::RectOf(list).SetAnchoredPosition({440, -70});
     tw::GameObject& viewport = list.CreateChild<tw::RectTransform>("Viewport");
-    Rt(viewport).Stretch(16, 16, 16, 16);
+    tw::UiFactory::RectOf(viewport).Stretch(16, 16, 16, 16);
     viewport.AddComponent<tw::Image>(tw::Color::RGBA(0, 0, 0, 1));
     viewport.AddComponent<tw::RectMask2D>();
     tw::GameObject& content = viewport.CreateChild<tw::RectTransform>("Content");
-    Rt(content).SetAnchors({0, 1}, {1, 1});
-    Rt(content).SetPivot({0.5f, 1});
-    Rt(content).SetSizeDelta({0, 800});
-    Rt(content).SetAnchoredPosition({0, 0});
+    tw::UiFactory::RectOf(content).SetAnchors({0, 1}, {1, 1});
+    tw::UiFactory::RectOf(content).SetPivot({0.5f, 1});
+    tw::UiFactory::RectOf(content).SetSizeDelta({0, 800});
+    tw::UiFactory::RectOf(content).SetAnchoredPosition({0, 0});
     tw::GridLayoutGroup& grid = content.AddComponent<tw::GridLayoutGroup>();
     grid.cellSize = {HeroSlot::kSelectedSize, HeroSlot::kSelectedSize};
     grid.spacing = {16, 16};
@@ -69,17 +66,17 @@ void HeroList(tw::GameObject& safe, HeroScreen& screen) {
     grid.padding = {14, 14, 14, 14};
     content.AddComponent<tw::ContentSizeFitter>();
     tw::ScrollRect& scroll = viewport.AddComponent<tw::ScrollRect>();
-    scroll.SetContent(&Rt(content));
-    scroll.SetViewport(&Rt(viewport));
+    scroll.SetContent(&tw::UiFactory::RectOf(content));
+    scroll.SetViewport(&tw::UiFactory::RectOf(viewport));
     screen.slotParenTf = content.transform();
 }
 
 void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     // Between the top bar and the bottom edge, whatever the screen's height.
     tw::GameObject& right = Node(safe, "Selected", {1, 0.5f}, {900, 1}, {});
-    Rt(right).SetAnchors({1, 0}, {1, 1});
-    Rt(right).SetSizeDelta({900, -150});
-    Rt(right).SetAnchoredPosition({-450, -75});
+    tw::UiFactory::RectOf(right).SetAnchors({1, 0}, {1, 1});
+    tw::UiFactory::RectOf(right).SetSizeDelta({900, -150});
+    tw::UiFactory::RectOf(right).SetAnchoredPosition({-450, -75});
     tw::Text& name =
         Label(right, "HeroName", "", 60, {0.5f, 1}, {860, 70}, {0, -30}, FromHex(Palette::kGold));
     name.SetShadow(FromHex(Palette::kHot), {3, -4});

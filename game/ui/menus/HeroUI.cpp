@@ -8,6 +8,7 @@
 #include "engine/render/Shapes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/data/HeroRoster.h"
@@ -20,13 +21,9 @@ namespace {
 
 constexpr float kInkWidth = 10;
 
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
-
 tw::GameObject& Joint(tw::GameObject& parent, const std::string& name, tw::Vec2 at, float angle) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place({0.5f, 0.5f}, {1, 1}, at, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place({0.5f, 0.5f}, {1, 1}, at, {0.5f, 0.5f});
     g.transform().SetLocalRotation(angle);
     return g;
 }
@@ -34,7 +31,7 @@ tw::GameObject& Joint(tw::GameObject& parent, const std::string& name, tw::Vec2 
 tw::Image& Piece(tw::GameObject& parent, const std::string& name, tw::SpriteRef sprite,
                  tw::Vec2 size, tw::Vec2 at, tw::Color color) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place({0.5f, 0.5f}, size, at, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place({0.5f, 0.5f}, size, at, {0.5f, 0.5f});
     tw::Image& image = g.AddComponent<tw::Image>(color, std::move(sprite));
     image.SetRaycastTarget(false);
     return image;
@@ -73,7 +70,7 @@ void BuildHero(tw::GameObject& root, const HeroRosterEntry& hero) {
     const tw::Color tint = Palette::FromHex(hero.tint);
     const tw::Color accent = Palette::FromHex(hero.accent);
     const tw::Color ink = Palette::FromHex(Palette::kInk);
-    Rt(root).Place({0.5f, 0.5f}, {420, 460}, {}, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(root).Place({0.5f, 0.5f}, {420, 460}, {}, {0.5f, 0.5f});
 
     Piece(root, "Shadow", tw::Shapes::SoftCircle(128), {300, 60}, {0, -220},
           tw::Color::RGBA(0, 0, 0, 120));

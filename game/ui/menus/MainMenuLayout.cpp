@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
@@ -38,10 +39,6 @@ std::function<void()> Call(MainMenuScreen& screen, void (MainMenuScreen::*handle
     return [self, handler] {
         if (MainMenuScreen* s = self.Get()) (s->*handler)();
     };
-}
-
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
 }
 
 // The player level in a ring that fills with the experience towards the next level.
@@ -101,8 +98,8 @@ void BuildMainMenuScreen(tw::GameObject& root) {
 
     // --- along the top ---
     tw::GameObject& top = Node(safe, "TopBar", {0.5f, 1}, {1, 140}, {0, -70});
-    Rt(top).SetAnchors({0, 1}, {1, 1});
-    Rt(top).SetSizeDelta({0, 140});
+    tw::UiFactory::RectOf(top).SetAnchors({0, 1}, {1, 1});
+    tw::UiFactory::RectOf(top).SetSizeDelta({0, 140});
     LevelBadge(top);
     MenuArt::BalancePill(top, "Gold", GameIcons::GoldCoin(), static_cast<int>(BalanceType::GOLD),
                          {330, -70});

@@ -15,11 +15,13 @@
 #include "game/progression/LoadingBar.h"
 #include "game/services/AdsManger.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/HeroScreen.h"
+#include "game/ui/menus/HeroUpgrade.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
 
@@ -29,16 +31,6 @@ namespace {
 
 std::string PoolKey(int heroId) {
     return std::string(HeroesHolder::HERO_UI_OBJECTPOOL) + std::to_string(heroId);
-}
-
-void LogButton(const char* parameter) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogNewUser("event_start_game", {parameter, 1});
-}
-
-void LogBehaviour(const char* event, const char* parameter, int value) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogBehaviour(event, {parameter, value});
 }
 
 // Opens a popup by the opening protocol; none when it is open already or cannot be made.
@@ -122,54 +114,37 @@ void MainMenuScreen::OnLoadDataHero() {
 void MainMenuScreen::LoadUpgradeData() {
     const HeroesDataSave* hero = DataGameManager::Instance().GetCurrentHeroInfo();
     if (!hero) return;
-    const bool atTop = hero->level > 4;
+    const bool atTop = hero->level >= UserDataSave::kMaxHeroLevel;
     if (tw::GameObject* b = upgradeBtn.Get()) b->SetActive(!atTop);
     if (tw::GameObject* b = maxLevelBtn.Get()) b->SetActive(atTop);
-    if (atTop || hero->level < 1) return;
+    const std::optional<int> price = HeroUpgrade::GoldPrice(hero->level);
+    if (!price) return;
     if (tw::Text* t = upgradeText.Get()) t->SetText("UPGRADE LV" + std::to_string(hero->level + 1));
-    if (tw::Text* t = upgradePrice.Get())
-        t->SetText(std::to_string(HeroScreen::priceUpdate[static_cast<size_t>(hero->level - 1)]));
-}
-
-void MainMenuScreen::RaiseLevel() {
-    DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
-    if (!hero) return;
-    if (UpgradeEffect* effect = upgradeEffect.Get()) effect->Play();
-    hero->level += 1;
-    if (const std::optional<HeroesDataSave> row = data.GetCurrentHeroData(hero->level)) {
-        hero->attack = row->attack;
-        hero->health = row->health;
-    }
-    data.SaveUserData();
+    if (tw::Text* t = upgradePrice.Get()) t->SetText(std::to_string(*price));
 }
 
 void MainMenuScreen::OnClickUpgrade() {
-    LogButton("bt_upgrade");
-    DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
-    if (!hero || hero->level > 4 || hero->level < 1) return;
-    const int price = HeroScreen::priceUpdate[static_cast<size_t>(hero->level - 1)];
-    // Checked against the committed gold: a second tap before the count ends finds it spent.
-    if (data.Commit({.gold = -price, .apply = [this] { RaiseLevel(); }})) {
-        OnLoadDataHero();
-        LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
-        return;
-    }
+    LogNewUser("event_start_game", "bt_upgrade", 1);
+    const int heroId = DataGameManager::Instance().UserData().CurrentHeroID;
     // The missing-gold popup offers to cover the rest with gems and answers through
     // UpdateCalback.
-    MissingGoldPopup::Open(price, [self = tw::Ref<MainMenuScreen>(this)](bool unlock) {
-        if (MainMenuScreen* menu = self.Get()) menu->UpdateCalback(unlock);
-    });
+    const bool raised = HeroUpgrade::BuyWithGold(
+        heroId,
+        [this] {
+            if (UpgradeEffect* effect = upgradeEffect.Get()) effect->Play();
+        },
+        [self = tw::Ref<MainMenuScreen>(this)](bool unlock) {
+            if (MainMenuScreen* menu = self.Get()) menu->UpdateCalback(unlock);
+        });
+    if (raised) OnLoadDataHero();
 }
 
 void MainMenuScreen::UpdateCalback(bool unlock) {
-    if (!unlock) return;
-    DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
-    if (!hero || hero->level > 4) return;
     // The popup has taken the gold and the gems already.
-    RaiseLevel();
+    if (!HeroUpgrade::RaiseAfterCovered(unlock,
+                                        DataGameManager::Instance().UserData().CurrentHeroID))
+        return;
+    if (UpgradeEffect* effect = upgradeEffect.Get()) effect->Play();
     OnLoadDataHero();
 }
 
@@ -218,14 +193,14 @@ void MainMenuScreen::LoadAds() {
 // --- the ways on ---
 
 void MainMenuScreen::OnClickFight() {
-    LogButton("bt_fight");
+    LogNewUser("event_start_game", "bt_fight", 1);
     DataGameManager::Instance().RuntimeData().IsTryGame = false;
     LoadingBar::toSceneName = std::string(kMainGameplaySceneName);
     tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
 }
 
 void MainMenuScreen::OnClickChangeHero() {
-    LogButton("bt_change_hero");
+    LogNewUser("event_start_game", "bt_change_hero", 1);
     ScreenManager& screens = ScreenManager::Instance();
     screens.SetScreen(ScreenManager::labels::HeroScreen, false);
     if (ScreenDefinition* screen = screens.GetScreenDefinition(ScreenManager::labels::HeroScreen))
@@ -233,7 +208,7 @@ void MainMenuScreen::OnClickChangeHero() {
 }
 
 void MainMenuScreen::OnClickShop() {
-    LogButton("bt_shop");
+    LogNewUser("event_start_game", "bt_shop", 1);
     LogBehaviour("event_open_shop", "bt_shop", 1);
     ScreenManager& screens = ScreenManager::Instance();
     screens.SetScreen(ScreenManager::labels::ShopScreen, false);
@@ -245,17 +220,17 @@ void MainMenuScreen::OnClickShop() {
 }
 
 void MainMenuScreen::OnClickDailyReward() {
-    LogButton("bt_daily");
+    LogNewUser("event_start_game", "bt_daily", 1);
     OpenPopup(PopupManager::labels::DailyRewardPopup);
 }
 
 void MainMenuScreen::OnClickTimeReward() {
-    LogButton("bt_free_gem");
+    LogNewUser("event_start_game", "bt_free_gem", 1);
     OpenPopup(PopupManager::labels::TimeRewardPopup);
 }
 
 void MainMenuScreen::OnSpinClick() {
-    LogButton("bt_setting");
+    LogNewUser("event_start_game", "bt_setting", 1);
     OpenPopup(PopupManager::labels::SettingPopup);
 }
 

@@ -64,7 +64,6 @@ public:
 
 private:
     tw::Routine WaitGate(bool next);
-    void RaiseLevel();
 };
 
 }  // namespace UI

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/art/GameIcons.h"
+#include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/UIButton.h"
@@ -17,10 +18,6 @@
 namespace MenuArt {
 
 namespace {
-
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
 
 tw::Color Ink() {
     return Palette::FromHex(Palette::kInk);
@@ -42,13 +39,13 @@ tw::SpriteRef Painted(tw::SpriteRef& cache, Paint paint) {
 tw::GameObject& Node(tw::GameObject& parent, const std::string& name, tw::Vec2 anchor,
                      tw::Vec2 size, tw::Vec2 position) {
     tw::GameObject& g = parent.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place(anchor, size, position, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place(anchor, size, position, {0.5f, 0.5f});
     return g;
 }
 
 tw::GameObject& SafeArea(tw::GameObject& root) {
     tw::GameObject& g = root.CreateChild<tw::RectTransform>("SafeArea");
-    Rt(g).Stretch(kSafeSide, kBannerHeight, kSafeSide, kSafeEdge);
+    tw::UiFactory::RectOf(g).Stretch(kSafeSide, kBannerHeight, kSafeSide, kSafeEdge);
     return g;
 }
 
@@ -79,7 +76,7 @@ tw::Image& Panel(tw::GameObject& parent, const std::string& name, tw::Color colo
     tw::Image& edge = g.AddComponent<tw::Image>(Ink(), tw::Shapes::RoundedBox(72, 72, 30));
     edge.SetType(tw::Image::Type::Sliced);
     tw::GameObject& face = g.CreateChild<tw::RectTransform>("Face");
-    Rt(face).Stretch(6, 6, 6, 6);
+    tw::UiFactory::RectOf(face).Stretch(6, 6, 6, 6);
     tw::Image& fill = face.AddComponent<tw::Image>(color, tw::Shapes::RoundedBox(64, 64, 26));
     fill.SetType(tw::Image::Type::Sliced);
     fill.SetRaycastTarget(false);
@@ -92,9 +89,9 @@ UI::UIButton& Button(tw::GameObject& parent, const std::string& name, const std:
     tw::GameObject& g = edge.gameObject();
     // A lighter top half reads as a raised face.
     tw::GameObject& shine = g.CreateChild<tw::RectTransform>("Shine");
-    Rt(shine).SetAnchors({0, 0.5f}, {1, 1});
-    Rt(shine).SetOffsetMin({14, 0});
-    Rt(shine).SetOffsetMax({-14, -12});
+    tw::UiFactory::RectOf(shine).SetAnchors({0, 0.5f}, {1, 1});
+    tw::UiFactory::RectOf(shine).SetOffsetMin({14, 0});
+    tw::UiFactory::RectOf(shine).SetOffsetMax({-14, -12});
     tw::Image& light = shine.AddComponent<tw::Image>(tw::Color::RGBA(255, 255, 255, 46),
                                                      tw::Shapes::RoundedBox(48, 48, 20));
     light.SetType(tw::Image::Type::Sliced);
@@ -102,7 +99,7 @@ UI::UIButton& Button(tw::GameObject& parent, const std::string& name, const std:
     if (!caption.empty()) {
         tw::Text& text = Label(g, "Text", caption, std::min(size.y * 0.36f, 64.f), {0.5f, 0.5f},
                                size - tw::Vec2{24, 12}, {});
-        Rt(text.gameObject()).Stretch(12, 6, 12, 6);
+        tw::UiFactory::RectOf(text.gameObject()).Stretch(12, 6, 12, 6);
     }
     UI::UIButton& button = g.AddComponent<UI::UIButton>();
     button.SetTargetGraphic(&edge);
@@ -128,7 +125,7 @@ tw::Image& Bar(tw::GameObject& parent, const std::string& name, tw::Color color,
     track.SetType(tw::Image::Type::Sliced);
     track.SetRaycastTarget(false);
     tw::GameObject& fillObject = g.CreateChild<tw::RectTransform>("Fill");
-    Rt(fillObject).Stretch(5, 5, 5, 5);
+    tw::UiFactory::RectOf(fillObject).Stretch(5, 5, 5, 5);
     tw::Image& fill = fillObject.AddComponent<tw::Image>(color, tw::Shapes::RoundedBox(40, 40, 14));
     fill.MakeHorizontalFill();
     fill.SetRaycastTarget(false);
@@ -150,8 +147,8 @@ tw::GameObject& BalancePill(tw::GameObject& parent, const std::string& name, tw:
 tw::GameObject& TopBar(tw::GameObject& safe, const std::string& title, tw::Vec2 titleSize,
                        tw::Vec2 titlePos, tw::Color backColor, std::function<void()> onBack) {
     tw::GameObject& top = Node(safe, "TopBar", {0.5f, 1}, {1, 140}, {0, -70});
-    Rt(top).SetAnchors({0, 1}, {1, 1});
-    Rt(top).SetSizeDelta({0, 140});
+    tw::UiFactory::RectOf(top).SetAnchors({0, 1}, {1, 1});
+    tw::UiFactory::RectOf(top).SetSizeDelta({0, 140});
     UI::UIButton& back =
         Button(top, "BackButton", "", backColor, {0, 1}, {kMinTouch, kMinTouch}, {63, -70});
     Icon(back.gameObject(), "Icon", BackArrow(), {84, 84}, {});
@@ -188,7 +185,7 @@ tw::SpriteRef BadgeDot() {
 
 tw::Image& Badge(tw::GameObject& button, const std::string& name) {
     tw::GameObject& g = button.CreateChild<tw::RectTransform>(name);
-    Rt(g).Place({1, 1}, {50, 50}, {-6, -6}, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(g).Place({1, 1}, {50, 50}, {-6, -6}, {0.5f, 0.5f});
     tw::Image& dot = g.AddComponent<tw::Image>(tw::Color::White(), BadgeDot());
     dot.SetRaycastTarget(false);
     return dot;

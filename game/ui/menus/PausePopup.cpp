@@ -18,6 +18,7 @@
 #include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/menus/BoosterPurchase.h"
@@ -29,10 +30,6 @@ namespace {
 
 PausableHud* Hud() {
     return tw::FindObjectOfType<PausableHud>();
-}
-
-void LogBehaviour(const std::string& key, const std::string& name, int value) {
-    if (QuillManager* quill = QuillManager::Instance()) quill->LogBehaviour(key, {name, value});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/data/DataGameManager.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BehaviourLog.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/menus/BoosterPurchase.h"
@@ -14,11 +15,6 @@
 namespace UI {
 
 namespace {
-
-void LogBehaviour(const char* event, const char* parameter, int value) {
-    if (QuillManager* quill = QuillManager::Instance())
-        quill->LogBehaviour(event, {parameter, value});
-}
 
 std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);

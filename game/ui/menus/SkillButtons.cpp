@@ -47,10 +47,6 @@ tw::Color Hex(uint32_t rgb, float a = 1) {
     return Palette::FromHex(rgb, a);
 }
 
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return tw::UiFactory::RectOf(g);
-}
-
 tw::Image& Decor(tw::GameObject& parent, const std::string& name, tw::Color color,
                  tw::SpriteRef sprite) {
     tw::Image& img = tw::UiFactory::CreateImage(parent, name, color, std::move(sprite));
@@ -61,10 +57,10 @@ tw::Image& Decor(tw::GameObject& parent, const std::string& name, tw::Color colo
 // A node covering the whole canvas under `control`, whatever part of it the control spans.
 tw::GameObject& FullCanvasUnder(tw::GameObject& control) {
     tw::GameObject& panel = tw::UiFactory::CreateNode(control, "SkillButtons");
-    const tw::RectTransform& c = Rt(control);
+    const tw::RectTransform& c = tw::UiFactory::RectOf(control);
     const Vec2 lo = c.anchorMin(), hi = c.anchorMax();
     const Vec2 span{hi.x - lo.x, hi.y - lo.y};
-    auto& rt = Rt(panel);
+    auto& rt = tw::UiFactory::RectOf(panel);
     rt.SetAnchors({span.x > 0 ? -lo.x / span.x : 0, span.y > 0 ? -lo.y / span.y : 0},
                   {span.x > 0 ? (1 - lo.x) / span.x : 1, span.y > 0 ? (1 - lo.y) / span.y : 1});
     rt.SetOffsetMin({});
@@ -78,35 +74,37 @@ void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int 
     const float fromCorner = kSideInset + kDiameter / 2 + slot * (kDiameter + kGap);
     tw::Image& face = tw::UiFactory::CreateImage(panel, skill.name, Hex(Palette::kInk, 0.85f),
                                                  tw::Shapes::Circle(128));
-    Rt(face.gameObject())
+    tw::UiFactory::RectOf(face.gameObject())
         .Place({side, 0}, {kDiameter, kDiameter},
                {onRight ? -fromCorner : fromCorner, kFootInset + kDiameter / 2}, {0.5f, 0.5f});
-    Rt(Decor(face.gameObject(), "Ring", Hex(skill.ring), tw::Shapes::Ring(128, 10)).gameObject())
+    tw::UiFactory::RectOf(
+        Decor(face.gameObject(), "Ring", Hex(skill.ring), tw::Shapes::Ring(128, 10)).gameObject())
         .Stretch();
     tw::Image& icon = Decor(face.gameObject(), "Icon", tw::Color::White(), skill.icon());
     icon.SetPreserveAspect(true);
-    Rt(icon.gameObject()).Place({0.5f, 0.5f}, Vec2{kDiameter, kDiameter} * 0.72f);
+    tw::UiFactory::RectOf(icon.gameObject())
+        .Place({0.5f, 0.5f}, Vec2{kDiameter, kDiameter} * 0.72f);
 
     // Drawn over the icon, shrinking clockwise from the top while the skill is blocked.
     tw::Image& overlay =
         Decor(face.gameObject(), "Overlay", Hex(0x000000, 0.62f), tw::Shapes::Circle(128));
     overlay.MakeRadialFill(tw::FillOrigin::Top, true);
     overlay.SetFillAmount(0);
-    Rt(overlay.gameObject()).Stretch();
+    tw::UiFactory::RectOf(overlay.gameObject()).Stretch();
 
     // The badge: child 0 the count, child 1 the empty marker.
     tw::Image& rim =
         Decor(face.gameObject(), "BadgeRim", Hex(Palette::kGold), tw::Shapes::Circle(64));
-    Rt(rim.gameObject()).Place({0.86f, 0.86f}, {kBadge, kBadge});
+    tw::UiFactory::RectOf(rim.gameObject()).Place({0.86f, 0.86f}, {kBadge, kBadge});
     tw::Image& badge = Decor(rim.gameObject(), "Badge", Hex(Palette::kInk), tw::Shapes::Circle(64));
-    Rt(badge.gameObject()).Stretch(5, 5, 5, 5);
+    tw::UiFactory::RectOf(badge.gameObject()).Stretch(5, 5, 5, 5);
     tw::Text& count = tw::UiFactory::CreateText(badge.gameObject(), "Count", "0", 44);
     count.SetBold(true);
     count.SetRaycastTarget(false);
-    Rt(count.gameObject()).Stretch();
+    tw::UiFactory::RectOf(count.gameObject()).Stretch();
     tw::Image& empty = Decor(badge.gameObject(), "Empty", tw::Color::White(), GameIcons::Video());
     empty.SetPreserveAspect(true);
-    Rt(empty.gameObject()).Stretch(6, 6, 6, 6);
+    tw::UiFactory::RectOf(empty.gameObject()).Stretch(6, 6, 6, 6);
     empty.gameObject().SetActive(false);
 
     tw::Button& button = face.gameObject().AddComponent<tw::Button>();

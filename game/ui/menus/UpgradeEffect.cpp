@@ -6,20 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "game/art/Palette.h"
 
 namespace UI {
 
-namespace {
-tw::RectTransform& Rt(tw::GameObject& g) {
-    return static_cast<tw::RectTransform&>(g.transform());
-}
-}  // namespace
-
 void UpgradeEffect::Awake() {
     tw::GameObject& ring = gameObject().CreateChild<tw::RectTransform>("Ring");
-    Rt(ring).Place({0.5f, 0.5f}, {420, 420}, {}, {0.5f, 0.5f});
+    tw::UiFactory::RectOf(ring).Place({0.5f, 0.5f}, {420, 420}, {}, {0.5f, 0.5f});
     tw::Image& image = ring.AddComponent<tw::Image>(Palette::FromHex(Palette::kGold, 0),
                                                     tw::Shapes::Ring(256, 24));
     image.SetRaycastTarget(false);
@@ -27,7 +22,7 @@ void UpgradeEffect::Awake() {
     for (int i = 0; i < kSparks; ++i) {
         tw::GameObject& spark =
             gameObject().CreateChild<tw::RectTransform>("Spark" + std::to_string(i));
-        Rt(spark).Place({0.5f, 0.5f}, {34, 34}, {}, {0.5f, 0.5f});
+        tw::UiFactory::RectOf(spark).Place({0.5f, 0.5f}, {34, 34}, {}, {0.5f, 0.5f});
         tw::Image& dot = spark.AddComponent<tw::Image>(Palette::FromHex(Palette::kGold, 0),
                                                        tw::Shapes::RegularPolygon(4, 64, 45));
         dot.SetRaycastTarget(false);
