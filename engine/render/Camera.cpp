@@ -8,29 +8,38 @@
 namespace tw {
 
 namespace {
-std::vector<Camera*>& Live() {
-    static std::vector<Camera*> cameras;
+// The enabled cameras. A camera is disabled before it is destroyed, so each leaves the list on
+// its way out; the handles make a stale entry read empty all the same.
+std::vector<Ref<Camera>>& Live() {
+    static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
 }  // namespace
 
 void Camera::OnEnable() {
-    Live().push_back(this);
+    Live().emplace_back(this);
 }
 
 void Camera::OnDisable() {
     auto& v = Live();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [this](const Ref<Camera>& c) { return !c || c.Get() == this; }),
+            v.end());
 }
 
-const std::vector<Camera*>& Camera::allCameras() {
+const std::vector<Ref<Camera>>& Camera::allCameras() {
     return Live();
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Live())
+    Camera* first = nullptr;
+    for (const Ref<Camera>& ref : Live()) {
+        Camera* c = ref.Get();
+        if (!c) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
-    return Live().empty() ? nullptr : Live().front();
+        if (!first) first = c;
+    }
+    return first;
 }
 
 Affine Camera::WorldToScreen(Vec2 screen) const {

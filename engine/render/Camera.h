@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Affine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Affine.h"
+#include "engine/core/Object.h"
 
 namespace tw {
 
@@ -37,7 +38,9 @@ public:
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
     static Camera* main();
-    static const std::vector<Camera*>& allCameras();
+    // The enabled cameras, in the order they were enabled, as handles that read empty once a
+    // camera is gone.
+    static const std::vector<Ref<Camera>>& allCameras();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -106,8 +106,8 @@ void RenderSystem::Render() {
     });
     std::vector<Camera*>& cams = cameras_;
     cams.clear();
-    for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+    for (const Ref<Camera>& ref : Camera::allCameras())
+        if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) cams.push_back(c);
     InsertionSort(cams.begin(), cams.end(),
                   [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
 

@@ -23,6 +23,7 @@
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_P(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLogged
             DeviceClockSystem::Install(std::make_unique<tw::TestDeviceClock>(
                 *tw::DateTime::Parse("2026-05-04T09:00:00.0000000+02:00")));
         tw::ServiceControls controls(app.engine());
-        LoadingBar::toSceneName = "MainMenu";
+        ResetRunStatics();
         RegisterGameScenes(GameStartSettings{});
         MenuScreens::Register();
 

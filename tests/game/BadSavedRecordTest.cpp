@@ -24,6 +24,7 @@
 #include "game/progression/LoadingBar.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ DataGameManager& Data() {
 
 // Starts the game as a new process would.
 void StartGame(tw::TestApp& app) {
-    LoadingBar::toSceneName = "MainMenu";
+    ResetRunStatics();
     RegisterGameScenes(GameStartSettings{});
     MenuScreens::Register();
     app.LoadScene(std::string(kStartupSceneName));

@@ -16,6 +16,7 @@
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/AdsManger.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/menus/RunStatics.h"
 #include "tests/game/MenuTestRig.h"
 #include "tests/game/UiFrameworkFixtures.h"
 
@@ -251,7 +252,7 @@ TEST(MainMenuTest, TheFightButtonLeadsThroughTheLoadingSceneToTheMatch) {
     EXPECT_EQ(tw::SceneManager::GetActiveScene().name(), "LoadingScene");
     EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
     EXPECT_FALSE(rig.Data().RuntimeData().IsTryGame);
-    LoadingBar::toSceneName = "MainMenu";
+    ResetRunStatics();
 }
 
 }  // namespace

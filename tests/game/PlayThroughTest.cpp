@@ -37,6 +37,7 @@
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 #include "game/ui/menus/SettingPopup.h"
 
 namespace {
@@ -101,8 +102,8 @@ protected:
         device = &DeviceClockSystem::Install(std::make_unique<tw::TestDeviceClock>(now));
         ui.emplace(*app);
         controls.emplace(app->engine());
-        // As a new process starts: the loading bar's run-wide target at its default.
-        LoadingBar::toSceneName = "MainMenu";
+        // As a new process starts: the run-wide statics at their defaults.
+        ResetRunStatics();
         RegisterGameScenes(GameStartSettings{});
         MenuScreens::Register();
         app->LoadScene(std::string(kStartupSceneName));

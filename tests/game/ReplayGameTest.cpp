@@ -35,6 +35,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void InstallRunClocks(tw::Engine& engine, const std::string& dataDir, tw::DateTi
 
 // The game's start, as a new process makes it.
 void StartGame() {
-    LoadingBar::toSceneName = "MainMenu";
+    ResetRunStatics();
     RegisterGameScenes(GameStartSettings{});
     MenuScreens::Register();
     tw::SceneManager::LoadScene(std::string(kStartupSceneName));

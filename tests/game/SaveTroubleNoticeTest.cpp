@@ -19,6 +19,7 @@
 #include "game/ui/framework/SaveTroubleNotice.h"
 #include "game/ui/framework/UiRoots.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Disk, SaveTrouble, ::testing::ValuesIn(kTroubles),
 
 // The game as a new process starts it.
 void StartGame(tw::TestApp& app) {
-    LoadingBar::toSceneName = "MainMenu";
+    ResetRunStatics();
     RegisterGameScenes(GameStartSettings{});
     MenuScreens::Register();
     app.LoadScene(std::string(kStartupSceneName));

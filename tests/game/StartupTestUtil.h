@@ -30,6 +30,7 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/ui/menus/MenuScreens.h"
+#include "game/ui/menus/RunStatics.h"
 
 namespace startup_test {
 using namespace std::chrono_literals;
@@ -174,9 +175,9 @@ inline DataGameManager& Data() {
     return *data;
 }
 
-// Starts the game as a new process would: the loading bar's run-wide target back at its default.
+// Starts the game as a new process would: the run-wide statics back at their defaults.
 inline void StartGame(tw::TestApp& app, const GameStartSettings& settings) {
-    LoadingBar::toSceneName = "MainMenu";
+    ResetRunStatics();
     RegisterGameScenes(settings);
     MenuScreens::Register();
     app.LoadScene(std::string(kStartupSceneName));

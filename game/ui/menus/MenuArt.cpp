@@ -6,11 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/IconPainter.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/art/GameIcons.h"
 #include "engine/ui/UiFactory.h"
+#include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/UIButton.h"
@@ -23,15 +24,14 @@ tw::Color Ink() {
     return Palette::FromHex(Palette::kInk);
 }
 
-// Painted once per run, like the game's other icons.
+// Painted once per run and kept by the atlas under `key`, like the game's other icons.
 template <class Paint>
-tw::SpriteRef Painted(tw::SpriteRef& cache, Paint paint) {
-    if (!cache) {
+tw::SpriteRef Painted(const std::string& key, Paint paint) {
+    return tw::SpriteAtlas::Shared().GetOrCreate("MenuArt/" + key, [&paint] {
         tw::IconPainter p(GameIcons::kIconSize, GameIcons::kIconSize);
         paint(p);
-        cache = p.ToSprite();
-    }
-    return cache;
+        return p.ToSprite();
+    });
 }
 
 }  // namespace
@@ -174,8 +174,7 @@ void StatRow(tw::GameObject& panel, const std::string& name, tw::SpriteRef icon,
 }
 
 tw::SpriteRef BadgeDot() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("BadgeDot", [](tw::IconPainter& p) {
         p.FillCircle({64, 64}, 60, Ink());
         p.FillCircle({64, 64}, 50, Palette::FromHex(Palette::kEnemyRing));
         p.Line({64, 36}, {64, 74}, 16, tw::Color::White());
@@ -192,8 +191,7 @@ tw::Image& Badge(tw::GameObject& button, const std::string& name) {
 }
 
 tw::SpriteRef Gear() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("Gear", [](tw::IconPainter& p) {
         const tw::Vec2 c{64, 64};
         const tw::Color fill = tw::Color::RGBA(220, 222, 240);
         for (int i = 0; i < 8; ++i) {
@@ -209,8 +207,7 @@ tw::SpriteRef Gear() {
 }
 
 tw::SpriteRef HeroesIcon() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("HeroesIcon", [](tw::IconPainter& p) {
         const tw::Color a = Palette::FromHex(Palette::kHeroRing);
         const tw::Color b = Palette::FromHex(Palette::kHot);
         auto figure = [&](tw::Vec2 at, float s, tw::Color c) {
@@ -228,8 +225,7 @@ tw::SpriteRef HeroesIcon() {
 }
 
 tw::SpriteRef Padlock() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("Padlock", [](tw::IconPainter& p) {
         const tw::Color bag = Palette::FromHex(Palette::kGold);
         p.StrokeCircle({64, 44}, 22, 12, Ink());
         p.StrokeCircle({64, 44}, 22, 5, bag);
@@ -240,8 +236,7 @@ tw::SpriteRef Padlock() {
 }
 
 tw::SpriteRef ShopIcon() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("ShopIcon", [](tw::IconPainter& p) {
         const tw::Color cart = Palette::FromHex(Palette::kHeroRing);
         const std::vector<tw::Vec2> basket{{30, 40}, {112, 40}, {100, 84}, {42, 84}};
         p.StrokePolyline({{8, 26}, {26, 26}, {42, 84}}, 16, Ink());
@@ -256,8 +251,7 @@ tw::SpriteRef ShopIcon() {
 }
 
 tw::SpriteRef GiftIcon() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("GiftIcon", [](tw::IconPainter& p) {
         const tw::Color box = Palette::FromHex(Palette::kHot);
         const tw::Color ribbon = Palette::FromHex(Palette::kGold);
         p.FillRoundedRect({18, 44, 92, 68}, 12, Ink());
@@ -270,8 +264,7 @@ tw::SpriteRef GiftIcon() {
 }
 
 tw::SpriteRef BackArrow() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("BackArrow", [](tw::IconPainter& p) {
         const std::vector<tw::Vec2> arrow{{20, 64},  {64, 22}, {64, 46}, {108, 46},
                                           {108, 82}, {64, 82}, {64, 106}};
         p.FillPolygon(arrow, tw::Color::White());
@@ -280,8 +273,7 @@ tw::SpriteRef BackArrow() {
 }
 
 tw::SpriteRef Sword() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("Sword", [](tw::IconPainter& p) {
         p.Line({30, 98}, {100, 28}, 22, Ink());
         p.Line({34, 94}, {98, 30}, 12, tw::Color::RGBA(225, 230, 245));
         p.Line({26, 76}, {52, 102}, 18, Ink());
@@ -290,8 +282,7 @@ tw::SpriteRef Sword() {
 }
 
 tw::SpriteRef Heart() {
-    static tw::SpriteRef cache;
-    return Painted(cache, [](tw::IconPainter& p) {
+    return Painted("Heart", [](tw::IconPainter& p) {
         std::vector<tw::Vec2> pts;
         for (int i = 0; i < 64; ++i) {
             const float t = i / 64.f * 2 * 3.14159265f;

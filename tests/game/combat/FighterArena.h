@@ -29,29 +29,22 @@
 #include "game/combat/WeaponManager.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/HeroesHolder.h"
+#include "game/ui/menus/RunStatics.h"
 
 class FighterArena : public ::testing::Test {
 protected:
     static constexpr float kFloorY = -6.f;
 
     void SetUp() override {
-        // Pools live for the process; the effects parked by earlier tests died with their app.
-        for (auto type :
-             {EffectManager::EffectType::bloodEffect, EffectManager::EffectType::smokeEffect,
-              EffectManager::EffectType::explosionEffect, EffectManager::EffectType::damageText})
-            while (ObjectPool::Count(EffectManager::PoolKey(type)) > 0)
-                ObjectPool::Get<tw::GameObject>(EffectManager::PoolKey(type));
-        GameplayManager::PreparedEnds = false;
-        GameplayManager::EndGame = false;
+        // Pools and match flags live for the process; the effects parked by earlier tests died
+        // with their app.
+        ResetRunStatics();
         RegisterCombatTemplates();
         tw::SceneManager::Register("FighterArena", [](tw::Scene&) { BuildArena(); });
         app.LoadScene("FighterArena");
     }
 
-    void TearDown() override {
-        GameplayManager::PreparedEnds = false;
-        GameplayManager::EndGame = false;
-    }
+    void TearDown() override { ResetRunStatics(); }
 
     static void BuildArena() {
         CombatLayers::Define();
