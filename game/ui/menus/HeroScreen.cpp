@@ -18,6 +18,7 @@
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
+#include "game/ui/menus/HeroModel.h"
 #include "game/ui/menus/HeroUpgrade.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
@@ -25,10 +26,6 @@
 namespace UI {
 
 namespace {
-
-std::string PoolKey(int heroId) {
-    return std::string(HeroesHolder::HERO_UI_OBJECTPOOL) + std::to_string(heroId);
-}
 
 void Click() {
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
@@ -210,28 +207,17 @@ void HeroScreen::OnLoadHero(const HeroesDataSave& heroesData,
     OnUnloadHero();
     tw::Transform* parent = heroAvatarTf.Get();
     if (!parent) return;
-    tw::GameObject* model = ObjectPool::Get<tw::GameObject>(PoolKey(heroesData.id));
-    if (!model) {
-        const tw::Template* t = heroAsset.HeroUITemplate();
-        if (!t) return;
-        model = &InstantiateUi(*t, parent);
-    }
-    model->SetActive(true);
-    tw::Transform& tf = model->transform();
-    tf.SetParent(parent, false);
-    tf.SetLocalPosition({kHeroStartX, 0});
-    tf.SetLocalScale({1, 1});
+    tw::GameObject* model =
+        HeroModel::SlideIn(*parent, heroesData.id, heroAsset, kHeroStartX, kHeroSlideSeconds);
+    if (!model) return;
     currentHero = model;
     currentId = heroesData.id;
-    tw::Tweens::LocalMoveX(tf, 0, kHeroSlideSeconds).SetEase(tw::Ease::Linear);
 }
 
 void HeroScreen::OnUnloadHero() {
     tw::GameObject* model = currentHero.Get();
     if (!model) return;
-    tw::Tweens::Kill(model->transform());
-    ObjectPool::Set(PoolKey(currentId), *model);
-    model->SetActive(false);
+    HeroModel::Park(*model, currentId);
     currentHero = nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
+#include "game/ui/menus/HeroModel.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/HeroUpgrade.h"
 #include "game/ui/menus/MissingGoldPopup.h"
@@ -28,10 +29,6 @@
 namespace UI {
 
 namespace {
-
-std::string PoolKey(int heroId) {
-    return std::string(HeroesHolder::HERO_UI_OBJECTPOOL) + std::to_string(heroId);
-}
 
 // Opens a popup by the opening protocol; none when it is open already or cannot be made.
 PopupDefinition* OpenPopup(PopupManager::labels label) {
@@ -66,27 +63,15 @@ void MainMenuScreen::OnLoadHero() {
     const int id = data.UserData().CurrentHeroID;
     tw::Transform* parent = heroeParentTf.Get();
     if (!parent) return;
-    tw::GameObject* model = ObjectPool::Get<tw::GameObject>(PoolKey(id));
-    if (!model) {
-        const tw::Template* t = data.GetCurrentHeroAsset().HeroUITemplate();
-        if (!t) return;
-        model = &InstantiateUi(*t, parent);
-    }
-    model->SetActive(true);
-    tw::Transform& tf = model->transform();
-    tf.SetParent(parent, false);
-    tf.SetLocalPosition({kHeroStartX, 0});
-    tf.SetLocalScale({1, 1});
-    currentHero = model;
-    tw::Tweens::LocalMoveX(tf, 0, kHeroSlideSeconds).SetEase(tw::Ease::Linear);
+    if (tw::GameObject* model = HeroModel::SlideIn(*parent, id, data.GetCurrentHeroAsset(),
+                                                   kHeroStartX, kHeroSlideSeconds))
+        currentHero = model;
 }
 
 void MainMenuScreen::OnUnloadHero() {
     tw::GameObject* model = currentHero.Get();
     if (!model) return;
-    tw::Tweens::Kill(model->transform());
-    ObjectPool::Set(PoolKey(DataGameManager::Instance().UserData().CurrentHeroID), *model);
-    model->SetActive(false);
+    HeroModel::Park(*model, DataGameManager::Instance().UserData().CurrentHeroID);
     currentHero = nullptr;
 }
 
