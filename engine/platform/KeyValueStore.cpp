@@ -267,15 +267,20 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
 
     // Only now that the file is known to be good may it be written to: switching the journal
     // mode rewrites the header, and a file that is set aside must stay as it was found.
+    // A new file is made without waiting for the disk: switching it to WAL and making its table
+    // would otherwise sync the file, a journal, the log and the folder several times before the
+    // first frame. It holds nothing of the player's yet: a crash or power cut that tore it could
+    // only cost a fresh store (one that does not open is set aside and made again), and the
+    // first checkpoint (a scene change, pause or quit) puts it on the disk for good.
+    rc = sqlite3_exec(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     std::string mode;
     rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     if (mode != "wal" && path_ != kInMemoryPath) {
         Log::Warning("Key-value store " + path_ + " runs in journal mode " + mode);
     }
-    // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last commits.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     // The log is folded back every 64 pages (256 KB) instead of 1000 and cut back to that size
     // when it starts over, so it never takes megabytes beside a store of a few kilobytes.
     rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144",
@@ -288,6 +293,10 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
                           "PRAGMA user_version=1;"
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+        // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last
+        // commits.
+        rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     }
     const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",

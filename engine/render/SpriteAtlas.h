@@ -82,6 +82,9 @@ public:
         PixelRect rect;
     };
     Placement Add(int w, int h, const uint32_t* rgba);
+    // Reserves the place Add would give a w x h image now, for pixels written there later (a
+    // sprite painted when it is first drawn lands exactly where it would have, painted at once).
+    Placement Reserve(int w, int h);
 
     // The sprite cached under `key`, painted by `make` the first time it is asked for.
     std::shared_ptr<const Sprite> GetOrCreate(
