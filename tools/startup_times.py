@@ -6,7 +6,7 @@
 Three kinds of run, taken in turn so that a change in the machine's load touches each alike:
 `--help` (loading the executable and its libraries: the floor), `--headless --frames 1` into a
 new data folder (each run its own, deleted afterwards) and the same into a returning player's
-folder (made once beforehand by a short run that saves a game). Prints the minimum and median
+folder (made once beforehand by the pilot playing one match). Prints the minimum and median
 wall time of each in milliseconds, each start above the floor, and the machine's load.
 """
 import argparse
@@ -38,10 +38,10 @@ def main():
     root = tempfile.mkdtemp(prefix="tw-startup-times-")
     try:
         returning = os.path.join(root, "returning")
-        # A played match saves the record, the reward timers and the analytics log.
-        subprocess.run([app, "--headless", "--fast", "--autofight", "--seed", "7", "--data-dir",
-                        returning], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True)
+        # A match played from the menu saves the record, the reward timers and the analytics log.
+        subprocess.run([app, "--headless", "--fast", "--autoplay", "1", "--seed", "7",
+                        "--data-dir", returning], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
         frame = ["--headless", "--frames", "1", "--data-dir"]
         times = {"--help": [], "returning player": [], "new data folder": []}
         for i in range(args.runs):
