@@ -29,6 +29,7 @@ std::shared_ptr<const Sprite> Sprite::Deferred(int w, int h, Painter paint, floa
     auto placed = atlas.Reserve(w, h);
     auto sprite = std::make_shared<Sprite>(placed.page, placed.rect, pixelsPerUnit, pivot, border);
     sprite->paint_ = std::move(paint);
+    atlas.AddWaiting(sprite);
     return sprite;
 }
 

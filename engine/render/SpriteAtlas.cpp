@@ -125,6 +125,17 @@ std::shared_ptr<const Sprite> SpriteAtlas::Find(const std::string& key) const {
     return it == cache_.end() ? nullptr : it->second;
 }
 
+bool SpriteAtlas::PaintNextWaiting() {
+    while (!waiting_.empty()) {
+        std::shared_ptr<const Sprite> sprite = waiting_.front().lock();
+        waiting_.pop_front();
+        if (!sprite || sprite->painted()) continue;
+        sprite->page();  // paints it
+        return true;
+    }
+    return false;
+}
+
 SpriteAtlas& SpriteAtlas::Shared() {
     static SpriteAtlas atlas;
     return atlas;

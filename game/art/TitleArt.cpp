@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
+#include "game/art/ArtWarmUp.h"
 #include "game/art/GameIcons.h"
 
 using Palette::FromHex;
@@ -58,6 +59,8 @@ void Backdrop(tw::GameObject& canvas) {
     tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
     Rt(bg).Stretch();
     bg.AddComponent<tw::SafeAreaFitter>(tw::SafeAreaFitter::Mode::Bleed);
+    // The screens with this backdrop are the ones with time to spare.
+    bg.AddComponent<ArtWarmUp>();
     bg.AddComponent<tw::Image>(
         tw::Color::White(),
         tw::Shapes::Gradient(4, 256, FromHex(Palette::kDusk), FromHex(Palette::kNight)));
