@@ -6,8 +6,10 @@
 Three kinds of run, taken in turn so that a change in the machine's load touches each alike:
 `--help` (loading the executable and its libraries: the floor), `--headless --frames 1` into a
 new data folder (each run its own, deleted afterwards) and the same into a returning player's
-folder (made once beforehand by the pilot playing one match). Prints the minimum and median
-wall time of each in milliseconds, each start above the floor, and the machine's load.
+folder (made once beforehand by the pilot playing one match). The start-up scene is built at
+the end of the first frame, so `--fast --frames 2` ("drawn", unpaced) is also timed: the first
+frame that shows the title screen. Prints the minimum and median wall time of each in milliseconds, each start
+above the floor, and the machine's load.
 """
 import argparse
 import os
@@ -42,14 +44,20 @@ def main():
         subprocess.run([app, "--headless", "--fast", "--autoplay", "1", "--seed", "7",
                         "--data-dir", returning], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
-        frame = ["--headless", "--frames", "1", "--data-dir"]
-        times = {"--help": [], "returning player": [], "new data folder": []}
+        times = {"--help": [], "returning player": [], "new data folder": [],
+                 "returning, drawn": [], "new, drawn": []}
         for i in range(args.runs):
             times["--help"].append(timed([app, "--help"]))
-            times["returning player"].append(timed([app] + frame + [returning]))
-            fresh = os.path.join(root, f"new-{i}")
-            times["new data folder"].append(timed([app] + frame + [fresh]))
-            shutil.rmtree(fresh, ignore_errors=True)
+            for frames, suffix in (("1", ""), ("2", ", drawn")):
+                # The second frame unpaced: no sixtieth of a second waited between the two.
+                run = [app, "--headless"] + (["--fast"] if suffix else []) + [
+                    "--frames", frames, "--data-dir"]
+                name = "returning player" if not suffix else "returning" + suffix
+                times[name].append(timed(run + [returning]))
+                fresh = os.path.join(root, f"new-{i}-{frames}")
+                times["new data folder" if not suffix else "new" + suffix].append(
+                    timed(run + [fresh]))
+                shutil.rmtree(fresh, ignore_errors=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
