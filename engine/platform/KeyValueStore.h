@@ -20,7 +20,8 @@ namespace tw {
 // the file together, in one transaction, when the frame loop calls CommitFrame() at the end of a
 // frame that changed something; writing a value that is already stored changes nothing. Flush()
 // commits immediately (pause, quit). The database runs in WAL mode with synchronous=NORMAL: a
-// crash of the app loses at most the writes of the frame it was in, never the file.
+// crash of the app loses at most the writes of the frame it was in, never the file. A new file
+// is made without syncing the disk (it holds nothing yet); its first checkpoint syncs it.
 //
 // Only a file that SQLite reports as damaged (malformed, not a database) or that is not this store
 // (another program's database, an unknown schema) is renamed to "<path>.corrupt-<UTC timestamp>",
