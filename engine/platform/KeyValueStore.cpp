@@ -269,9 +269,9 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
     // mode rewrites the header, and a file that is set aside must stay as it was found.
     // A new file is made without waiting for the disk: switching it to WAL and making its table
     // would otherwise sync the file, a journal, the log and the folder several times before the
-    // first frame. It holds nothing of the player's yet: a crash or power cut that tore it could
-    // only cost a fresh store (one that does not open is set aside and made again), and the
-    // first checkpoint (a scene change, pause or quit) puts it on the disk for good.
+    // first frame. It holds nothing of the player's yet: a crash of the app loses nothing the
+    // system has been handed, and a power cut that tore it could only cost a fresh store (one
+    // that does not open is set aside and made again).
     rc = sqlite3_exec(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
                       nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
@@ -294,10 +294,9 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
-        // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last
-        // commits.
-        rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+        // Still without syncing until the first commit of the player's values (see Commit): a
+        // run that saves nothing (one that only shows the title) leaves without waiting either.
+        syncDeferred_ = true;
     }
     const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",
                                 "DELETE FROM kv WHERE key = ?1", "BEGIN", "COMMIT"};
@@ -456,6 +455,7 @@ void KeyValueStore::Close() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    syncDeferred_ = false;
 }
 
 bool KeyValueStore::SetAside(const std::string& reason) {
@@ -637,6 +637,12 @@ bool KeyValueStore::Commit() {
         }
         framesUntilReopen_ = kReopenEveryFrames;
         if (!Reopen()) return false;
+    }
+    if (syncDeferred_) {
+        // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last
+        // commits. From the first commit on, checkpoints put everything on the disk.
+        if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+            syncDeferred_ = false;
     }
     bool ok = StepDone(begin_);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
