@@ -1,5 +1,6 @@
 // Start-up. The whole program from process start to its first drawn frame (headless, one frame,
-// then exit): goal under 100 ms of wall time. And the data manager's whole local start-up load,
+// then exit) for a returning player and a new data folder: goal within 15 ms of `--help`, the
+// executable's own start. And the data manager's whole local start-up load,
 // as the start-up scene runs it before its first frame: all nine shipped tables parsed and the
 // player's record read from the store (a returning player's, or a first start's): goal under
 // 2 ms.
@@ -34,16 +35,13 @@ extern char** environ;
 
 namespace {
 
-// Wall time per run is the benchmark's time; "cpu_ms" is the child's user + system time. The
-// first run makes the player's store, the rest are returning starts.
-void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    std::error_code ec;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() /
-        ("tw-startup-bench-" + std::to_string(static_cast<long>(getpid())));
-    std::filesystem::remove_all(dataDir, ec);
-    std::vector<std::string> args = {TW_APP_PATH, "--headless", "--frames",
-                                     "1",         "--data-dir", dataDir.string()};
+struct ChildRun {
+    bool ok = false;
+    double wallSeconds = 0;
+    double cpuMs = 0;  // the child's user + system time
+};
+
+ChildRun RunChild(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -52,35 +50,94 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start " TW_APP_PATH);
-            break;
-        }
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        const auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        run.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+enum class StartKind { Help, ReturningPlayer, NewDataFolder };
+
+// The whole program from process start to its first frame (headless, one frame, then exit) in
+// wall time, the benchmark's time. `--help` alone is the floor: loading the executable and its
+// libraries. The game's starts run `--help` beside every run too, so "over_help_ms" (medians)
+// compares both under the same load; the goal is 15 ms. "cpu_ms" is the child's user + system
+// time. A returning player's folder is made first by the pilot playing one match; a new data
+// folder is a fresh one every run.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    const auto kind = static_cast<StartKind>(state.range(0));
+    std::error_code ec;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("tw-startup-bench-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::remove_all(root, ec);
+    const std::string returning = (root / "returning").string();
+    if (kind == StartKind::ReturningPlayer &&
+        !RunChild({TW_APP_PATH, "--headless", "--fast", "--autoplay", "1", "--seed", "7",
+                   "--data-dir", returning})
+             .ok) {
+        state.SkipWithError("the pilot's match for the returning player failed");
+        return;
+    }
+    std::vector<double> game, help;
+    double cpuMs = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const std::string dir = kind == StartKind::NewDataFolder
+                                    ? (root / ("new-" + std::to_string(run++))).string()
+                                    : returning;
+        const ChildRun r =
+            kind == StartKind::Help
+                ? RunChild({TW_APP_PATH, "--help"})
+                : RunChild({TW_APP_PATH, "--headless", "--frames", "1", "--data-dir", dir});
+        if (!r.ok) {
             state.SkipWithError("the program failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        cpuMs += (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        state.SetIterationTime(r.wallSeconds);
+        game.push_back(r.wallSeconds * 1e3);
+        cpuMs += r.cpuMs;
+        if (kind != StartKind::Help) {
+            state.PauseTiming();
+            help.push_back(RunChild({TW_APP_PATH, "--help"}).wallSeconds * 1e3);
+            if (kind == StartKind::NewDataFolder) std::filesystem::remove_all(dir, ec);
+            state.ResumeTiming();
+        }
     }
-    posix_spawn_file_actions_destroy(&quiet);
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs / std::max<int64_t>(1, state.iterations()));
-    std::filesystem::remove_all(dataDir, ec);
+    state.counters["median_ms"] = Median(game);
+    if (!help.empty()) {
+        state.counters["help_ms"] = Median(help);
+        state.counters["over_help_ms"] = Median(game) - Median(help);
+    }
+    std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->ArgName("help0_returning1_new2")
+    ->Arg(static_cast<int>(StartKind::Help))
+    ->Arg(static_cast<int>(StartKind::ReturningPlayer))
+    ->Arg(static_cast<int>(StartKind::NewDataFolder))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(21);
 
 void RunLocalLoad(benchmark::State& state, bool returningPlayer) {
     tw::TestApp app;

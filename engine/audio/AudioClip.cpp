@@ -53,11 +53,19 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, size_t fr
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampleRate, int channels,
+                                                     std::function<std::vector<float>()> render) {
+    auto clip = Deferred(std::move(name), 0, sampleRate, channels, std::move(render));
+    std::const_pointer_cast<AudioClip>(clip)->lengthUnknown_ = true;
+    return clip;
+}
+
 void AudioClip::Render() const {
     if (!pending_.load(std::memory_order_acquire)) return;
     // Once, even if two threads read at the same moment; the length promised stays the length.
     std::call_once(renderOnce_, [this] {
         std::vector<float> samples = render_();
+        if (lengthUnknown_) frames_ = samples.size() / channels_;
         samples.resize(frames_ * channels_, 0.f);
         floats_ = std::move(samples);
         render_ = nullptr;

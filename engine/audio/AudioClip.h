@@ -27,15 +27,22 @@ public:
     static std::shared_ptr<const AudioClip> Deferred(std::string name, size_t frames,
                                                      int sampleRate, int channels,
                                                      std::function<std::vector<float>()> render);
+    // The same when the length is known only once the samples are made: asking for the length
+    // makes them.
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, int channels,
+                                                     std::function<std::vector<float>()> render);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     SampleFormat format() const { return format_; }
-    size_t frameCount() const { return frames_; }
+    size_t frameCount() const {
+        if (lengthUnknown_) Render();
+        return frames_;
+    }
     // Seconds of sound.
     double length() const {
-        return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
+        return sampleRate_ > 0 ? static_cast<double>(frameCount()) / sampleRate_ : 0.0;
     }
     // One sample in [-1, 1], whatever the storage format.
     float Sample(size_t frame, int channel = 0) const;
@@ -62,7 +69,9 @@ private:
     int sampleRate_ = 0;
     int channels_ = 1;
     SampleFormat format_ = SampleFormat::Float32;
-    size_t frames_ = 0;
+    mutable size_t frames_ = 0;  // set on first read when the length is unknown
+    // Set once at creation: the samples decide the length.
+    bool lengthUnknown_ = false;
     mutable std::vector<float> floats_;  // filled on first read when deferred
     std::vector<int16_t> pcm16_;
     mutable std::function<std::vector<float>()> render_;

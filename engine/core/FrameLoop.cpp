@@ -21,7 +21,10 @@ int64_t RunFrameLoop(Engine& engine, const FrameLoopSettings& settings) {
             break;
         engine.Frame();
         ++frames;
-        if (settings.pace) {
+        // Nothing waits for a frame after the last one: the run ends as soon as it is out.
+        const bool last =
+            engine.quitRequested() || (settings.maxFrames && frames >= *settings.maxFrames);
+        if (settings.pace && !last) {
             next += period;
             auto now = clock::now();
             if (next > now)

@@ -267,15 +267,20 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
 
     // Only now that the file is known to be good may it be written to: switching the journal
     // mode rewrites the header, and a file that is set aside must stay as it was found.
+    // A new file is made without waiting for the disk: switching it to WAL and making its table
+    // would otherwise sync the file, a journal, the log and the folder several times before the
+    // first frame. It holds nothing of the player's yet: a crash of the app loses nothing the
+    // system has been handed, and a power cut that tore it could only cost a fresh store (one
+    // that does not open is set aside and made again).
+    rc = sqlite3_exec(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     std::string mode;
     rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     if (mode != "wal" && path_ != kInMemoryPath) {
         Log::Warning("Key-value store " + path_ + " runs in journal mode " + mode);
     }
-    // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last commits.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
     // The log is folded back every 64 pages (256 KB) instead of 1000 and cut back to that size
     // when it starts over, so it never takes megabytes beside a store of a few kilobytes.
     rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144",
@@ -289,6 +294,9 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(std::string& error,
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+        // Still without syncing until the first commit of the player's values (see Commit): a
+        // run that saves nothing (one that only shows the title) leaves without waiting either.
+        syncDeferred_ = true;
     }
     const char* statements[] = {"INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)",
                                 "DELETE FROM kv WHERE key = ?1", "BEGIN", "COMMIT"};
@@ -447,6 +455,7 @@ void KeyValueStore::Close() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    syncDeferred_ = false;
 }
 
 bool KeyValueStore::SetAside(const std::string& reason) {
@@ -628,6 +637,12 @@ bool KeyValueStore::Commit() {
         }
         framesUntilReopen_ = kReopenEveryFrames;
         if (!Reopen()) return false;
+    }
+    if (syncDeferred_) {
+        // In WAL mode NORMAL survives any crash of the app; only a power cut can drop the last
+        // commits. From the first commit on, checkpoints put everything on the disk.
+        if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+            syncDeferred_ = false;
     }
     bool ok = StepDone(begin_);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {

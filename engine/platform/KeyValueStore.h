@@ -20,7 +20,8 @@ namespace tw {
 // the file together, in one transaction, when the frame loop calls CommitFrame() at the end of a
 // frame that changed something; writing a value that is already stored changes nothing. Flush()
 // commits immediately (pause, quit). The database runs in WAL mode with synchronous=NORMAL: a
-// crash of the app loses at most the writes of the frame it was in, never the file.
+// crash of the app loses at most the writes of the frame it was in, never the file. A new file
+// is made without syncing the disk (it holds nothing yet) and runs so until its first commit.
 //
 // Only a file that SQLite reports as damaged (malformed, not a database) or that is not this store
 // (another program's database, an unknown schema) is renamed to "<path>.corrupt-<UTC timestamp>",
@@ -156,6 +157,8 @@ private:
     bool retrying_ = false;
     bool unreadFile_ = false;
     bool reportedEmptyFile_ = false;
+    // A new file runs without syncing until its first commit (made in OpenFile, ended in Commit).
+    bool syncDeferred_ = false;
     int framesUntilReopen_ = kReopenEveryFrames;
     // The last failure to open or write the file: SQLite's result code and its words.
     int failureCode_ = 0;

@@ -21,7 +21,9 @@ public:
         checkpointDue_ = false;
         store_->Checkpoint();
     }
-    void OnSceneLoaded(Scene&) override { checkpointDue_ = true; }
+    // Not after the app's first scene: the log then holds at most what the last run left, and
+    // folding it in would wait for the disk before the first frame is out.
+    void OnSceneLoaded(Scene&) override { checkpointDue_ = scenesLoaded_++ > 0; }
     void OnApplicationPause(bool paused) override {
         if (paused) store_->Flush();
     }
@@ -29,6 +31,7 @@ public:
 private:
     std::unique_ptr<KeyValueStore> store_;
     bool checkpointDue_ = false;
+    int scenesLoaded_ = 0;
 };
 
 }  // namespace tw

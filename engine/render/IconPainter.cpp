@@ -268,4 +268,21 @@ std::shared_ptr<const Sprite> IconPainter::ToSprite(float ppu, Vec2 pivot, Sprit
     return Sprite::FromPixels(width_, height_, rgba.data(), ppu, pivot, border, atlas);
 }
 
+std::shared_ptr<const Sprite> IconPainter::Deferred(int width, int height,
+                                                    std::function<void(IconPainter&)> paint,
+                                                    float ppu, Vec2 pivot, SpriteBorder border,
+                                                    SpriteAtlas& atlas) {
+    // The canvas clamps its size the same way, so the place fits the pixels.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    return Sprite::Deferred(
+        width, height,
+        [width, height, paint = std::move(paint)] {
+            IconPainter p(width, height);
+            paint(p);
+            return p.ToRGBA();
+        },
+        ppu, pivot, border, atlas);
+}
+
 }  // namespace tw

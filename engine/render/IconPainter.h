@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,14 @@ public:
     std::shared_ptr<const Sprite> ToSprite(float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
                                            SpriteBorder border = {},
                                            SpriteAtlas& atlas = SpriteAtlas::Shared()) const;
+    // A w x h sprite painted by `paint` on a cleared canvas the first time it is drawn (see
+    // Sprite::Deferred): the same pixels as painting it now and calling ToSprite.
+    static std::shared_ptr<const Sprite> Deferred(int width, int height,
+                                                  std::function<void(IconPainter&)> paint,
+                                                  float pixelsPerUnit = 100,
+                                                  Vec2 pivot = {0.5f, 0.5f},
+                                                  SpriteBorder border = {},
+                                                  SpriteAtlas& atlas = SpriteAtlas::Shared());
 
 private:
     template <class Sdf>

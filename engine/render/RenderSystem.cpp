@@ -12,6 +12,7 @@
 #include "engine/render/FixedDisplay.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace tw {
 
@@ -84,6 +85,13 @@ void RenderSystem::Collect(GameObject& g, const Affine& parent) {
     }
     for (size_t i = 0; i < g.children().size(); ++i)
         Collect(*g.children()[i], world);
+}
+
+void RenderSystem::OnSceneLoaded(Scene&) {
+    if (scenesLoaded_++ == 0) return;
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    while (atlas.PaintNextWaiting()) {
+    }
 }
 
 void RenderSystem::Render() {

@@ -43,6 +43,11 @@ public:
 
     // Builds and submits one frame now (the frame loop calls this in phase 8).
     void Render() override;
+    // Every scene after the app's first paints, as it loads, the sprites still waiting to be
+    // painted when first drawn: a scene load may take its time, and the frames after it then
+    // draw without painting. The first scene's first frame is the one the player waits for, so
+    // its sprites are painted as they are drawn (or by screens with time to spare).
+    void OnSceneLoaded(Scene& scene) override;
     // Saves the last frame as PNG; a window renderer draws the current state once more to read
     // it back. Logs "Screenshot saved: PATH".
     bool SaveScreenshot(const std::string& path);
@@ -58,6 +63,7 @@ private:
     };
     void Collect(GameObject& g, const Affine& parent);
     std::unique_ptr<Renderer> renderer_;
+    int scenesLoaded_ = 0;
     std::vector<Item> items_;
     std::vector<CanvasBase*> canvases_;
     std::vector<Camera*> cameras_;  // kept across frames: cleared, not freed

@@ -1,5 +1,6 @@
 #include "engine/render/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,9 +26,11 @@ namespace Shapes {
 SpriteRef Circle(int d, Color color, float ppu) {
     std::string key = "circle:" + std::to_string(d) + ":" + ColorKey(color) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(d, d);
-        p.FillCircle({d * 0.5f, d * 0.5f}, d * 0.5f - 0.5f, color);
-        return p.ToSprite(ppu);
+        return IconPainter::Deferred(d, d,
+                                     [=](IconPainter& p) {
+                                         p.FillCircle({d * 0.5f, d * 0.5f}, d * 0.5f - 0.5f, color);
+                                     },
+                                     ppu, {0.5f, 0.5f});
     });
 }
 
@@ -35,26 +38,36 @@ SpriteRef Ring(int d, float thickness, Color color, float ppu) {
     std::string key =
         "ring:" + std::to_string(d) + ":" + Num(thickness) + ":" + ColorKey(color) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(d, d);
-        p.StrokeCircle({d * 0.5f, d * 0.5f}, d * 0.5f - thickness * 0.5f - 0.5f, thickness, color);
-        return p.ToSprite(ppu);
+        return IconPainter::Deferred(d, d,
+                                     [=](IconPainter& p) {
+                                         p.StrokeCircle({d * 0.5f, d * 0.5f},
+                                                        d * 0.5f - thickness * 0.5f - 0.5f,
+                                                        thickness, color);
+                                     },
+                                     ppu, {0.5f, 0.5f});
     });
 }
 
 SpriteRef SoftCircle(int d, float ppu) {
     std::string key = "soft:" + std::to_string(d) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        std::vector<uint32_t> px(static_cast<size_t>(d) * d);
-        float r = d * 0.5f;
-        for (int y = 0; y < d; ++y)
-            for (int x = 0; x < d; ++x) {
-                float dist = Vec2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r;
-                float a = Mathf::Clamp01(1 - dist);
-                a = a * a * (3 - 2 * a);
-                px[static_cast<size_t>(y) * d + x] =
-                    PackPixel(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255)));
-            }
-        return Sprite::FromPixels(d, d, px.data(), ppu);
+        d = std::max(d, 1);
+        return Sprite::Deferred(
+            d, d,
+            [d] {
+                std::vector<uint32_t> px(static_cast<size_t>(d) * d);
+                float r = d * 0.5f;
+                for (int y = 0; y < d; ++y)
+                    for (int x = 0; x < d; ++x) {
+                        float dist = Vec2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r;
+                        float a = Mathf::Clamp01(1 - dist);
+                        a = a * a * (3 - 2 * a);
+                        px[static_cast<size_t>(y) * d + x] =
+                            PackPixel(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255)));
+                    }
+                return px;
+            },
+            ppu);
     });
 }
 
@@ -62,11 +75,14 @@ SpriteRef Capsule(int w, int h, Color color, float ppu) {
     std::string key = "capsule:" + std::to_string(w) + "x" + std::to_string(h) + ":" +
                       ColorKey(color) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(w, h);
-        p.FillRoundedRect({0.5f, 0.5f, w - 1.f, h - 1.f}, std::min(w, h) * 0.5f, color);
         float cap = std::min(w, h) * 0.5f;
         SpriteBorder b = w >= h ? SpriteBorder{cap, 0, cap, 0} : SpriteBorder{0, cap, 0, cap};
-        return p.ToSprite(ppu, {0.5f, 0.5f}, b);
+        return IconPainter::Deferred(
+            w, h,
+            [=](IconPainter& p) {
+                p.FillRoundedRect({0.5f, 0.5f, w - 1.f, h - 1.f}, std::min(w, h) * 0.5f, color);
+            },
+            ppu, {0.5f, 0.5f}, b);
     });
 }
 
@@ -74,10 +90,13 @@ SpriteRef RoundedBox(int w, int h, float radius, Color color, float ppu) {
     std::string key = "rbox:" + std::to_string(w) + "x" + std::to_string(h) + ":" + Num(radius) +
                       ":" + ColorKey(color) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(w, h);
-        p.FillRoundedRect({0.5f, 0.5f, w - 1.f, h - 1.f}, radius, color);
         float b = std::min(radius + 1, std::min(w, h) * 0.5f);
-        return p.ToSprite(ppu, {0.5f, 0.5f}, {b, b, b, b});
+        return IconPainter::Deferred(
+            w, h,
+            [=](IconPainter& p) {
+                p.FillRoundedRect({0.5f, 0.5f, w - 1.f, h - 1.f}, radius, color);
+            },
+            ppu, {0.5f, 0.5f}, {b, b, b, b});
     });
 }
 
@@ -85,20 +104,22 @@ SpriteRef RoundedFrame(int w, int h, float radius, float thickness, Color color,
     std::string key = "rframe:" + std::to_string(w) + "x" + std::to_string(h) + ":" + Num(radius) +
                       ":" + Num(thickness) + ":" + ColorKey(color) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(w, h);
         float in = thickness * 0.5f + 0.5f;
-        p.StrokeRoundedRect({in, in, w - 2 * in, h - 2 * in}, radius, thickness, color);
         float b = std::min(radius + thickness + 1, std::min(w, h) * 0.5f);
-        return p.ToSprite(ppu, {0.5f, 0.5f}, {b, b, b, b});
+        return IconPainter::Deferred(
+            w, h,
+            [=](IconPainter& p) {
+                p.StrokeRoundedRect({in, in, w - 2 * in, h - 2 * in}, radius, thickness, color);
+            },
+            ppu, {0.5f, 0.5f}, {b, b, b, b});
     });
 }
 
 SpriteRef Polygon(const std::string& key, int w, int h, const std::vector<Vec2>& points,
                   Color color, float ppu) {
     return SpriteAtlas::Shared().GetOrCreate("poly:" + key, [&] {
-        IconPainter p(w, h);
-        p.FillPolygon(points, color);
-        return p.ToSprite(ppu);
+        return IconPainter::Deferred(w, h, [=](IconPainter& p) { p.FillPolygon(points, color); },
+                                     ppu, {0.5f, 0.5f});
     });
 }
 
@@ -112,9 +133,8 @@ SpriteRef RegularPolygon(int sides, int d, float rotationDeg, Color color, float
             float a = (rotationDeg + 90 + 360.f * i / sides) * Mathf::Deg2Rad;
             pts.push_back({d * 0.5f + std::cos(a) * r, d * 0.5f - std::sin(a) * r});
         }
-        IconPainter p(d, d);
-        p.FillPolygon(pts, color);
-        return p.ToSprite(ppu);
+        return IconPainter::Deferred(
+            d, d, [pts, color](IconPainter& p) { p.FillPolygon(pts, color); }, ppu);
     });
 }
 
@@ -122,10 +142,13 @@ SpriteRef Gradient(int w, int h, Color top, Color bottom, float ppu) {
     std::string key = "grad:" + std::to_string(w) + "x" + std::to_string(h) + ":" + ColorKey(top) +
                       ":" + ColorKey(bottom) + ":" + Num(ppu);
     return SpriteAtlas::Shared().GetOrCreate(key, [&] {
-        IconPainter p(w, h);
-        p.FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
-                   Paint::Linear({0, 0}, {0, static_cast<float>(h)}, top, bottom));
-        return p.ToSprite(ppu);
+        return IconPainter::Deferred(
+            w, h,
+            [=](IconPainter& p) {
+                p.FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)},
+                           Paint::Linear({0, 0}, {0, static_cast<float>(h)}, top, bottom));
+            },
+            ppu);
     });
 }
 

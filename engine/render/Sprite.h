@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/SpriteAtlas.h"
@@ -15,6 +18,11 @@ struct SpriteBorder {
 
 // A region of an atlas page with its size in world units (pixels / pixelsPerUnit) and pivot
 // (0..1 from the bottom-left corner). Sprites are shared, immutable values.
+//
+// A deferred sprite has its place in the atlas from the start but paints its pixels only when
+// something first asks for its page (a renderer drawing it, a test reading it): the game's many
+// portraits and icons cost nothing at start-up, and each is painted exactly as it would have
+// been at once. Main thread only.
 class Sprite {
 public:
     Sprite(std::shared_ptr<AtlasPage> page, PixelRect rect, float pixelsPerUnit = 100,
@@ -26,8 +34,22 @@ public:
                                                     Vec2 pivot = {0.5f, 0.5f},
                                                     SpriteBorder border = {},
                                                     SpriteAtlas& atlas = SpriteAtlas::Shared());
+    // Reserves a w x h place in `atlas` now; `paint` returns its w*h pixels (bytes R,G,B,A) and
+    // runs once, the first time the sprite's page is asked for.
+    using Painter = std::function<std::vector<uint32_t>()>;
+    static std::shared_ptr<const Sprite> Deferred(int w, int h, Painter paint,
+                                                  float pixelsPerUnit = 100,
+                                                  Vec2 pivot = {0.5f, 0.5f},
+                                                  SpriteBorder border = {},
+                                                  SpriteAtlas& atlas = SpriteAtlas::Shared());
 
-    const AtlasPage* page() const { return page_.get(); }
+    // The page with this sprite's pixels in it (painted first when deferred).
+    const AtlasPage* page() const {
+        if (paint_) PaintNow();
+        return page_.get();
+    }
+    // False only for a deferred sprite whose page nobody has asked for yet.
+    bool painted() const { return !paint_; }
     const PixelRect& rect() const { return rect_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     Vec2 pivot() const { return pivot_; }
@@ -42,7 +64,9 @@ public:
     float v1() const { return v1_; }
 
 private:
+    void PaintNow() const;
     std::shared_ptr<AtlasPage> page_;
+    mutable Painter paint_;
     PixelRect rect_;
     float pixelsPerUnit_;
     Vec2 pivot_;

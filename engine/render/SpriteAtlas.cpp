@@ -90,6 +90,12 @@ std::shared_ptr<AtlasPage> SpriteAtlas::firstPage() {
 }
 
 SpriteAtlas::Placement SpriteAtlas::Add(int w, int h, const uint32_t* rgba) {
+    Placement placed = Reserve(w, h);
+    placed.page->Write(placed.rect, rgba);
+    return placed;
+}
+
+SpriteAtlas::Placement SpriteAtlas::Reserve(int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     PixelRect r;
@@ -102,7 +108,6 @@ SpriteAtlas::Placement SpriteAtlas::Add(int w, int h, const uint32_t* rgba) {
         pages_.push_back(std::make_shared<AtlasPage>(static_cast<int>(pages_.size()), size, size));
         pages_.back()->Allocate(w, h, r);
     }
-    pages_.back()->Write(r, rgba);
     return {pages_.back(), r};
 }
 
@@ -118,6 +123,17 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetOrCreate(
 std::shared_ptr<const Sprite> SpriteAtlas::Find(const std::string& key) const {
     auto it = cache_.find(key);
     return it == cache_.end() ? nullptr : it->second;
+}
+
+bool SpriteAtlas::PaintNextWaiting() {
+    while (!waiting_.empty()) {
+        std::shared_ptr<const Sprite> sprite = waiting_.front().lock();
+        waiting_.pop_front();
+        if (!sprite || sprite->painted()) continue;
+        sprite->page();  // paints it
+        return true;
+    }
+    return false;
 }
 
 SpriteAtlas& SpriteAtlas::Shared() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,11 +83,21 @@ public:
         PixelRect rect;
     };
     Placement Add(int w, int h, const uint32_t* rgba);
+    // Reserves the place Add would give a w x h image now, for pixels written there later (a
+    // sprite painted when it is first drawn lands exactly where it would have, painted at once).
+    Placement Reserve(int w, int h);
 
     // The sprite cached under `key`, painted by `make` the first time it is asked for.
     std::shared_ptr<const Sprite> GetOrCreate(
         const std::string& key, const std::function<std::shared_ptr<const Sprite>()>& make);
     std::shared_ptr<const Sprite> Find(const std::string& key) const;
+
+    // Paints the oldest deferred sprite of this atlas that is still waiting (see Sprite::Deferred);
+    // false when none is. Screens with nothing to do call it, so that what waits is painted
+    // before it is first drawn.
+    bool PaintNextWaiting();
+    bool HasWaiting() const { return !waiting_.empty(); }
+    void AddWaiting(std::weak_ptr<const Sprite> sprite) { waiting_.push_back(std::move(sprite)); }
 
     const std::vector<std::shared_ptr<AtlasPage>>& pages() const { return pages_; }
     std::shared_ptr<AtlasPage> firstPage();
@@ -98,6 +109,8 @@ private:
     int pageSize_;
     std::vector<std::shared_ptr<AtlasPage>> pages_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> cache_;
+    // Deferred sprites in the order they were made; painted or released ones are skipped.
+    std::deque<std::weak_ptr<const Sprite>> waiting_;
 };
 
 }  // namespace tw

@@ -30,13 +30,10 @@ Color White() {
     return FromHex(0xFFFFFF);
 }
 
-tw::SpriteRef Cached(const std::string& key, int size,
-                     const std::function<void(IconPainter&)>& paint) {
-    return tw::SpriteAtlas::Shared().GetOrCreate("game.icon/" + key, [&] {
-        IconPainter p(size, size);
-        paint(p);
-        return p.ToSprite();
-    });
+// Painted when first drawn: a run that never opens the hero screen never paints its portraits.
+tw::SpriteRef Cached(const std::string& key, int size, std::function<void(IconPainter&)> paint) {
+    return tw::SpriteAtlas::Shared().GetOrCreate(
+        "game.icon/" + key, [&] { return IconPainter::Deferred(size, size, std::move(paint)); });
 }
 
 // A filled polygon with an ink rim.
@@ -265,7 +262,7 @@ void DrawWeapon(IconPainter& p, const Axis& a, WeaponShape shape, float length) 
 }  // namespace
 
 tw::SpriteRef HeroPortrait(const HeroRosterEntry& hero) {
-    return Cached("hero/" + std::to_string(hero.id), kIconSize, [&](IconPainter& p) {
+    return Cached("hero/" + std::to_string(hero.id), kIconSize, [hero](IconPainter& p) {
         Badge(p, FromHex(Palette::kHeroRing), FromHex(Palette::kDusk), FromHex(Palette::kNight));
         const Figure f = Transformed(FightingStance(), {64, 76}, 0.92f, 0);
         DrawFigure(p, f, FromHex(hero.tint));
@@ -275,7 +272,7 @@ tw::SpriteRef HeroPortrait(const HeroRosterEntry& hero) {
 }
 
 tw::SpriteRef EnemyPortrait(const EnemyRosterEntry& enemy) {
-    return Cached("enemy/" + std::to_string(enemy.id), kIconSize, [&](IconPainter& p) {
+    return Cached("enemy/" + std::to_string(enemy.id), kIconSize, [enemy](IconPainter& p) {
         Badge(p, FromHex(Palette::kEnemyRing), FromHex(0x4A1F5C), FromHex(Palette::kNight));
         // Bigger builds fill more of the badge; the biggest still fits inside it.
         const float scale = 0.92f + (enemy.scale - 1.f) * 0.4f;
@@ -295,7 +292,7 @@ tw::SpriteRef EnemyPortrait(const EnemyRosterEntry& enemy) {
 }
 
 tw::SpriteRef Weapon(const WeaponRosterEntry& weapon) {
-    return Cached("weapon/" + std::to_string(weapon.id), kIconSize, [&](IconPainter& p) {
+    return Cached("weapon/" + std::to_string(weapon.id), kIconSize, [weapon](IconPainter& p) {
         if (weapon.twin) {
             DrawWeapon(p, MakeAxis({102, 110}, {20, 28}), weapon.shape, 96);
             DrawWeapon(p, MakeAxis({26, 110}, {108, 28}), weapon.shape, 96);
@@ -447,7 +444,7 @@ void PaintTumblingRagdoll(IconPainter& p, int size, uint32_t tint) {
 
 tw::SpriteRef TumblingRagdoll(int size, uint32_t tint) {
     return Cached("ragdoll/" + std::to_string(size) + "/" + std::to_string(tint), size,
-                  [&](IconPainter& p) { PaintTumblingRagdoll(p, size, tint); });
+                  [size, tint](IconPainter& p) { PaintTumblingRagdoll(p, size, tint); });
 }
 
 }  // namespace GameIcons

@@ -13,6 +13,7 @@
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/art/ArtWarmUp.h"
 #include "game/art/GameIcons.h"
 
 using Palette::FromHex;
@@ -55,6 +56,8 @@ void Backdrop(tw::GameObject& canvas) {
     tw::GameObject& bg = canvas.CreateChild<tw::RectTransform>("Background");
     tw::UiFactory::RectOf(bg).Stretch();
     bg.AddComponent<tw::SafeAreaFitter>(tw::SafeAreaFitter::Mode::Bleed);
+    // The screens with this backdrop are the ones with time to spare.
+    bg.AddComponent<ArtWarmUp>();
     bg.AddComponent<tw::Image>(
         tw::Color::White(),
         tw::Shapes::Gradient(4, 256, FromHex(Palette::kDusk), FromHex(Palette::kNight)));

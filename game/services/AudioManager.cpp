@@ -115,6 +115,12 @@ void AudioManager::CheckBgMusic() {
 }
 
 void AudioManager::Update() {
+    // The effects are made one group a frame once the first frame is out, so start-up does not
+    // wait for them and none is made in the frame that first plays it.
+    if (warmingEffects_) {
+        if (firstUpdateDone_) warmingEffects_ = GameSounds::RenderNextEffect(GameSounds::Shared());
+        firstUpdateDone_ = true;
+    }
     // A paused game (the pause menu stops time) holds the music silent at its place; it comes
     // back where it was when play resumes.
     if (!musicSource) return;

@@ -91,4 +91,6 @@ private:
     tw::ClipRef RandomMatchClip() const;
 
     FrameSlot hitSlot_, weaponSlot_;
+    bool warmingEffects_ = true;
+    bool firstUpdateDone_ = false;
 };

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -339,35 +342,102 @@ tw::ClipRef LoseJingle() {
     return Finish(b, "loseBg");
 }
 
+// Effects are made the first time they are read (played, measured, or warmed up by the audio
+// manager after the first frame), not at start-up. The clips of one group share their parts (the
+// twin weapons reuse the single ones), so the first of them read makes the whole group; each
+// clip then takes its own samples out of it.
+struct LaterGroup {
+    std::once_flag once;
+    std::function<std::vector<tw::ClipRef>()> make;
+    std::vector<tw::ClipRef> made;
+    std::mutex taking;
+};
+
+std::vector<tw::ClipRef> Later(const std::string& prefix, int count,
+                               std::function<std::vector<tw::ClipRef>()> make) {
+    auto group = std::make_shared<LaterGroup>();
+    group->make = std::move(make);
+    std::vector<tw::ClipRef> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(tw::AudioClip::Deferred(prefix + std::to_string(i), R, 1, [group, i] {
+            std::call_once(group->once, [&] {
+                group->made = group->make();
+                group->make = nullptr;
+            });
+            const std::lock_guard<std::mutex> lock(group->taking);
+            if (static_cast<size_t>(i) >= group->made.size() || !group->made[i])
+                return std::vector<float>{};
+            std::vector<float> samples = group->made[i]->floatSamples();
+            group->made[i] = nullptr;  // taken: the group keeps no second copy
+            return samples;
+        }));
+    }
+    return out;
+}
+
+tw::ClipRef Later(const std::string& name, std::function<tw::ClipRef()> make) {
+    return tw::AudioClip::Deferred(name, R, 1,
+                                   [make = std::move(make)] { return make()->floatSamples(); });
+}
+
 }  // namespace
 
 namespace GameSounds {
 
 GameSoundSet MakeEffects() {
     GameSoundSet s;
-    s.clickBtn = Click();
-    s.ToggleOn = Toggle(true);
-    s.ToggleOff = Toggle(false);
-    s.heroSelect = HeroSelect();
-    s.heroUnlock = HeroUnlock();
-    s.loseBg = LoseJingle();
-    s.winBg = WinJingle();
-    s.removeGemGold = RemoveGemGold();
-    s.addGem = AddGem();
-    s.addGold = AddGold();
-    s.openRewardSpin = RewardReveal();
-    s.spin1 = WheelTick(false);
-    s.spin2 = WheelTick(true);
-    s.boosterBlood = BoosterBlood();
-    s.boosterPower = BoosterPower();
-    s.boosterWeapon = BoosterWeapon();
-    s.ko_lose = KoLose();
-    s.ko_win = KoWin();
-    s.punchAtk = Punches();
-    s.bodyAtk = BodyHits();
-    s.kickAtk = Kicks();
-    s.weapon = WeaponSounds();
+    s.clickBtn = Later("clickBtn", Click);
+    s.ToggleOn = Later("ToggleOn", [] { return Toggle(true); });
+    s.ToggleOff = Later("ToggleOff", [] { return Toggle(false); });
+    s.heroSelect = Later("heroSelect", HeroSelect);
+    s.heroUnlock = Later("heroUnlock", HeroUnlock);
+    s.loseBg = Later("loseBg", LoseJingle);
+    s.winBg = Later("winBg", WinJingle);
+    s.removeGemGold = Later("removeGemGold", RemoveGemGold);
+    s.addGem = Later("addGem", AddGem);
+    s.addGold = Later("addGold", AddGold);
+    s.openRewardSpin = Later("openRewardSpin", RewardReveal);
+    s.spin1 = Later("spin1", [] { return WheelTick(false); });
+    s.spin2 = Later("spin2", [] { return WheelTick(true); });
+    s.boosterBlood = Later("boosterBlood", BoosterBlood);
+    s.boosterPower = Later("boosterPower", BoosterPower);
+    s.boosterWeapon = Later("boosterWeapon", BoosterWeapon);
+    s.ko_lose = Later("ko_lose", KoLose);
+    s.ko_win = Later("ko_win", KoWin);
+    s.punchAtk = Later("punchAtk", GameSounds::kHitVariants, Punches);
+    s.bodyAtk = Later("bodyAtk", GameSounds::kHitVariants, BodyHits);
+    s.kickAtk = Later("kickAtk", GameSounds::kHitVariants, Kicks);
+    s.weapon = Later("weapon", GameSounds::kWeaponSounds, WeaponSounds);
     return s;
+}
+
+GameSoundSet MakeEffectsNow() {
+    GameSoundSet s = MakeEffects();
+    for (const tw::ClipRef* clip : EffectClips(s))
+        (*clip)->floatSamples();
+    return s;
+}
+
+bool RenderNextEffect(const GameSoundSet& set) {
+    for (const tw::ClipRef* clip : EffectClips(set)) {
+        if (*clip && !(*clip)->rendered()) {
+            (*clip)->floatSamples();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<const tw::ClipRef*> EffectClips(const GameSoundSet& s) {
+    std::vector<const tw::ClipRef*> out = {
+        &s.clickBtn,       &s.ToggleOn, &s.ToggleOff,     &s.heroSelect,   &s.heroUnlock,
+        &s.loseBg,         &s.winBg,    &s.removeGemGold, &s.addGem,       &s.addGold,
+        &s.openRewardSpin, &s.spin1,    &s.spin2,         &s.boosterBlood, &s.boosterPower,
+        &s.boosterWeapon,  &s.ko_lose,  &s.ko_win};
+    for (const std::vector<tw::ClipRef>* list : {&s.punchAtk, &s.bodyAtk, &s.kickAtk, &s.weapon})
+        for (const tw::ClipRef& clip : *list)
+            out.push_back(&clip);
+    return out;
 }
 
 }  // namespace GameSounds

@@ -30,8 +30,17 @@ inline constexpr double kEffectLoudness = -12.0;
 inline constexpr int kHitVariants = 3;
 inline constexpr int kWeaponSounds = 10;
 
-// The effects only (a few milliseconds of work).
+// The effects only. Each is made the first time anything reads it (a mixer playing it, a test
+// measuring it): making them all is some 20 ms of work that start-up does not wait for.
 GameSoundSet MakeEffects();
+// The same, every clip made at once.
+GameSoundSet MakeEffectsNow();
+// Makes the first effect of `set` not made yet (its group with it); false when all are made.
+// The audio manager calls it once a frame after the first, so no effect waits to be made when
+// it is first played.
+bool RenderNextEffect(const GameSoundSet& set);
+// Every effect clip of `set` (not the music), in a fixed order.
+std::vector<const tw::ClipRef*> EffectClips(const GameSoundSet& set);
 // Effects and the music loops; the loops are deferred clips, rendered on their first play.
 GameSoundSet MakeAll();
 // Made once, on first use, and shared for the rest of the run: the clips never change.

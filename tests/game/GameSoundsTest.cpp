@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/audio/MixMeter.h"
+#include "engine/testing/AudioTestUtil.h"
+#include "engine/testing/TestApp.h"
 #include "game/services/AudioManager.h"
 #include "game/sound/GameSounds.h"
 
@@ -82,4 +84,37 @@ TEST(GameSoundsTest, EffectsAreCleanPeakNearMinusSixAndStandOverTheMusic) {
         EXPECT_LT(std::fabs(v.front()), 0.02f);
         EXPECT_LT(std::fabs(v.back()), 0.02f);
     }
+}
+
+// Effects are made when first read, not when the set is made; made later, in any order, each is
+// the clip made at once, sample for sample.
+TEST(GameSoundsTest, EffectsMadeWhenFirstReadAreTheEffectsMadeAtOnce) {
+    const GameSoundSet later = GameSounds::MakeEffects();
+    const std::vector<ClipRef> lazy = Effects(later);
+    for (const ClipRef& clip : lazy)
+        EXPECT_FALSE(clip->rendered()) << clip->name() << " was made before it was read";
+    const std::vector<ClipRef> now = Effects(GameSounds::MakeEffectsNow());
+    ASSERT_EQ(lazy.size(), now.size());
+    // Backwards: the last of a group (a twin weapon, the third punch) is read first.
+    for (size_t k = lazy.size(); k-- > 0;) {
+        const ClipRef& l = lazy[k];
+        const ClipRef& n = now[k];
+        EXPECT_TRUE(n->rendered());
+        EXPECT_EQ(l->name(), n->name());
+        EXPECT_EQ(l->sampleRate(), n->sampleRate());
+        EXPECT_EQ(l->frameCount(), n->frameCount()) << l->name();
+        EXPECT_TRUE(l->rendered()) << "its length is known only once it is made";
+        EXPECT_TRUE(l->floatSamples() == n->floatSamples()) << l->name();
+    }
+}
+
+// The audio manager makes the effects itself, a group a frame after the first frame: by the
+// time anything plays, none has to be made in the frame that plays it.
+TEST(GameSoundsTest, TheAudioManagerMakesEveryEffectSoonAfterTheFirstFrame) {
+    TestApp app;
+    UseNullAudio(app.engine());
+    AudioManager::Instance();
+    app.Step(60);
+    for (const tw::ClipRef* clip : GameSounds::EffectClips(GameSounds::Shared()))
+        EXPECT_TRUE((*clip)->rendered()) << (*clip)->name();
 }
