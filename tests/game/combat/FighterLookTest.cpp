@@ -13,8 +13,10 @@
 #include "game/combat/FighterArt.h"
 #include "game/combat/FighterDefinition.h"
 #include "game/combat/FighterLook.h"
+#include "game/combat/FighterSorting.h"
 #include "game/combat/FighterTemplates.h"
 #include "game/combat/LimbStrokes.h"
+#include "game/data/DataGameManager.h"
 #include "tests/game/combat/FighterArena.h"
 
 using tw::Color;
@@ -144,6 +146,24 @@ TEST_F(FighterLookTest, AStruckLimbFlashesWhileItsOutlineStays) {
     // The other arm keeps its colour.
     const LimbLayout& other = FighterDefinition::kLimbs[FighterDefinition::IndexOf("UpperArmR")];
     EXPECT_TRUE(Near(PixelAt(Limb(hero, other.name), ProbeOf(other, 1).at), look.fill));
+}
+
+// Hero 1 starts with a knife in its near hand: the knife lies over that hand's stroke, not
+// under it or under the figure's outline.
+TEST_F(FighterLookTest, AHeldWeaponIsDrawnOverTheHandThatHoldsIt) {
+    DataGameManager::Instance().UserData().CurrentHeroID = 1;
+    tw::GameObject& hero = SpawnHero({0.5f, 1.5f}, 1);
+    tw::Transform& hand = Limb(hero, "LowerArmR").transform();
+    ASSERT_GT(hand.childCount(), 0);
+    const auto* fill = hand.gameObject().GetComponent<tw::SpriteRenderer>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->sortingOrder(), FighterSorting::kNearLimb);
+    const auto art = hand.GetChild(0)->gameObject().GetComponentsInChildren<tw::SpriteRenderer>();
+    ASSERT_FALSE(art.empty());
+    for (const tw::SpriteRenderer* r : art) {
+        EXPECT_EQ(r->sortingLayer(), fill->sortingLayer());
+        EXPECT_GT(r->sortingOrder(), fill->sortingOrder());
+    }
 }
 
 }  // namespace
