@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,35 +18,29 @@ using tw::Vec2;
 
 namespace {
 
-Color Shade(Color c, float k) {
-    return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
+constexpr float kPpu = FighterArt::kPixelsPerUnit;
+
+std::string Milli(float units) {
+    return std::to_string(std::lround(units * 1000));
 }
 
-std::string SizeKey(Vec2 size) {
-    return std::to_string(std::lround(size.x * 1000)) + "x" +
-           std::to_string(std::lround(size.y * 1000));
+std::string ColorKey(Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)),
+                  static_cast<int>(std::lround(c.b * 255)));
+    return buf;
 }
 
-int Pixels(float units) {
-    return std::max(4, static_cast<int>(std::lround(units * FighterArt::kPixelsPerUnit)));
-}
-
-float RimPixels() {
-    return FighterArt::kRim * FighterArt::kPixelsPerUnit;
-}
-
-// Lit from the top-left: a soft gradient over the fill.
-Paint Lit(Color fill, float w, float h) {
-    return Paint::Linear({0, 0}, {w, h}, Shade(fill, 1.15f), Shade(fill, 0.85f));
-}
-
-tw::SpriteRef Cached(const std::string& key, int w, int h,
-                     const std::function<void(IconPainter&, float, float)>& paint) {
-    return tw::SpriteAtlas::Shared().GetOrCreate("fighter/" + key, [&] {
-        IconPainter p(w, h);
-        paint(p, static_cast<float>(w), static_cast<float>(h));
-        return p.ToSprite(FighterArt::kPixelsPerUnit);
-    });
+// Names a limb's geometry in the atlas: fighters of one build share their sprites.
+std::string ShapeKey(const LimbStrokes& s, HeadShape head) {
+    if (s.headRadius > 0)
+        return "head" + std::to_string(static_cast<int>(head)) + "/" + Milli(s.headRadius);
+    std::string key = "w" + Milli(s.width);
+    for (const LimbStrokes::Segment& seg : s.segments)
+        key += "/" + Milli(seg.a.x) + "," + Milli(seg.a.y) + "," + Milli(seg.b.x) + "," +
+               Milli(seg.b.y);
+    return key;
 }
 
 void InkCircle(IconPainter& p, Vec2 c, float r, const Paint& fill, Color rim, float width) {
@@ -57,6 +52,50 @@ void InkPolygon(IconPainter& p, const std::vector<Vec2>& pts, const Paint& fill,
                 float width) {
     p.StrokePolyline(pts, width * 2, rim, true);
     p.FillPolygon(pts, fill);
+}
+
+// A canvas centred on the limb, `extent` world units each way from the centre; `paint` gets the
+// mapping from the limb's frame (units, y up) to the canvas (pixels, y down).
+tw::SpriteRef Painted(
+    const std::string& key, Vec2 extent,
+    const std::function<void(IconPainter&, const std::function<Vec2(Vec2)>&)>& paint) {
+    return tw::SpriteAtlas::Shared().GetOrCreate("fighter/" + key, [&] {
+        // Even sizes keep the limb's centre on the canvas's centre.
+        const int w = 2 * static_cast<int>(std::ceil(extent.x * kPpu + 1));
+        const int h = 2 * static_cast<int>(std::ceil(extent.y * kPpu + 1));
+        IconPainter p(w, h);
+        const Vec2 c{w * 0.5f, h * 0.5f};
+        paint(p, [c](Vec2 v) { return Vec2{c.x + v.x * kPpu, c.y - v.y * kPpu}; });
+        return p.ToSprite(kPpu);
+    });
+}
+
+// The strokes (or the head's shape) grown by `grow` world units, in one paint.
+void PaintShape(IconPainter& p, const std::function<Vec2(Vec2)>& at, const LimbStrokes& s,
+                HeadShape head, float grow, const Paint& paint) {
+    const float g = grow * kPpu;
+    if (s.headRadius > 0) {
+        const Vec2 c = at({0, 0});
+        const float r = s.headRadius * kPpu;
+        switch (head) {
+            case HeadShape::Round:
+                p.FillCircle(c, r + g, paint);
+                break;
+            case HeadShape::Square:
+                p.FillRoundedRect({c.x - r - g, c.y - r - g, 2 * (r + g), 2 * (r + g)},
+                                  r * 0.35f + g, paint);
+                break;
+            case HeadShape::Tall:
+                p.FillEllipse(c, {r * 0.86f + g, r * 1.08f + g}, paint);
+                break;
+            case HeadShape::Wide:
+                p.FillEllipse(c, {r * 1.12f + g, r * 0.92f + g}, paint);
+                break;
+        }
+        return;
+    }
+    for (const LimbStrokes::Segment& seg : s.segments)
+        p.Line(at(seg.a), at(seg.b), s.width * kPpu + 2 * g, paint);
 }
 
 // Face and headgear on a head of radius r centred at h (pixels, y down); `f` is the facing.
@@ -159,82 +198,61 @@ void DrawHeadgear(IconPainter& p, Vec2 h, float r, const FighterLook& look) {
 
 namespace FighterArt {
 
-tw::SpriteRef Limb(const FighterLook& look, Vec2 size, bool far, LimbEnd end) {
-    const std::string key = look.key + "/limb/" + SizeKey(size) + (far ? "/far" : "/near") + "/" +
-                            std::to_string(static_cast<int>(end));
-    return Cached(key, Pixels(size.x), Pixels(size.y), [&](IconPainter& p, float w, float h) {
-        const Color fill = far ? look.farFill : look.fill;
-        const float rim = RimPixels();
-        const float corner = w * 0.5f;
-        p.FillRoundedRect({0, 0, w, h}, corner, look.rim);
-        p.FillRoundedRect({rim, rim, w - 2 * rim, h - 2 * rim}, corner - rim, Lit(fill, w, h));
-        if (end == LimbEnd::None) return;
-        // The fist or foot: a knob at the lower end, in the accent colour for gloved heroes.
-        const bool gloved = end == LimbEnd::Fist && look.headgear == Headgear::Gloves;
-        const Color knob = gloved ? look.accent : Shade(fill, 0.9f);
-        const Vec2 c{w * 0.5f, h - w * 0.5f};
-        InkCircle(p, c, w * 0.5f, Lit(knob, w, h), look.rim, rim);
-        if (end == LimbEnd::Foot)
-            p.FillRoundedRect({rim, h - rim * 2.2f, w - 2 * rim, rim * 1.2f}, rim * 0.5f,
-                              Shade(fill, 0.6f));
+tw::SpriteRef Fill(const LimbStrokes& strokes, HeadShape head, Color fill) {
+    return Painted("fill/" + ShapeKey(strokes, head) + "/" + ColorKey(fill), strokes.Extent(0),
+                   [&](IconPainter& p, const std::function<Vec2(Vec2)>& at) {
+                       PaintShape(p, at, strokes, head, 0, fill);
+                   });
+}
+
+tw::SpriteRef Band(const LimbStrokes& strokes, HeadShape head, float grow) {
+    return Painted("band/" + ShapeKey(strokes, head) + "/" + Milli(grow), strokes.Extent(grow),
+                   [&](IconPainter& p, const std::function<Vec2(Vec2)>& at) {
+                       PaintShape(p, at, strokes, head, grow, Color::White());
+                   });
+}
+
+tw::SpriteRef Face(const FighterLook& look, float radius) {
+    const float half = radius * kHeadCanvas * 0.5f;
+    return Painted(look.key + "/face/" + Milli(radius), {half, half},
+                   [&](IconPainter& p, const std::function<Vec2(Vec2)>& at) {
+                       const Vec2 h = at({0, 0});
+                       const float r = radius * kPpu;
+                       DrawFace(p, h, r, look);
+                       DrawHeadgear(p, h, r, look);
+                   });
+}
+
+tw::SpriteRef Glove(const FighterLook& look, const LimbStrokes& forearm) {
+    const float knob = forearm.width * 0.8f;
+    return Painted(look.key + "/glove/" + ShapeKey(forearm, look.head),
+                   forearm.Extent(knob - forearm.width * 0.5f + kOutline),
+                   [&](IconPainter& p, const std::function<Vec2(Vec2)>& at) {
+                       if (forearm.segments.empty()) return;
+                       const Vec2 fist = at(forearm.segments.back().b);
+                       InkCircle(p, fist, (knob + kOutline) * kPpu, look.accent, look.rim,
+                                 kOutline * kPpu);
+                   });
+}
+
+tw::SpriteRef FeetMark() {
+    return tw::SpriteAtlas::Shared().GetOrCreate("fighter/feetmark", [] {
+        const int w = static_cast<int>(kFeetMarkWidth * kPpu);
+        const int h = static_cast<int>(kFeetMarkHeight * kPpu);
+        IconPainter p(w, h);
+        const Vec2 c{w * 0.5f, h * 0.5f};
+        const float ring = h * 0.16f;
+        const Vec2 radii{c.x - ring, c.y - ring};
+        p.FillEllipse(c, radii, Color{1, 1, 1, 0.28f});
+        std::vector<Vec2> rim;
+        constexpr int kSteps = 64;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a = tw::Mathf::PI * 2 * i / kSteps;
+            rim.push_back({c.x + radii.x * std::cos(a), c.y + radii.y * std::sin(a)});
+        }
+        p.StrokePolyline(rim, ring * 2, Color::White(), true);
+        return p.ToSprite(kPpu);
     });
-}
-
-tw::SpriteRef Torso(const FighterLook& look, Vec2 size) {
-    return Cached(look.key + "/torso/" + SizeKey(size), Pixels(size.x), Pixels(size.y),
-                  [&](IconPainter& p, float w, float h) {
-                      const float rim = RimPixels();
-                      const float corner = w * 0.42f;
-                      p.FillRoundedRect({0, 0, w, h}, corner, look.rim);
-                      p.FillRoundedRect({rim, rim, w - 2 * rim, h - 2 * rim}, corner - rim,
-                                        Lit(look.fill, w, h));
-                      // A belt in the accent colour marks the waist.
-                      p.FillRect({rim, h * 0.8f, w - 2 * rim, h * 0.07f}, look.accent);
-                  });
-}
-
-tw::SpriteRef Hip(const FighterLook& look, float radius) {
-    const int d = Pixels(radius * 2);
-    return Cached(look.key + "/hip/" + SizeKey({radius, radius}), d, d,
-                  [&](IconPainter& p, float w, float) {
-                      InkCircle(p, {w * 0.5f, w * 0.5f}, w * 0.5f - 0.5f, look.farFill, look.rim,
-                                RimPixels());
-                  });
-}
-
-tw::SpriteRef Head(const FighterLook& look, float radius) {
-    const int d = Pixels(radius * kHeadCanvas);
-    return Cached(
-        look.key + "/head/" + SizeKey({radius, radius}), d, d, [&](IconPainter& p, float w, float) {
-            const Vec2 h{w * 0.5f, w * 0.5f};
-            const float r = radius * kPixelsPerUnit;
-            const float rim = RimPixels();
-            const Paint skin = Paint::Linear({h.x - r, h.y - r}, {h.x + r, h.y + r},
-                                             Shade(look.fill, 1.15f), Shade(look.fill, 0.85f));
-            switch (look.head) {
-                case HeadShape::Round:
-                    InkCircle(p, h, r, skin, look.rim, rim);
-                    break;
-                case HeadShape::Square: {
-                    const tw::Rect box{h.x - r, h.y - r, 2 * r, 2 * r};
-                    p.FillRoundedRect(box, r * 0.35f, look.rim);
-                    p.FillRoundedRect(
-                        {box.x + rim, box.y + rim, box.width - 2 * rim, box.height - 2 * rim},
-                        r * 0.35f - rim, skin);
-                    break;
-                }
-                case HeadShape::Tall:
-                    p.FillEllipse(h, {r * 0.86f, r * 1.08f}, look.rim);
-                    p.FillEllipse(h, {r * 0.86f - rim, r * 1.08f - rim}, skin);
-                    break;
-                case HeadShape::Wide:
-                    p.FillEllipse(h, {r * 1.12f, r * 0.92f}, look.rim);
-                    p.FillEllipse(h, {r * 1.12f - rim, r * 0.92f - rim}, skin);
-                    break;
-            }
-            DrawFace(p, h, r, look);
-            DrawHeadgear(p, h, r, look);
-        });
 }
 
 }  // namespace FighterArt

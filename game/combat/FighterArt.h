@@ -2,26 +2,35 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/combat/FighterLook.h"
+#include "game/combat/LimbStrokes.h"
 
-// The sprites of a fighter's body, painted once per look and size into the shared atlas. Every
-// piece is a bright fill inside a thick ink rim, so limbs read as bold strokes at phone size.
+// The sprites of a fighter's stick figure, painted once per shape and colour into the shared
+// atlas. Each limb carries its strokes filled in the fighter's colour, and under every fill of
+// the figure the same strokes grown by kOutline in ink: together they read as one thick-stroke
+// figure inside one dark outline, as the menus draw the fighters.
 namespace FighterArt {
 
 // Pixels per world unit of the body sprites.
 inline constexpr float kPixelsPerUnit = 128;
-// The rim, in world units; it lies inside the collider's outline.
-inline constexpr float kRim = 0.05f;
+// The ink around the whole figure, in world units outside the fill.
+inline constexpr float kOutline = 0.06f;
+// The band of the hero's colour outside the ink that tells the player's fighter from enemies.
+inline constexpr float kHalo = 0.07f;
 
-enum class LimbEnd { None, Fist, Foot };
-
-// A limb of `size` (the capsule of its collider), in the far or near colour, with a fist or a
-// foot at its lower end.
-tw::SpriteRef Limb(const FighterLook& look, tw::Vec2 size, bool far, LimbEnd end);
-tw::SpriteRef Torso(const FighterLook& look, tw::Vec2 size);
-tw::SpriteRef Hip(const FighterLook& look, float radius);
-// The head of `radius` with its face and headgear; the sprite is kHeadCanvas radii wide and
-// high, centred on the head.
+// A limb's strokes, or the head's disc in the shape `head`, filled in `fill`.
+tw::SpriteRef Fill(const LimbStrokes& strokes, HeadShape head, tw::Color fill);
+// The same grown by `grow` on every side, in white: the renderer's colour makes it the ink
+// outline or the hero's band.
+tw::SpriteRef Band(const LimbStrokes& strokes, HeadShape head, float grow);
+// The face and headgear on a head of `radius`: the sprite is kHeadCanvas radii wide and high,
+// centred on the head, and drawn over the head's fill.
 inline constexpr float kHeadCanvas = 4.4f;
-tw::SpriteRef Head(const FighterLook& look, float radius);
+tw::SpriteRef Face(const FighterLook& look, float radius);
+// A gloved hero's fist, at the end of its forearm's strokes.
+tw::SpriteRef Glove(const FighterLook& look, const LimbStrokes& forearm);
+// The hero's mark at its feet, in white: a flat ring round a faint disc.
+inline constexpr float kFeetMarkWidth = 1.2f;
+inline constexpr float kFeetMarkHeight = 0.32f;
+tw::SpriteRef FeetMark();
 
 }  // namespace FighterArt

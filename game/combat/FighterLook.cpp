@@ -16,6 +16,12 @@ bool IsDark(tw::Color c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b < 0.3f;
 }
 
+bool IsGreyish(tw::Color c) {
+    const float hi = std::max({c.r, c.g, c.b});
+    const float lo = std::min({c.r, c.g, c.b});
+    return hi - lo < 0.25f;
+}
+
 // What sets each enemy apart beyond its tint and build.
 struct EnemyDress {
     Headgear headgear;
@@ -55,9 +61,10 @@ FighterLook ForHero(const HeroRosterEntry& hero) {
     FighterLook look;
     look.key = "hero" + std::to_string(hero.id);
     look.fill = Palette::FromHex(hero.tint);
-    look.farFill = Shade(look.fill, 0.72f);
+    look.farFill = Shade(look.fill, 0.84f);
     look.rim = Palette::FromHex(Palette::kInk);
     look.accent = Palette::FromHex(hero.accent);
+    look.mark = MarkOf(hero);
     look.headgear = hero.headgear;
     look.head = HeroHead(hero.headgear);
     look.facing = 1;
@@ -65,11 +72,16 @@ FighterLook ForHero(const HeroRosterEntry& hero) {
     return look;
 }
 
+tw::Color MarkOf(const HeroRosterEntry& hero) {
+    const tw::Color accent = Palette::FromHex(hero.accent);
+    return IsDark(accent) || IsGreyish(accent) ? Palette::FromHex(hero.tint) : accent;
+}
+
 FighterLook ForEnemy(const EnemyRosterEntry& enemy) {
     FighterLook look;
     look.key = "enemy" + std::to_string(enemy.id);
     look.fill = Palette::FromHex(enemy.tint);
-    look.farFill = Shade(look.fill, 0.72f);
+    look.farFill = Shade(look.fill, 0.84f);
     // A dark fighter gets a light rim so it does not melt into the arena.
     look.rim = IsDark(look.fill) ? Palette::FromHex(0xE8E4FF) : Palette::FromHex(Palette::kInk);
     const EnemyDress& dress = kEnemyDress[static_cast<size_t>(enemy.id) % kEnemyDress.size()];

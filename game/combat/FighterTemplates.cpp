@@ -11,7 +11,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/CombatLayers.h"
@@ -21,6 +20,7 @@
 #include "game/combat/FighterArt.h"
 #include "game/combat/FighterDefinition.h"
 #include "game/combat/FighterSorting.h"
+#include "game/combat/LimbStrokes.h"
 #include "game/combat/RagdollMan.h"
 #include "game/combat/RigControl.h"
 #include "game/combat/SkillEffects.h"
@@ -35,37 +35,43 @@ namespace {
 
 // Above the pelvis, where an enemy's pelvis aims: its feet then reach the hero's head.
 constexpr float kEnemyAimHeight = 1.9f;
-// The hero's mark: centred on the chest, a little wider than the figure is tall.
-constexpr float kHeroMarkHeight = 0.45f;
-constexpr float kHeroMarkSize = 2.5f;
 
 bool IsFarSide(const LimbLayout& limb) {
     return limb.name.back() == 'L';
 }
 
-void Dress(GameObject& g, const LimbLayout& limb, const FighterLook& look, float scale,
-           int sortingLayer) {
-    const Vec2 size = limb.size * scale;
-    tw::SpriteRef sprite;
-    Vec2 drawn = size;
-    int order = FighterSorting::kBody;
-    if (limb.type == BodyType::Head) {
-        sprite = FighterArt::Head(look, size.y);
-        drawn = Vec2{size.y, size.y} * FighterArt::kHeadCanvas;
-        order = FighterSorting::kHead;
-    } else if (limb.type == BodyType::Body) {
-        sprite = FighterArt::Torso(look, size);
-    } else {
-        const auto end = limb.type == BodyType::DownArm   ? FighterArt::LimbEnd::Fist
-                         : limb.type == BodyType::DownLeg ? FighterArt::LimbEnd::Foot
-                                                          : FighterArt::LimbEnd::None;
-        sprite = FighterArt::Limb(look, size, IsFarSide(limb), end);
-        order = IsFarSide(limb) ? FighterSorting::kFarLimb : FighterSorting::kNearLimb;
-    }
-    auto& sr = g.AddComponent<tw::SpriteRenderer>(std::move(sprite));
-    sr.SetSize(drawn);
+tw::SpriteRenderer& AddArt(GameObject& g, tw::SpriteRef sprite, tw::Color color, int sortingLayer,
+                           int order) {
+    auto& sr = g.AddComponent<tw::SpriteRenderer>(std::move(sprite), color);
     sr.SetSortingLayer(sortingLayer);
     sr.SetSortingOrder(order);
+    return sr;
+}
+
+// The limb's part of the stick figure. The fill comes first: it is the limb's sprite, the one a
+// hit flashes and a held weapon sorts itself above. The outline (and the hero's band) lie under
+// every fill of the figure, so they only show round its silhouette.
+void Dress(GameObject& g, const LimbLayout& limb, const FighterLook& look, float scale,
+           int sortingLayer, bool isPlayer) {
+    const LimbStrokes strokes = LimbStrokes::Of(limb, scale);
+    const bool far = IsFarSide(limb);
+    int order = far ? FighterSorting::kFarLimb : FighterSorting::kNearLimb;
+    if (limb.type == BodyType::Head) order = FighterSorting::kHead;
+    if (limb.type == BodyType::Body) order = FighterSorting::kBody;
+    AddArt(g, FighterArt::Fill(strokes, look.head, far ? look.farFill : look.fill),
+           tw::Color::White(), sortingLayer, order);
+    AddArt(g, FighterArt::Band(strokes, look.head, FighterArt::kOutline), look.rim, sortingLayer,
+           FighterSorting::kOutline);
+    if (isPlayer)
+        AddArt(g, FighterArt::Band(strokes, look.head, FighterArt::kOutline + FighterArt::kHalo),
+               look.mark, sortingLayer, FighterSorting::kHalo);
+    if (limb.type == BodyType::Head) {
+        AddArt(g, FighterArt::Face(look, strokes.headRadius), tw::Color::White(), sortingLayer,
+               FighterSorting::kFace)
+            .SetSize(Vec2{1, 1} * strokes.headRadius * FighterArt::kHeadCanvas);
+    }
+    if (limb.type == BodyType::DownArm && look.headgear == Headgear::Gloves)
+        AddArt(g, FighterArt::Glove(look, strokes), tw::Color::White(), sortingLayer, order + 1);
 }
 
 }  // namespace
@@ -85,11 +91,6 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
     rootBody.SetFreezeRotation(true);
     rootBody.SetDrag(CombatTuning::kRootDrag);
     root.AddComponent<tw::CircleCollider2D>(FighterDefinition::kRootRadius * k);
-    auto& hip = root.AddComponent<tw::SpriteRenderer>(
-        FighterArt::Hip(look, FighterDefinition::kRootRadius * k));
-    hip.SetSize(Vec2{2, 2} * FighterDefinition::kRootRadius * k);
-    hip.SetSortingLayer(sortingLayer);
-    hip.SetSortingOrder(FighterSorting::kHip);
 
     auto& fighter = root.AddComponent<CharacterManager>();
     fighter.isPlayer = isPlayer;
@@ -140,28 +141,20 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
         hinge.SetUseMotor(true);
         hinge.SetMotor({0, limb.stiffness * massScale * k});
 
-        Dress(g, limb, look, k, sortingLayer);
+        Dress(g, limb, look, k, sortingLayer, isPlayer);
         g.AddComponent<DamageDetetor>().Type = limb.type;
         g.AddComponent<ElementRagdoll>();
         if (limb.trails) g.AddComponent<RigControl>();
         made.push_back(&g);
     }
     if (isPlayer) {
-        // A ring of the hero's colour behind the figure: the player's fighter is told from every
-        // enemy at a glance, whatever their tints. The root never turns, so neither does it.
-        GameObject& mark = root.CreateChild("HeroMark");
-        mark.transform().SetLocalPosition({0, kHeroMarkHeight * k});
-        tw::Color glow = look.accent;
-        glow.a = 0.16f;
-        auto& disc = mark.AddComponent<tw::SpriteRenderer>(tw::Shapes::Circle(128), glow);
-        disc.SetSize(Vec2{kHeroMarkSize, kHeroMarkSize} * k);
-        disc.SetSortingLayer(sortingLayer);
-        disc.SetSortingOrder(FighterSorting::kFarLimb - 2);
-        GameObject& rim = mark.CreateChild("Ring");
-        auto& ring = rim.AddComponent<tw::SpriteRenderer>(tw::Shapes::Ring(128, 9), look.accent);
-        ring.SetSize(Vec2{kHeroMarkSize, kHeroMarkSize} * k);
-        ring.SetSortingLayer(sortingLayer);
-        ring.SetSortingOrder(FighterSorting::kFarLimb - 1);
+        // The hero's colour round the figure (above) and a ring at its feet: the player's
+        // fighter is told from every enemy at a glance, whatever their tints. The root never
+        // turns, so the ring stays level.
+        GameObject& mark = root.CreateChild(kHeroMarkName);
+        mark.transform().SetLocalPosition({0, -FighterDefinition::kFeetBelowPelvis * k});
+        AddArt(mark, FighterArt::FeetMark(), look.mark, sortingLayer, FighterSorting::kFeetMark)
+            .SetSize(Vec2{FighterArt::kFeetMarkWidth, FighterArt::kFeetMarkHeight} * k);
         SkillEffects::AddTo(root);
         // Enemies come at the head from above, feet first: a head loses against every part.
         GameObject& aim = root.CreateChild(CharacterManager::kEnemyAimName);

@@ -122,19 +122,29 @@ void Walls(GameObject& world) {
     Wall(world, "WallUp", {a.Center().x, a.y + a.height + t / 2}, {a.width + 2 * t, t});
     Wall(world, "WallLeft", {a.x - t / 2, a.Center().y}, {t, a.height + 2 * t});
     Wall(world, "WallRight", {a.x + a.width + t / 2, a.Center().y}, {t, a.height + 2 * t});
-    // A light edge on each inner face: the floor and the walls read at a glance.
-    constexpr float e = 0.16f;
-    const tw::Color edge = Hex(0xFFFFFF, 0.4f);
+    // A bright edge on each inner face, and a faint band inside it: the floor, the ceiling and
+    // the walls read at a glance against the dark backdrop.
+    const tw::Color edge = Hex(0xC9BCFF, 0.9f);
+    const tw::Color haze = Hex(0xC9BCFF, 0.1f);
     const tw::SpriteRef line = tw::Shapes::RoundedBox(64, 8, 3);
-    Sprite(world, "FloorEdge", line, {a.width, e}, edge, kWallOrder + 1,
-           {a.Center().x, a.y - e / 2});
-    Sprite(world, "CeilingEdge", line, {a.width, e}, edge, kWallOrder + 1,
-           {a.Center().x, a.y + a.height + e / 2});
     const tw::SpriteRef upright = tw::Shapes::RoundedBox(8, 64, 3);
-    Sprite(world, "LeftEdge", upright, {e, a.height}, edge, kWallOrder + 1,
-           {a.x - e / 2, a.Center().y});
-    Sprite(world, "RightEdge", upright, {e, a.height}, edge, kWallOrder + 1,
-           {a.x + a.width + e / 2, a.Center().y});
+    struct Edge {
+        std::string suffix;
+        float width, inside;  // how thick, how far into the arena its centre lies
+        tw::Color color;
+        int order;
+    };
+    for (const Edge& b : {Edge{"Edge", 0.22f, -0.11f, edge, kWallOrder + 2},
+                          Edge{"Haze", 0.7f, 0.35f, haze, kWallOrder + 1}}) {
+        Sprite(world, "Floor" + b.suffix, line, {a.width, b.width}, b.color, b.order,
+               {a.Center().x, a.y + b.inside});
+        Sprite(world, "Ceiling" + b.suffix, line, {a.width, b.width}, b.color, b.order,
+               {a.Center().x, a.y + a.height - b.inside});
+        Sprite(world, "Left" + b.suffix, upright, {b.width, a.height}, b.color, b.order,
+               {a.x + b.inside, a.Center().y});
+        Sprite(world, "Right" + b.suffix, upright, {b.width, a.height}, b.color, b.order,
+               {a.x + a.width - b.inside, a.Center().y});
+    }
 }
 
 // The camera follows the player; the area the HUD leaves free shows a band of each wall it
