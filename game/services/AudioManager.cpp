@@ -230,20 +230,32 @@ void AudioManager::SpawnSoundObj(const tw::ClipRef& clip) {
     Spawn(clip);
 }
 
+SoundItem* AudioManager::MakeSoundPlayer() {
+    const tw::Template* tpl = tw::Resources::Load(soundSourceTemplate);
+    if (!tpl) {
+        tw::Log::Error("AudioManager: no sound player template at " + soundSourceTemplate);
+        return nullptr;
+    }
+    SoundItem* item = tw::Instantiate(*tpl, &transform()).GetComponent<SoundItem>();
+    if (!item) tw::Log::Error("AudioManager: the sound player template has no SoundItem");
+    return item;
+}
+
+void AudioManager::PrepareSoundPlayers(int count) {
+    std::vector<SoundItem*> players;
+    gameObject().GetComponentsInChildren(players, true);
+    for (int i = static_cast<int>(players.size()); i < count; ++i) {
+        SoundItem* item = MakeSoundPlayer();
+        if (!item) return;
+        item->gameObject().SetActive(false);
+        ObjectPool::Set(std::type_index(typeid(SoundItem)), *item);
+    }
+}
+
 SoundItem* AudioManager::Spawn(const tw::ClipRef& clip) {
     SoundItem* item = ObjectPool::Get<SoundItem>(std::type_index(typeid(SoundItem)));
-    if (!item) {
-        const tw::Template* tpl = tw::Resources::Load(soundSourceTemplate);
-        if (!tpl) {
-            tw::Log::Error("AudioManager: no sound player template at " + soundSourceTemplate);
-            return nullptr;
-        }
-        item = tw::Instantiate(*tpl, &transform()).GetComponent<SoundItem>();
-        if (!item) {
-            tw::Log::Error("AudioManager: the sound player template has no SoundItem");
-            return nullptr;
-        }
-    }
+    if (!item) item = MakeSoundPlayer();
+    if (!item) return nullptr;
     item->gameObject().SetActive(true);
     item->transform().SetParent(&transform(), false);
     item->PlaySound(clip);
