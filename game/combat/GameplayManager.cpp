@@ -91,7 +91,15 @@ void GameplayManager::Start() {
         TryGame();
     else
         PlayGame();
-    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMap();
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) {
+        audio->TurnOnBgMap();
+        // Hits then find their sound players ready.
+        audio->PrepareSoundPlayers(AudioManager::kMatchSoundPlayers);
+    }
+    // The end opens a large popup; built now, the frame of the end only shows it.
+    if (UI::PopupManager* popups = UI::PopupManager::InstanceIfExists())
+        popups->Prepare(IsTryGame() ? UI::PopupManager::labels::UnlockHeroPopup
+                                    : UI::PopupManager::labels::EndGamePopup);
 }
 
 void GameplayManager::TryGame() {

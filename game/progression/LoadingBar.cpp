@@ -5,6 +5,7 @@
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/PopupManager.h"
 
 void LoadingBar::SetRunDoTween(float value) {
     curValue = value;
@@ -26,6 +27,14 @@ void LoadingBar::LoadSceneMain() {
     async = tw::SceneManager::LoadSceneAsync(toSceneName);
     async->allowSceneActivation = false;
     StartRoutine(LoadingRoutine());
+    if (toSceneName == UI::PopupManager::kMatchSceneName) StartRoutine(PrepareMatchPopup());
+}
+
+tw::Routine LoadingBar::PrepareMatchPopup() {
+    co_await tw::NextFrame{};
+    const bool tryOut = DataGameManager::Instance().RuntimeData().IsTryGame;
+    UI::PopupManager::Instance().Prepare(tryOut ? UI::PopupManager::labels::UnlockHeroPopup
+                                                : UI::PopupManager::labels::EndGamePopup);
 }
 
 tw::Routine LoadingBar::LoadingRoutine() {

@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
@@ -65,6 +68,18 @@ void PopupManager::OnSceneLoadedFunc(tw::Scene& scene) {
     popupList_.clear();
     popupIdStack_.clear();
     ready_ = true;
+    // What the loading scene prepared joins this scene's popups, still switched off.
+    EraseGone(held_);
+    for (auto& ref : held_) {
+        if (!parent) {
+            tw::Destroy(ref->gameObject());
+            continue;
+        }
+        ref->transform().SetParent(&parent->transform(), false);
+        popupList_.push_back(ref);
+    }
+    held_.clear();
+    if (!popupList_.empty()) SortPopup();
 }
 
 bool PopupManager::IsOpen(labels id) const {
@@ -74,21 +89,66 @@ bool PopupManager::IsOpen(labels id) const {
 PopupDefinition* PopupManager::SetPopup(labels _id) {
     if (IsOpen(_id)) return nullptr;
     PopupDefinition* popup = GetPopupDefinition(_id);
-    if (!popup) {
-        const tw::Template* tpl =
-            _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
-        if (!tpl) {
-            tw::Log::Error("No popup template " + TemplatePath(_id));
-            return nullptr;
-        }
-        popup = InstantiateDefinition<PopupDefinition>(*tpl, parentTransform(), "Popup",
-                                                       TemplatePath(_id), "PopupDefinition");
-        if (!popup) return nullptr;
-        popupList_.emplace_back(*popup);
-        SortPopup();
-    }
+    if (!popup) popup = Create(_id, true);
+    if (!popup) return nullptr;
     popup->OnActive();
     return popup;
+}
+
+PopupDefinition* PopupManager::Create(labels _id, bool switchOn) {
+    const tw::Template* tpl =
+        _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
+    if (!tpl) {
+        tw::Log::Error("No popup template " + TemplatePath(_id));
+        return nullptr;
+    }
+    PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
+        *tpl, parentTransform(), "Popup", TemplatePath(_id), "PopupDefinition", switchOn);
+    if (!popup) return nullptr;
+    popupList_.emplace_back(*popup);
+    SortPopup();
+    return popup;
+}
+
+namespace {
+// Lays out every label of a prepared popup at the scale it will be drawn at, so its glyphs are in
+// the shared atlas before the frame that opens it (digits too: amounts are filled in then). The
+// popup canvases and the loading screen's scale from one reference size, so the loading screen's
+// scale is the popup's.
+void PrepareTexts(PopupDefinition& popup) {
+    const std::vector<tw::Canvas*> canvases = tw::Canvas::RootCanvases();
+    if (canvases.empty()) return;
+    tw::Canvas& canvas = *canvases.back();
+    canvas.UpdateLayout(tw::Screen::size());
+    for (tw::Text* text : popup.gameObject().GetComponentsInChildren<tw::Text>(true)) {
+        text->CurrentLayout(canvas.scaleFactor());
+        text->PrepareGlyphs("+-0123456789");
+    }
+}
+}  // namespace
+
+void PopupManager::Prepare(labels _id) {
+    if (_id == labels::None) return;
+    if (GetPopupDefinition(_id)) return;
+    EraseGone(held_);
+    for (auto& ref : held_)
+        if (ref->ID == _id) return;
+    // Only a popup that has a template: one without is logged when it is asked to open.
+    const tw::Template* tpl = tw::Resources::Load(TemplatePath(_id));
+    if (!tpl) return;
+    if (ready_ && parentTransform()) {
+        Create(_id, false);
+        return;
+    }
+    if (PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
+            *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false)) {
+        held_.emplace_back(*popup);
+        PrepareTexts(*popup);
+    }
+}
+
+size_t PopupManager::heldCount() const {
+    return LiveOf(held_).size();
 }
 
 void PopupManager::SortPopup() {

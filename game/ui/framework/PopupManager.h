@@ -56,6 +56,15 @@ public:
     // Opens the popup: none, and nothing changes, when its label is already open (or it has no
     // usable template). Callers then hand it data and set IsCompleted in the same frame.
     PopupDefinition* SetPopup(labels _id);
+    // Builds the popup ahead of its opening, switched off and unseen (nothing in it wakes until
+    // SetPopup opens it), so the frame that opens it does no building. Nothing when it exists
+    // already or has no template. Asked for where no popup scene is bound (the loading scene),
+    // the popup waits under the manager and joins the next scene that binds: the loading scene
+    // builds the match's end popup so, in a frame where a long build shows only as a step of
+    // its bar.
+    void Prepare(labels _id);
+    // Popups prepared and waiting for the next scene.
+    size_t heldCount() const;
     void ClosePopup() { HiddenTopPopup(); }
     // Closes the top popup; the one below stays as it is.
     void HiddenTopPopup();
@@ -87,8 +96,11 @@ private:
     // Stable sort by layer into sibling order: higher layers on top, later-made on top of equals.
     void SortPopup();
     PopupDefinition* PopLabel();
+    // The popup made from its template and listed; none (logged) without a usable template.
+    PopupDefinition* Create(labels _id, bool switchOn);
 
     std::vector<tw::Ref<PopupDefinition>> popupList_;
+    std::vector<tw::Ref<PopupDefinition>> held_;  // prepared before their scene was bound
     std::vector<labels> popupIdStack_;
     tw::Ref<tw::GameObject> loadingPopupOb_;
     tw::Ref<tw::Transform> parentTransform_;
