@@ -261,9 +261,9 @@ TEST_F(PopupManagerTest, SceneLoadEmptiesListAndStackAndTemplatesAreMadeAgain) {
     EXPECT_EQ(Stack(), (std::vector<PopupLabel>{PopupLabel::SettingPopup}));
 }
 
-// The loading scene builds the match's end popup ahead: it waits under the manager, joins the
-// match switched off (not open, nothing on the stack) and opens from there, built once.
-TEST_F(PopupManagerTest, APopupPreparedWhereNoSceneIsBoundJoinsTheNextSceneAndOpensFromThere) {
+// The loading scene builds the match's end popup ahead: it waits under the manager, switched
+// off and off every canvas, through the scene change, and opens in the match, built once.
+TEST_F(PopupManagerTest, APopupPreparedAheadWaitsUnseenAndOpensInTheBoundScene) {
     app.LoadScene("LoadingScene");
     Manager().Prepare(PopupLabel::EndGamePopup);
     Manager().Prepare(PopupLabel::EndGamePopup);
@@ -272,16 +272,16 @@ TEST_F(PopupManagerTest, APopupPreparedWhereNoSceneIsBoundJoinsTheNextSceneAndOp
     app.Step(3);
 
     app.LoadScene("MainGameplay");
-    EXPECT_EQ(Manager().heldCount(), 0u);
-    TestPopup* end = Popup(PopupLabel::EndGamePopup);
-    ASSERT_NE(end, nullptr);
-    EXPECT_FALSE(end->gameObject().activeSelf());
-    EXPECT_EQ(end->transform().parent(), Manager().parentTransform());
-    EXPECT_TRUE(Stack().empty());
     app.Step(3);
-    EXPECT_FALSE(end->gameObject().activeSelf());
+    EXPECT_EQ(Manager().heldCount(), 1u);
+    EXPECT_EQ(Popup(PopupLabel::EndGamePopup), nullptr) << "not among the scene's popups yet";
+    EXPECT_EQ(Manager().parentTransform()->childCount(), 0);
+    EXPECT_TRUE(Stack().empty());
 
-    ASSERT_EQ(Open(PopupLabel::EndGamePopup, {std::any(false)}), end);
+    TestPopup* end = Open(PopupLabel::EndGamePopup, {std::any(false)});
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(Manager().heldCount(), 0u);
+    EXPECT_EQ(end->transform().parent(), Manager().parentTransform());
     app.Step();
     EXPECT_TRUE(Visible(*end));
     EXPECT_EQ(Stack(), (std::vector<PopupLabel>{PopupLabel::EndGamePopup}));
@@ -289,16 +289,14 @@ TEST_F(PopupManagerTest, APopupPreparedWhereNoSceneIsBoundJoinsTheNextSceneAndOp
     EXPECT_FALSE(std::any_cast<bool>(end->dataAtCompletion[0]));
     EXPECT_EQ(journal.builds["EndGamePopup"], 1);
 
-    // Prepared in a bound scene it is made there at once, and a label without a template
-    // prepares nothing.
-    Manager().Prepare(PopupLabel::PausePopup);
-    ASSERT_NE(Popup(PopupLabel::PausePopup), nullptr);
-    EXPECT_FALSE(Popup(PopupLabel::PausePopup)->gameObject().activeSelf());
+    // Once made in the scene it is not prepared again, and a label without a template prepares
+    // nothing.
+    Manager().Prepare(PopupLabel::EndGamePopup);
     EXPECT_EQ(Manager().heldCount(), 0u);
     ASSERT_TRUE(tw::Resources::Unregister(
         UI::PopupManager::TemplatePath(PopupLabel::ExitGameConfirmPopup)));
     Manager().Prepare(PopupLabel::ExitGameConfirmPopup);
-    EXPECT_EQ(Popup(PopupLabel::ExitGameConfirmPopup), nullptr);
+    EXPECT_EQ(Manager().heldCount(), 0u);
 }
 
 TEST_F(PopupManagerTest, OtherScenesLeaveThePopupsAlone) {

@@ -68,18 +68,6 @@ void PopupManager::OnSceneLoadedFunc(tw::Scene& scene) {
     popupList_.clear();
     popupIdStack_.clear();
     ready_ = true;
-    // What the loading scene prepared joins this scene's popups, still switched off.
-    EraseGone(held_);
-    for (auto& ref : held_) {
-        if (!parent) {
-            tw::Destroy(ref->gameObject());
-            continue;
-        }
-        ref->transform().SetParent(&parent->transform(), false);
-        popupList_.push_back(ref);
-    }
-    held_.clear();
-    if (!popupList_.empty()) SortPopup();
 }
 
 bool PopupManager::IsOpen(labels id) const {
@@ -89,13 +77,30 @@ bool PopupManager::IsOpen(labels id) const {
 PopupDefinition* PopupManager::SetPopup(labels _id) {
     if (IsOpen(_id)) return nullptr;
     PopupDefinition* popup = GetPopupDefinition(_id);
-    if (!popup) popup = Create(_id, true);
+    if (!popup) popup = TakeHeld(_id);
+    if (!popup) popup = Create(_id);
     if (!popup) return nullptr;
     popup->OnActive();
     return popup;
 }
 
-PopupDefinition* PopupManager::Create(labels _id, bool switchOn) {
+PopupDefinition* PopupManager::TakeHeld(labels _id) {
+    tw::Transform* parent = parentTransform();
+    if (!parent) return nullptr;
+    EraseGone(held_);
+    for (auto it = held_.begin(); it != held_.end(); ++it) {
+        PopupDefinition* popup = it->Get();
+        if (popup->ID != _id) continue;
+        held_.erase(it);
+        popup->transform().SetParent(parent, false);
+        popupList_.emplace_back(*popup);
+        SortPopup();
+        return popup;
+    }
+    return nullptr;
+}
+
+PopupDefinition* PopupManager::Create(labels _id) {
     const tw::Template* tpl =
         _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
     if (!tpl) {
@@ -103,7 +108,7 @@ PopupDefinition* PopupManager::Create(labels _id, bool switchOn) {
         return nullptr;
     }
     PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
-        *tpl, parentTransform(), "Popup", TemplatePath(_id), "PopupDefinition", switchOn);
+        *tpl, parentTransform(), "Popup", TemplatePath(_id), "PopupDefinition");
     if (!popup) return nullptr;
     popupList_.emplace_back(*popup);
     SortPopup();
@@ -136,15 +141,14 @@ void PopupManager::Prepare(labels _id) {
     // Only a popup that has a template: one without is logged when it is asked to open.
     const tw::Template* tpl = tw::Resources::Load(TemplatePath(_id));
     if (!tpl) return;
-    if (ready_ && parentTransform()) {
-        Create(_id, false);
-        return;
-    }
-    if (PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
-            *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false)) {
-        held_.emplace_back(*popup);
-        PrepareTexts(*popup);
-    }
+    // Under the manager, off every canvas: a canvas refreshes its whole subtree each frame, and
+    // this one may wait through a whole match.
+    PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
+        *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false);
+    if (!popup) return;
+    held_.emplace_back(*popup);
+    // Where no popup scene is bound (the loading scene) there is time for its labels too.
+    if (!ready_ || !parentTransform()) PrepareTexts(*popup);
 }
 
 size_t PopupManager::heldCount() const {

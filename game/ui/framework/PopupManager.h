@@ -57,13 +57,12 @@ public:
     // usable template). Callers then hand it data and set IsCompleted in the same frame.
     PopupDefinition* SetPopup(labels _id);
     // Builds the popup ahead of its opening, switched off and unseen (nothing in it wakes until
-    // SetPopup opens it), so the frame that opens it does no building. Nothing when it exists
-    // already or has no template. Asked for where no popup scene is bound (the loading scene),
-    // the popup waits under the manager and joins the next scene that binds: the loading scene
-    // builds the match's end popup so, in a frame where a long build shows only as a step of
-    // its bar.
+    // SetPopup opens it), so the frame that opens it does no building. It waits under the manager,
+    // through scene loads, until SetPopup moves it into the bound scene's popups. Nothing when it
+    // exists already or has no template. The loading scene prepares the match's end popup so, in
+    // a frame where a long build shows only as a step of its bar, and lays out its labels.
     void Prepare(labels _id);
-    // Popups prepared and waiting for the next scene.
+    // Popups prepared and not opened yet.
     size_t heldCount() const;
     void ClosePopup() { HiddenTopPopup(); }
     // Closes the top popup; the one below stays as it is.
@@ -97,10 +96,12 @@ private:
     void SortPopup();
     PopupDefinition* PopLabel();
     // The popup made from its template and listed; none (logged) without a usable template.
-    PopupDefinition* Create(labels _id, bool switchOn);
+    PopupDefinition* Create(labels _id);
+    // A prepared popup of the label moved into the bound scene's popups; none without one.
+    PopupDefinition* TakeHeld(labels _id);
 
     std::vector<tw::Ref<PopupDefinition>> popupList_;
-    std::vector<tw::Ref<PopupDefinition>> held_;  // prepared before their scene was bound
+    std::vector<tw::Ref<PopupDefinition>> held_;  // prepared, waiting to be opened
     std::vector<labels> popupIdStack_;
     tw::Ref<tw::GameObject> loadingPopupOb_;
     tw::Ref<tw::Transform> parentTransform_;
