@@ -242,13 +242,21 @@ SoundItem* AudioManager::MakeSoundPlayer() {
 }
 
 void AudioManager::PrepareSoundPlayers(int count) {
+    // Players parked by a manager that is gone read as none and would each cost a new player:
+    // only the live ones are parked again, in their order.
+    const std::type_index key(typeid(SoundItem));
+    std::vector<tw::Ref<SoundItem>> parked;
+    for (size_t n = ObjectPool::Count(key); n > 0; --n)
+        if (SoundItem* item = ObjectPool::Get<SoundItem>(key)) parked.emplace_back(*item);
+    for (const tw::Ref<SoundItem>& item : parked)
+        ObjectPool::Set(key, *item.Get());
     std::vector<SoundItem*> players;
     gameObject().GetComponentsInChildren(players, true);
     for (int i = static_cast<int>(players.size()); i < count; ++i) {
         SoundItem* item = MakeSoundPlayer();
         if (!item) return;
         item->gameObject().SetActive(false);
-        ObjectPool::Set(std::type_index(typeid(SoundItem)), *item);
+        ObjectPool::Set(key, *item);
     }
 }
 
