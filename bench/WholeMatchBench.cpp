@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -45,6 +47,13 @@ enum Phase { kEnter, kFight, kSpawn, kKnockOut, kEnd, kPhaseCount };
 constexpr std::array<const char*, kPhaseCount> kPhaseNames = {"enter", "fight", "spawn", "ko",
                                                               "end"};
 
+// TW_SLOW_FRAME_US=N lists every frame slower than N microseconds (or with an allocation when
+// N is 0) on stderr, with its phase, to find the frame a worst figure comes from.
+double SlowFrameMicros() {
+    const char* v = std::getenv("TW_SLOW_FRAME_US");
+    return v ? std::atof(v) : -1;
+}
+
 struct PhaseFigures {
     std::vector<double> cpu;
     int64_t allocs = 0;
@@ -53,6 +62,25 @@ struct PhaseFigures {
         allocs += a;
     }
 };
+
+// TW_ALLOC_TRACE=1 notes the stacks of every in-match frame; TW_ALLOC_TRACE=fight (or spawn,
+// ko, end) only those of that phase.
+bool TracesPhase(Phase phase) {
+    static const char* wanted = std::getenv("TW_ALLOC_TRACE");
+    if (!wanted) return false;
+    const std::string w = wanted;
+    return w == "1" || w == kPhaseNames[static_cast<size_t>(phase)];
+}
+
+void NoteFrame(std::array<PhaseFigures, kPhaseCount>& phases, Phase phase, double us, int64_t a) {
+    static const double slow = SlowFrameMicros();
+    if (!TracesPhase(phase)) AllocationCounter::Rollback();
+    phases[phase].Add(us, a);
+    if ((slow > 0 && us > slow) || (slow == 0 && a > 0))
+        std::fprintf(stderr, "%s frame %zu: %.0f us, %lld allocations\n",
+                     kPhaseNames[static_cast<size_t>(phase)], phases[phase].cpu.size(), us,
+                     static_cast<long long>(a));
+}
 
 std::string ActiveScene() {
     return tw::SceneManager::GetActiveScene().name();
@@ -80,10 +108,11 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
     if (!ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) return false;
 
     auto measure = [&](Phase phase) {
+        AllocationCounter::Checkpoint();
         const int64_t a0 = AllocationCounter::Count();
         const double c0 = CpuMicros();
         app.Step();
-        phases[phase].Add(CpuMicros() - c0, AllocationCounter::Count() - a0);
+        NoteFrame(phases, phase, CpuMicros() - c0, AllocationCounter::Count() - a0);
     };
     // The loading scene's frames are not the match's; the frame that switches to it is.
     for (int i = 0; i < 600 && ActiveScene() != "MainGameplay"; ++i) {
@@ -92,7 +121,7 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
             const double c0 = CpuMicros();
             app.Step();
             if (ActiveScene() == "MainGameplay")
-                phases[kEnter].Add(CpuMicros() - c0, AllocationCounter::Count() - a0);
+                NoteFrame(phases, kEnter, CpuMicros() - c0, AllocationCounter::Count() - a0);
         } else {
             app.Step();
         }
@@ -100,6 +129,11 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
     if (ActiveScene() != "MainGameplay") return false;
     measure(kEnter);  // the match's first frame: spawns and the HUD
 
+    // Stacks are noted for the match's own frames, after it has entered (see TracesPhase).
+    struct TraceMatchFrames {
+        TraceMatchFrames() { AllocationCounter::SetTracing(AllocationCounter::TracingRequested()); }
+        ~TraceMatchFrames() { AllocationCounter::SetTracing(false); }
+    } trace;
     const tw::Vec2 press = ui.ScreenPoint("GameplayUI/PlayerUI/LeftControl/Joystick");
     ui.PointerDown(1, press);
     tw::Ref<tw::GameObject> seen1, seen2;
@@ -113,9 +147,11 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
         int standingBefore = 0;
         for (const auto* e : {&m->Enemy_1, &m->Enemy_2})
             if (CharacterManager* c = FighterOf(*e); c && c->health > 0) ++standingBefore;
+        // The finger's move is handled in the frame measured next, as on a phone.
         const tw::Vec2 dir = PilotSteering::Direction(*m);
-        ui.PointerMove(1, press + tw::Vec2{dir.x * 120, -dir.y * 120});
+        ui.PostPointer(1, tw::PointerPhase::Move, press + tw::Vec2{dir.x * 120, -dir.y * 120});
 
+        AllocationCounter::Checkpoint();
         const int64_t a0 = AllocationCounter::Count();
         const double c0 = CpuMicros();
         app.Step();
@@ -138,7 +174,7 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
             seen1 = after->Enemy_1;
             seen2 = after->Enemy_2;
         }
-        phases[phase].Add(us, allocs);
+        NoteFrame(phases, phase, us, allocs);
     }
     ui.PointerUp(1, press);
     if (!GameplayManager::EndGame) return false;
@@ -159,7 +195,6 @@ void BM_WholeMatch(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::array<PhaseFigures, kPhaseCount> phases;
     int ended = 0, matches = 0;
-    AllocationCounter::SetTracing(AllocationCounter::TracingRequested());
     for (auto _ : state) {
         ++matches;
         if (PlayOneMatch(level, phases)) ++ended;

@@ -21,8 +21,12 @@ struct Site {
     int64_t count = 0;
 };
 // Fixed storage: noting a site must not allocate.
-Site gSites[512];
+constexpr int kMaxSites = 4096;
+Site gSites[kMaxSites];
 int gSiteCount = 0;
+// What Checkpoint saved, for Rollback.
+int64_t gSavedCounts[kMaxSites];
+int gSavedSiteCount = 0;
 
 void NoteSite() {
     if (!gTracing.load(std::memory_order_relaxed) || tInTrace) return;
@@ -35,7 +39,7 @@ void NoteSite() {
             ++gSites[i].count;
             found = true;
         }
-    if (!found && gSiteCount < 512) {
+    if (!found && gSiteCount < kMaxSites) {
         Site& s = gSites[gSiteCount++];
         std::copy(frames, frames + depth, s.frames);
         s.depth = depth;
@@ -57,6 +61,18 @@ int64_t Count() {
     return gCount.load(std::memory_order_relaxed);
 }
 
+void Checkpoint() {
+    for (int i = 0; i < gSiteCount; ++i)
+        gSavedCounts[i] = gSites[i].count;
+    gSavedSiteCount = gSiteCount;
+}
+
+void Rollback() {
+    gSiteCount = std::min(gSiteCount, gSavedSiteCount);
+    for (int i = 0; i < gSiteCount; ++i)
+        gSites[i].count = gSavedCounts[i];
+}
+
 bool TracingRequested() {
     return std::getenv("TW_ALLOC_TRACE") != nullptr;
 }
@@ -75,6 +91,7 @@ void PrintSites() {
         backtrace_symbols_fd(gSites[i].frames + 1, gSites[i].depth - 1, 2);
     }
     gSiteCount = 0;
+    gSavedSiteCount = 0;
     gTracing.store(was);
 }
 

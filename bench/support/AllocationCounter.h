@@ -16,6 +16,10 @@ int64_t Count();
 bool TracingRequested();
 void SetTracing(bool on);
 void PrintSites();
+// Checkpoint notes the sites so far; Rollback forgets what was noted since (a benchmark that
+// learns only after a frame whether it wants that frame's stacks).
+void Checkpoint();
+void Rollback();
 
 // True when malloc itself is counted, false when only `new` is (sanitizer builds).
 bool CountsMalloc();

@@ -10,21 +10,49 @@ float NotNegative(float scale) {
 }
 }  // namespace
 
+TimeScaleRequests::Slot* TimeScaleRequests::Find(std::string_view key) {
+    for (Slot& s : slots_)
+        if (s.active && s.key == key) return &s;
+    return nullptr;
+}
+
+const TimeScaleRequests::Slot* TimeScaleRequests::Find(std::string_view key) const {
+    for (const Slot& s : slots_)
+        if (s.active && s.key == key) return &s;
+    return nullptr;
+}
+
 void TimeScaleRequests::Request(std::string_view key, float scale) {
-    auto it = requests_.find(key);
-    if (it == requests_.end())
-        requests_.emplace(std::string(key), NotNegative(scale));
-    else
-        it->second = NotNegative(scale);
+    if (Slot* s = Find(key)) {
+        s->scale = NotNegative(scale);
+        return;
+    }
+    // A free slot with room for the key, else any free slot, else a new one.
+    Slot* free = nullptr;
+    for (Slot& s : slots_) {
+        if (s.active) continue;
+        if (s.key.capacity() >= key.size()) {
+            free = &s;
+            break;
+        }
+        if (!free) free = &s;
+    }
+    if (!free) free = &slots_.emplace_back();
+    free->key.assign(key);
+    free->scale = NotNegative(scale);
+    free->active = true;
+    ++active_;
 }
 
 void TimeScaleRequests::End(std::string_view key) {
-    auto it = requests_.find(key);
-    if (it != requests_.end()) requests_.erase(it);
+    if (Slot* s = Find(key)) {
+        s->active = false;
+        --active_;
+    }
 }
 
 bool TimeScaleRequests::Has(std::string_view key) const {
-    return requests_.find(key) != requests_.end();
+    return Find(key) != nullptr;
 }
 
 void TimeScaleRequests::SetBase(float scale) {
@@ -33,8 +61,8 @@ void TimeScaleRequests::SetBase(float scale) {
 
 float TimeScaleRequests::Scale() const {
     float scale = base_;
-    for (const auto& [key, asked] : requests_)
-        scale = std::min(scale, asked);
+    for (const Slot& s : slots_)
+        if (s.active) scale = std::min(scale, s.scale);
     return scale;
 }
 

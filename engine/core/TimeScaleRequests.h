@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -14,13 +14,24 @@ public:
     void Request(std::string_view key, float scale);
     void End(std::string_view key);
     bool Has(std::string_view key) const;
-    size_t count() const { return requests_.size(); }
+    size_t count() const { return active_; }
     void SetBase(float scale);
     float base() const { return base_; }
     float Scale() const;
 
 private:
-    std::map<std::string, float, std::less<>> requests_;
+    // Every hit opens and closes a request: an ended one keeps its slot (and its key's storage)
+    // for the next, so a fight's slow motions allocate nothing once the slots exist.
+    struct Slot {
+        std::string key;
+        float scale = 1;
+        bool active = false;
+    };
+    Slot* Find(std::string_view key);
+    const Slot* Find(std::string_view key) const;
+
+    std::vector<Slot> slots_;
+    size_t active_ = 0;
     float base_ = 1;
 };
 

@@ -20,7 +20,26 @@ void ParticleSystem::Awake() {
     if (settings_.playOnAwake) Play();
 }
 
+namespace {
+// The most particles the settings can have alive at once: a cycle's bursts and rate, times the
+// cycles a particle can outlive, within maxParticles.
+int PeakParticles(const ParticleSettings& s) {
+    float perCycle = s.rateOverTime * s.duration;
+    for (const ParticleBurst& b : s.bursts)
+        perCycle += static_cast<float>(b.count);
+    const float cycles =
+        s.looping && s.duration > 0 ? std::ceil(s.startLifetime.max / s.duration) + 1 : 1;
+    const float peak = std::ceil(perCycle * cycles) + 1;
+    return peak >= static_cast<float>(s.maxParticles) ? s.maxParticles : static_cast<int>(peak);
+}
+}  // namespace
+
 void ParticleSystem::Play() {
+    // Room for the peak before the first particle: effects played on every hit must not grow
+    // their buffers in the middle of a fight.
+    const int peak = PeakParticles(settings_);
+    if (peak > 0 && particles_.capacity() < static_cast<size_t>(peak))
+        particles_.reserve(static_cast<size_t>(peak));
     playing_ = true;
     time_ = 0;
     emitCarry_ = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InsertionSort.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -124,13 +125,18 @@ Canvas* Canvas::RootOf(const GameObject& g) {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
+    RootCanvases(out);
+    return out;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     ForEachLoadedRoot([&](GameObject& root) {
         FindRoots(root, out);
         return true;
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
-    return out;
+    InsertionSort(out.begin(), out.end(),
+                  [](Canvas* a, Canvas* b) { return a->sortOrder() < b->sortOrder(); });
 }
 
 void Canvas::UpdateAllLayouts(Vec2 screen) {

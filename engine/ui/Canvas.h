@@ -31,6 +31,8 @@ public:
     static void UpdateAllLayouts(Vec2 screenSize);
     // The active root canvases of the loaded scenes, by ascending sort order.
     static std::vector<Canvas*> RootCanvases();
+    // The same into `out` (emptied first), for callers that keep a buffer from frame to frame.
+    static void RootCanvases(std::vector<Canvas*>& out);
 
 private:
     int sortOrder_ = 0;

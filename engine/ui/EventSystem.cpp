@@ -21,19 +21,6 @@ namespace {
 uint64_t gHandlerCalls = 0;
 
 template <class H>
-std::vector<H*> HandlersOn(GameObject& g) {
-    std::vector<H*> out;
-    if (!g.activeInHierarchy()) return out;
-    for (auto& c : g.components()) {
-        // Handlers are interfaces beside the component class, so this one stays a cross-cast.
-        // Only behaviours can be switched off; other components read as enabled.
-        H* h = dynamic_cast<H*>(c.get());
-        if (h && c->isEnabledState()) out.push_back(h);
-    }
-    return out;
-}
-
-template <class H>
 bool HasHandler(const GameObject& g) {
     if (!g.activeInHierarchy()) return false;
     for (auto& c : g.components())
@@ -49,15 +36,31 @@ GameObject* HandlerObject(GameObject* g) {
     return nullptr;
 }
 
+// Calls the handlers of type H on `g`, as they were before the first call (a handler may add
+// or switch off components). In a small local list: a drag calls this every frame.
 template <class H, class Fn>
 GameObject* Execute(GameObject* g, Fn fn) {
-    if (!g) return nullptr;
-    auto hs = HandlersOn<H>(*g);
-    for (H* h : hs) {
-        ++gHandlerCalls;
-        fn(*h);
+    if (!g || !g->activeInHierarchy()) return nullptr;
+    constexpr size_t kLocal = 8;
+    H* local[kLocal];
+    std::vector<H*> more;
+    size_t n = 0;
+    for (auto& c : g->components()) {
+        // Handlers are interfaces beside the component class, so this one stays a cross-cast.
+        // Only behaviours can be switched off; other components read as enabled.
+        H* h = dynamic_cast<H*>(c.get());
+        if (!h || !c->isEnabledState()) continue;
+        if (n < kLocal)
+            local[n] = h;
+        else
+            more.push_back(h);
+        ++n;
     }
-    return hs.empty() ? nullptr : g;
+    for (size_t i = 0; i < n; ++i) {
+        ++gHandlerCalls;
+        fn(i < kLocal ? *local[i] : *more[i - kLocal]);
+    }
+    return n == 0 ? nullptr : g;
 }
 
 template <class H, class Fn>
@@ -124,18 +127,19 @@ void EventSystem::AfterInput() {
 void EventSystem::Process() {
     const auto& events = Input::PointerEvents();
     if (events.empty()) return;
-    std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    // Kept buffers: a finger on the stick sends events every frame of a match.
+    Canvas::RootCanvases(canvases_);
     const Vec2 screen = Screen::size();
-    for (Canvas* c : canvases)
+    for (Canvas* c : canvases_)
         c->UpdateLayout(screen);
     uint64_t seen = gHandlerCalls;
-    std::vector<PointerEvent> copy = events;
-    for (const PointerEvent& e : copy) {
+    events_.assign(events.begin(), events.end());
+    for (const PointerEvent& e : events_) {
         if (gHandlerCalls != seen) {
-            canvases = Canvas::RootCanvases();
+            Canvas::RootCanvases(canvases_);
             seen = gHandlerCalls;
         }
-        HandlePointer(e, canvases);
+        HandlePointer(e, canvases_);
     }
 }
 

@@ -44,6 +44,8 @@ private:
     void UpdateHover(PointerState& s, GameObject* hit);
     PointerState& StateFor(int id);
     std::unordered_map<int, PointerState> pointers_;
+    std::vector<Canvas*> canvases_;     // scratch of Process
+    std::vector<PointerEvent> events_;  // scratch of Process: the frame's events, copied
 };
 
 }  // namespace tw

@@ -58,10 +58,12 @@ void CharacterManager::OnDestroy() {
     EndSlowMotion();
 }
 
-std::string CharacterManager::SlowMotionKey() const {
-    char key[48];
-    std::snprintf(key, sizeof key, "hit window %p", static_cast<const void*>(this));
-    return key;
+std::string_view CharacterManager::SlowMotionKey() {
+    // Made once: every hit asks for it, and a fresh string each time would allocate.
+    if (slowMotionKey_[0] == '\0')
+        std::snprintf(slowMotionKey_, sizeof slowMotionKey_, "hit window %p",
+                      static_cast<const void*>(this));
+    return slowMotionKey_;
 }
 
 void CharacterManager::EndSlowMotion() {

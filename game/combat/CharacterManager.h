@@ -75,7 +75,8 @@ private:
     tw::Routine CollisionWindow(tw::Ref<tw::SpriteRenderer> sprite);
     void ReportHealth(bool now);
     // This fighter's own time-scale request: another fighter's window ending leaves it alone.
-    std::string SlowMotionKey() const;
+    std::string_view SlowMotionKey();
 
     bool hasCollision_ = false;
+    char slowMotionKey_[40] = {};
 };

@@ -91,7 +91,15 @@ void GameplayManager::Start() {
         TryGame();
     else
         PlayGame();
-    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->TurnOnBgMap();
+    if (AudioManager* audio = AudioManager::InstanceIfExists()) {
+        audio->TurnOnBgMap();
+        // Hits then find their sound players ready.
+        audio->PrepareSoundPlayers(AudioManager::kMatchSoundPlayers);
+    }
+    // The end opens a large popup; built now, the frame of the end only shows it.
+    if (UI::PopupManager* popups = UI::PopupManager::InstanceIfExists())
+        popups->Prepare(IsTryGame() ? UI::PopupManager::labels::UnlockHeroPopup
+                                    : UI::PopupManager::labels::EndGamePopup);
 }
 
 void GameplayManager::TryGame() {
@@ -106,10 +114,38 @@ void GameplayManager::PlayGame() {
     if (QuillManager* quill = QuillManager::Instance()) quill->SetUserLevel(0);
     CurrentEnemyCount = EnemyCount();
     SpawnPlayer();
-    if (TurnType == EnemyTurnType::TwoPerTurn)
+    if (TurnType == EnemyTurnType::TwoPerTurn) {
         SpawnTwoEnemy();
-    else
+    } else {
         SpawnEnemy();
+        PrepareLaterEnemies();
+    }
+}
+
+void GameplayManager::PrepareLaterEnemies() {
+    DataGameManager* data = Data();
+    if (!data || !data->heroesHolder) return;
+    const auto& rows = Rows();
+    const auto& weapons = data->heroesHolder->ListWeapons;
+    for (size_t row = 1; row < rows.size(); ++row) {
+        const HeroesHolder::EnemyAsset* asset = data->GetEnemyAssetWithId(rows[row].id_enemy);
+        const tw::Template* enemy = asset ? asset->EnemyInGameTemplate() : nullptr;
+        if (!enemy) continue;
+        reserve_.Prepare(*enemy);
+        // The weapon the enemy is given when it comes in: one, or one for each hand.
+        const int weaponId = rows[row].id_weapon;
+        if (weaponId < 0 || weaponId >= static_cast<int>(weapons.size())) continue;
+        const tw::Template* weapon = weapons[static_cast<size_t>(weaponId)].WeaponTemplate();
+        if (!weapon) continue;
+        const auto weaponRow = data->SelectWeaponDataWithId(weaponId);
+        const int hands = weaponRow && weaponRow->num == 1 ? 1 : 2;
+        for (int i = 0; i < hands; ++i)
+            reserve_.Prepare(*weapon);
+    }
+}
+
+tw::GameObject& GameplayManager::Spawn(const tw::Template& t, tw::Vec2 position, float rotation) {
+    return reserve_.Take(t, position, rotation);
 }
 
 tw::Vec2 GameplayManager::PointOf(size_t spawnIndex) const {
@@ -181,7 +217,7 @@ tw::GameObject* GameplayManager::SpawnEnemyAt(int enemyId, tw::Vec2 point) {
         tw::Log::Error("No fighter template for enemy " + std::to_string(enemyId));
         return nullptr;
     }
-    return &tw::Instantiate(*enemy, point, 0);
+    return &Spawn(*enemy, point, 0);
 }
 
 void GameplayManager::SpawnEnemy() {

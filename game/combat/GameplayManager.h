@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/combat/EnemyTurnType.h"
+#include "game/combat/SpawnReserve.h"
 
 namespace tw {
 class Camera;
@@ -91,6 +92,12 @@ public:
     // A jolt of the match camera: `damage` of a hit on a fighter (big ones only shake).
     void ShakeForHit(int damage);
 
+    // An instance of a fighter or weapon template at the pose: one built while the match loaded
+    // when there is one (the enemies still to come and their weapons), else a new one.
+    tw::GameObject& Spawn(const tw::Template& t, tw::Vec2 position, float rotation);
+    // Instances built ahead and not brought in yet.
+    int ReservedCount() const { return reserve_.count(); }
+
 private:
     void CheckEndGame1(tw::GameObject& character);
     void CheckEndGame2(tw::GameObject& character);
@@ -106,6 +113,11 @@ private:
     tw::Vec2 PointOf(size_t spawnIndex) const;
     std::vector<size_t> OffViewSpawnIndices() const;
 
+    // Builds, switched off, the enemies of the rows after the first and their weapons, so that
+    // the next enemy's entry only wakes them.
+    void PrepareLaterEnemies();
+
+    SpawnReserve reserve_;
     bool ended_ = false;
     bool won_ = false;
     static inline tw::Ref<GameplayManager> instance_;

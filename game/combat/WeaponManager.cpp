@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/FreeWeaponManager.h"
+#include "game/combat/GameplayManager.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/data/DataGameManager.h"
 
@@ -54,7 +55,10 @@ void WeaponManager::GiveWeapon(int weaponId) {
 void WeaponManager::SpawnWeapon(const tw::Template& weaponTemplate, bool isRightHand) {
     tw::Rigidbody2D* hand = (isRightHand ? rightHand : leftHand).Get();
     if (!hand) return;
-    tw::GameObject& weapon = tw::Instantiate(weaponTemplate, hand->transform().position(), 0);
+    const tw::Vec2 at = hand->transform().position();
+    GameplayManager* match = GameplayManager::Instance();
+    tw::GameObject& weapon =
+        match ? match->Spawn(weaponTemplate, at, 0) : tw::Instantiate(weaponTemplate, at, 0);
     if (WeaponDetail* detail = weapon.GetComponent<WeaponDetail>())
         detail->SetIsFreeWeapon(false, hand, isRightHand, HeldLayer(), true);
 }

@@ -4,6 +4,7 @@
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/PopupManager.h"
 
 void LoadingBar::Awake() {
     PrepareMatchLineUp(DataGameManager::Instance());
@@ -19,6 +20,14 @@ void LoadingBar::Start() {
 void LoadingBar::LoadSceneMain() {
     BeginLoad(toSceneName, kFillSeconds);
     StartRoutine(LoadingRoutine());
+    if (toSceneName == UI::PopupManager::kMatchSceneName) StartRoutine(PrepareMatchPopup());
+}
+
+tw::Routine LoadingBar::PrepareMatchPopup() {
+    co_await tw::NextFrame{};
+    const bool tryOut = DataGameManager::Instance().RuntimeData().IsTryGame;
+    UI::PopupManager::Instance().Prepare(tryOut ? UI::PopupManager::labels::UnlockHeroPopup
+                                                : UI::PopupManager::labels::EndGamePopup);
 }
 
 tw::Routine LoadingBar::LoadingRoutine() {

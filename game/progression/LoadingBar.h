@@ -26,4 +26,7 @@ public:
 
 private:
     tw::Routine LoadingRoutine();
+    // A frame in, with the bar showing: builds the popup that ends the coming match, so that
+    // neither the match's first frame nor its last has to.
+    tw::Routine PrepareMatchPopup();
 };

@@ -236,20 +236,40 @@ void AudioManager::SpawnSoundObj(const tw::ClipRef& clip) {
     Spawn(clip);
 }
 
+SoundItem* AudioManager::MakeSoundPlayer() {
+    const tw::Template* tpl = tw::Resources::Load(soundSourceTemplate);
+    if (!tpl) {
+        tw::Log::Error("AudioManager: no sound player template at " + soundSourceTemplate);
+        return nullptr;
+    }
+    SoundItem* item = tw::Instantiate(*tpl, &transform()).GetComponent<SoundItem>();
+    if (!item) tw::Log::Error("AudioManager: the sound player template has no SoundItem");
+    return item;
+}
+
+void AudioManager::PrepareSoundPlayers(int count) {
+    // Players parked by a manager that is gone read as none and would each cost a new player:
+    // only the live ones are parked again, in their order.
+    const std::type_index key(typeid(SoundItem));
+    std::vector<tw::Ref<SoundItem>> parked;
+    for (size_t n = ObjectPool::Count(key); n > 0; --n)
+        if (SoundItem* item = ObjectPool::Get<SoundItem>(key)) parked.emplace_back(*item);
+    for (const tw::Ref<SoundItem>& item : parked)
+        ObjectPool::Set(key, *item.Get());
+    std::vector<SoundItem*> players;
+    gameObject().GetComponentsInChildren(players, true);
+    for (int i = static_cast<int>(players.size()); i < count; ++i) {
+        SoundItem* item = MakeSoundPlayer();
+        if (!item) return;
+        item->gameObject().SetActive(false);
+        ObjectPool::Set(key, *item);
+    }
+}
+
 SoundItem* AudioManager::Spawn(const tw::ClipRef& clip) {
     SoundItem* item = ObjectPool::Get<SoundItem>(std::type_index(typeid(SoundItem)));
-    if (!item) {
-        const tw::Template* tpl = tw::Resources::Load(soundSourceTemplate);
-        if (!tpl) {
-            tw::Log::Error("AudioManager: no sound player template at " + soundSourceTemplate);
-            return nullptr;
-        }
-        item = tw::Instantiate(*tpl, &transform()).GetComponent<SoundItem>();
-        if (!item) {
-            tw::Log::Error("AudioManager: the sound player template has no SoundItem");
-            return nullptr;
-        }
-    }
+    if (!item) item = MakeSoundPlayer();
+    if (!item) return nullptr;
     item->gameObject().SetActive(true);
     item->transform().SetParent(&transform(), false);
     item->PlaySound(clip);

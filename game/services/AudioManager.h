@@ -68,6 +68,12 @@ public:
     void PlayClickButtonSoundNow();
 
     void SpawnSoundObj(const tw::ClipRef& clip);
+    // Makes sound players until `count` exist, parked in the pool, so the effects that follow
+    // (a match's hits) find players ready instead of building them as they play.
+    void PrepareSoundPlayers(int count);
+    // Sound players a match prepares: more than a busy fight plays at once (a hit sound and a
+    // weapon sound per frame at most, each player kept 3 s of game time).
+    static constexpr int kMatchSoundPlayers = 12;
 
     void Update() override;
 
@@ -79,6 +85,8 @@ private:
     static bool SoundOn();
     void PlayEffect(const tw::ClipRef& clip);
     SoundItem* Spawn(const tw::ClipRef& clip);
+    // A new sound player under the manager, or none (logged) without a usable template.
+    SoundItem* MakeSoundPlayer();
     // One sound per frame in `slot`: a louder clip asked for in the same frame takes over the
     // player started for the first.
     struct FrameSlot {

@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/services/local/LocalAnalytics.h"
 #include "engine/testing/ServiceControls.h"
+#include "game/combat/CharacterManager.h"
 #include "game/combat/FreeWeaponManager.h"
 #include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
+#include "game/combat/WeaponEnemy.h"
 #include "game/services/AdsManger.h"
 #include "game/services/QuillManager.h"
 #include "tests/game/MatchTestUtil.h"
@@ -92,6 +96,43 @@ TEST_F(MatchController, ThreeEnemiesOneAtATimeCountDownAndOnlyTheLastBringsTheLe
     EXPECT_TRUE(match.Won());
     EXPECT_TRUE(EndPopups::IsOpen(PopupLabel::EndGamePopup));
     EXPECT_EQ(EndPopups::WinFlag(), std::optional<bool>(true));
+}
+
+// The enemies still to come are built with the match, switched off and without physics bodies;
+// each comes in as one of them, at its spawn point, woken, with its bodies and its weapon.
+TEST_F(MatchController, LaterEnemiesAreBuiltWithTheMatchAndWokenOnTheirEntry) {
+    StartGameData(app);
+    GameplayManager& match = OpenMatch(app, 9);  // three rows, one at a time
+    auto waiting = [] {
+        std::vector<GameObject*> out;
+        for (GameObject* root : tw::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (!root->activeSelf() && root->GetComponent<CharacterManager>()) out.push_back(root);
+        return out;
+    };
+    std::vector<GameObject*> kept = waiting();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_GE(match.ReservedCount(), 2);
+    for (GameObject* fighter : kept)
+        for (auto* body : fighter->GetComponentsInChildren<tw::Rigidbody2D>(true))
+            EXPECT_EQ(body->body(), nullptr) << "no body before the entry";
+    const tw::Ref<GameObject> second(*kept[0]);
+
+    const tw::Ref<GameObject> first = match.Enemy_1;
+    KnockOut(app, match, first);
+    ASSERT_TRUE(match.Enemy_1);
+    EXPECT_EQ(match.Enemy_1.Get(), second.Get()) << "the one built ahead comes in";
+    GameObject& enemy = *match.Enemy_1.Get();
+    EXPECT_TRUE(enemy.activeInHierarchy());
+    for (auto* body : enemy.GetComponentsInChildren<tw::Rigidbody2D>())
+        EXPECT_NE(body->body(), nullptr);
+    EXPECT_EQ(waiting().size(), 1u);
+    app.Step(2);
+    auto* weapons = enemy.GetComponent<WeaponEnemy>();
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_GT(
+        weapons->rightHand->transform().childCount() + weapons->leftHand->transform().childCount(),
+        0)
+        << "armed on its first frame";
 }
 
 TEST_F(MatchController, TwoAtOnceTheFirstKnockOutOnlyRemovesThatEnemyTheSecondWins) {

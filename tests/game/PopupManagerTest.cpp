@@ -261,6 +261,44 @@ TEST_F(PopupManagerTest, SceneLoadEmptiesListAndStackAndTemplatesAreMadeAgain) {
     EXPECT_EQ(Stack(), (std::vector<PopupLabel>{PopupLabel::SettingPopup}));
 }
 
+// The loading scene builds the match's end popup ahead: it waits under the manager, switched
+// off and off every canvas, through the scene change, and opens in the match, built once.
+TEST_F(PopupManagerTest, APopupPreparedAheadWaitsUnseenAndOpensInTheBoundScene) {
+    app.LoadScene("LoadingScene");
+    Manager().Prepare(PopupLabel::EndGamePopup);
+    Manager().Prepare(PopupLabel::EndGamePopup);
+    EXPECT_EQ(journal.builds["EndGamePopup"], 1);
+    EXPECT_EQ(Manager().heldCount(), 1u);
+    app.Step(3);
+
+    app.LoadScene("MainGameplay");
+    app.Step(3);
+    EXPECT_EQ(Manager().heldCount(), 1u);
+    EXPECT_EQ(Popup(PopupLabel::EndGamePopup), nullptr) << "not among the scene's popups yet";
+    EXPECT_EQ(Manager().parentTransform()->childCount(), 0);
+    EXPECT_TRUE(Stack().empty());
+
+    TestPopup* end = Open(PopupLabel::EndGamePopup, {std::any(false)});
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(Manager().heldCount(), 0u);
+    EXPECT_EQ(end->transform().parent(), Manager().parentTransform());
+    app.Step();
+    EXPECT_TRUE(Visible(*end));
+    EXPECT_EQ(Stack(), (std::vector<PopupLabel>{PopupLabel::EndGamePopup}));
+    ASSERT_EQ(end->dataAtCompletion.size(), 1u);
+    EXPECT_FALSE(std::any_cast<bool>(end->dataAtCompletion[0]));
+    EXPECT_EQ(journal.builds["EndGamePopup"], 1);
+
+    // Once made in the scene it is not prepared again, and a label without a template prepares
+    // nothing.
+    Manager().Prepare(PopupLabel::EndGamePopup);
+    EXPECT_EQ(Manager().heldCount(), 0u);
+    ASSERT_TRUE(tw::Resources::Unregister(
+        UI::PopupManager::TemplatePath(PopupLabel::ExitGameConfirmPopup)));
+    Manager().Prepare(PopupLabel::ExitGameConfirmPopup);
+    EXPECT_EQ(Manager().heldCount(), 0u);
+}
+
 TEST_F(PopupManagerTest, OtherScenesLeaveThePopupsAlone) {
     Open(PopupLabel::SettingPopup);
     app.Step();

@@ -4,6 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
@@ -74,21 +77,82 @@ bool PopupManager::IsOpen(labels id) const {
 PopupDefinition* PopupManager::SetPopup(labels _id) {
     if (IsOpen(_id)) return nullptr;
     PopupDefinition* popup = GetPopupDefinition(_id);
-    if (!popup) {
-        const tw::Template* tpl =
-            _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
-        if (!tpl) {
-            tw::Log::Error("No popup template " + TemplatePath(_id));
-            return nullptr;
-        }
-        popup = InstantiateDefinition<PopupDefinition>(*tpl, parentTransform(), "Popup",
-                                                       TemplatePath(_id), "PopupDefinition");
-        if (!popup) return nullptr;
-        popupList_.emplace_back(*popup);
-        SortPopup();
-    }
+    if (!popup) popup = TakeHeld(_id);
+    if (!popup) popup = Create(_id);
+    if (!popup) return nullptr;
     popup->OnActive();
     return popup;
+}
+
+PopupDefinition* PopupManager::TakeHeld(labels _id) {
+    tw::Transform* parent = parentTransform();
+    if (!parent) return nullptr;
+    EraseGone(held_);
+    for (auto it = held_.begin(); it != held_.end(); ++it) {
+        PopupDefinition* popup = it->Get();
+        if (popup->ID != _id) continue;
+        held_.erase(it);
+        popup->transform().SetParent(parent, false);
+        popupList_.emplace_back(*popup);
+        SortPopup();
+        return popup;
+    }
+    return nullptr;
+}
+
+PopupDefinition* PopupManager::Create(labels _id) {
+    const tw::Template* tpl =
+        _id == labels::None ? nullptr : tw::Resources::Load(TemplatePath(_id));
+    if (!tpl) {
+        tw::Log::Error("No popup template " + TemplatePath(_id));
+        return nullptr;
+    }
+    PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
+        *tpl, parentTransform(), "Popup", TemplatePath(_id), "PopupDefinition");
+    if (!popup) return nullptr;
+    popupList_.emplace_back(*popup);
+    SortPopup();
+    return popup;
+}
+
+namespace {
+// Lays out every label of a prepared popup at the scale it will be drawn at, so its glyphs are in
+// the shared atlas before the frame that opens it (digits too: amounts are filled in then). The
+// popup canvases and the loading screen's scale from one reference size, so the loading screen's
+// scale is the popup's.
+void PrepareTexts(PopupDefinition& popup) {
+    const std::vector<tw::Canvas*> canvases = tw::Canvas::RootCanvases();
+    if (canvases.empty()) return;
+    tw::Canvas& canvas = *canvases.back();
+    canvas.UpdateLayout(tw::Screen::size());
+    for (tw::Text* text : popup.gameObject().GetComponentsInChildren<tw::Text>(true)) {
+        text->CurrentLayout(canvas.scaleFactor());
+        text->PrepareGlyphs("+-0123456789");
+    }
+}
+}  // namespace
+
+void PopupManager::Prepare(labels _id) {
+    if (_id == labels::None) return;
+    if (GetPopupDefinition(_id)) return;
+    EraseGone(held_);
+    for (auto& ref : held_)
+        if (ref->ID == _id) return;
+    // Only a popup that has a template: one without is logged when it is asked to open.
+    const tw::Template* tpl = tw::Resources::Load(TemplatePath(_id));
+    if (!tpl) return;
+    // Under the manager, off every canvas: a canvas refreshes its whole subtree each frame, and
+    // this one may wait through a whole match.
+    PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
+        *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false);
+    if (!popup) return;
+    held_.emplace_back(*popup);
+    // Where no popup scene is bound (the loading scene) there is time for its labels too.
+    if (!ready_ || !parentTransform()) PrepareTexts(*popup);
+}
+
+size_t PopupManager::heldCount() const {
+    return LiveOf(held_).size();
 }
 
 void PopupManager::SortPopup() {

@@ -56,6 +56,14 @@ public:
     // Opens the popup: none, and nothing changes, when its label is already open (or it has no
     // usable template). Callers then hand it data and set IsCompleted in the same frame.
     PopupDefinition* SetPopup(labels _id);
+    // Builds the popup ahead of its opening, switched off and unseen (nothing in it wakes until
+    // SetPopup opens it), so the frame that opens it does no building. It waits under the manager,
+    // through scene loads, until SetPopup moves it into the bound scene's popups. Nothing when it
+    // exists already or has no template. The loading scene prepares the match's end popup so, in
+    // a frame where a long build shows only as a step of its bar, and lays out its labels.
+    void Prepare(labels _id);
+    // Popups prepared and not opened yet.
+    size_t heldCount() const;
     void ClosePopup() { HiddenTopPopup(); }
     // Closes the top popup; the one below stays as it is.
     void HiddenTopPopup();
@@ -87,8 +95,13 @@ private:
     // Stable sort by layer into sibling order: higher layers on top, later-made on top of equals.
     void SortPopup();
     PopupDefinition* PopLabel();
+    // The popup made from its template and listed; none (logged) without a usable template.
+    PopupDefinition* Create(labels _id);
+    // A prepared popup of the label moved into the bound scene's popups; none without one.
+    PopupDefinition* TakeHeld(labels _id);
 
     std::vector<tw::Ref<PopupDefinition>> popupList_;
+    std::vector<tw::Ref<PopupDefinition>> held_;  // prepared, waiting to be opened
     std::vector<labels> popupIdStack_;
     tw::Ref<tw::GameObject> loadingPopupOb_;
     tw::Ref<tw::Transform> parentTransform_;

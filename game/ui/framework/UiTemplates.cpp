@@ -8,7 +8,7 @@
 
 namespace UI {
 
-tw::GameObject& InstantiateUi(const tw::Template& t, tw::Transform* parent) {
+tw::GameObject& InstantiateUi(const tw::Template& t, tw::Transform* parent, bool switchOn) {
     // Copied first: a builder may register templates and move `t`.
     const tw::Template copy = t;
     tw::GameObject& root = parent ? parent->gameObject().CreateChild<tw::RectTransform>(copy.name)
@@ -18,7 +18,7 @@ tw::GameObject& InstantiateUi(const tw::Template& t, tw::Transform* parent) {
     root.SetActive(false);
     static_cast<tw::RectTransform&>(root.transform()).Stretch();
     if (copy.build) copy.build(root);
-    root.SetActive(true);
+    if (switchOn) root.SetActive(true);
     return root;
 }
 
