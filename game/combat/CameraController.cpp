@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/combat/GameplayManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace {
 

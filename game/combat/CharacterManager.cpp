@@ -15,7 +15,7 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/WeaponManager.h"
 #include "game/data/DataGameManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "game/core/BeingDestroyed.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
+#include "game/hud/GameplayUI.h"
 #include "game/services/AdsManger.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/ObstaclesManager.h"
 #include "game/core/GameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/ui/framework/UiRoots.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace MainGameplayScene {
 namespace {

@@ -6,9 +6,9 @@
 #include "game/combat/GameplayManager.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/ui/Text.h"
 #include "game/combat/GameplayManager.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
 #include "tests/game/UiFrameworkFixtures.h"
 
 namespace matchtest {

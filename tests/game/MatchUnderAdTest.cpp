@@ -16,10 +16,10 @@
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
 #include "game/ui/menus/MenuScreens.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "game/combat/MatchTimeScale.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
+#include "game/hud/PausableHud.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/menus/BoosterPurchase.h"
-#include "game/ui/menus/PausableHud.h"
 
 namespace UI {
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/SkillButtons.h"
+#include "game/hud/SkillButtons.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace SkillButtons {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/data/SpritesHolder.h"
-#include "game/ui/menus/PausableHud.h"
+#include "game/hud/PausableHud.h"
 
 namespace tw {
 class FloatingJoystick;

@@ -10,7 +10,7 @@
 #include "game/combat/SkillManager.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/data/DataGameManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +30,10 @@
 #include "game/core/BeingDestroyed.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/SkillButtons.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/SkillButtons.h"
 
 namespace {
 
