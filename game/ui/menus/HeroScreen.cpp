@@ -9,7 +9,7 @@
 #include "engine/core/Tween.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"

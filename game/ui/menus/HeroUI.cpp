@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/data/HeroesHolder.h"
 #include "game/ui/menus/CharacterUI.h"
 

@@ -9,7 +9,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
