@@ -12,11 +12,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/testing/TestApp.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ bool IsCurrent(Label label) {
 }
 
 void StartToMenu(tw::TestApp& app) {
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     app.RunUntil([] { return IsCurrent(Label::MainMenuScreen); }, 2000);
 }

@@ -68,8 +68,9 @@ public:
     void SpawnTwoEnemy();
     void SpawnEnemyToTry();
 
-    // An enemy's health for the HUD; `character` is the enemy's root object.
-    void SetEnemyHealth(int current, int maxH, tw::GameObject& character, bool now);
+    // Which enemy bar shows `character`'s health: 1 for the first (every enemy of a one-at-a-time
+    // level), 2 for the second enemy of a two-at-once level, 0 for anyone else.
+    int EnemyBarOf(const tw::GameObject& character) const;
     // A fighter whose health reached 0.
     void CheckEndGame(tw::GameObject& character);
     // The first call decides the result; a later one (both sides out in one contact, or the
@@ -99,8 +100,9 @@ private:
     tw::Routine KnockOutTwoRoutine(tw::Ref<tw::GameObject> fallen, bool isWin, int which);
     tw::Routine WeaponSpawnRoutine(const tw::Template* weapon, tw::Ref<tw::GameObject> effect,
                                    tw::Vec2 point, float delay);
-    // The start of the final knock-out: letters, controls off, PreparedEnds.
-    void AnnounceEnd(bool isWin);
+    // Tells the HUD of a knock-out; `final` when it ends the match (the player's, or the last
+    // enemy's): the first such one stops the game for a moment and sets PreparedEnds.
+    void AnnounceKnockOut(const tw::Ref<tw::GameObject>& fallen, bool isWin, bool final);
     tw::GameObject* SpawnHero(int heroId);
     tw::GameObject* SpawnEnemyAt(int enemyId, tw::Vec2 point);
     tw::Vec2 PointOf(size_t spawnIndex) const;

@@ -32,8 +32,6 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/ObstaclesManager.h"
 #include "game/core/GameManager.h"
-#include "game/hud/GameplayUI.h"
-#include "game/ui/framework/UiRoots.h"
 
 namespace MainGameplayScene {
 namespace {
@@ -278,7 +276,7 @@ void RegisterSpawnEffect() {
 
 }  // namespace
 
-void Build(tw::Scene& scene) {
+void Build(tw::Scene&) {
     CombatLayers::Define();
     RegisterCombatTemplates();
     RegisterSpawnEffect();
@@ -349,10 +347,6 @@ void Build(tw::Scene& scene) {
     effects.poolSizeAtStart = CombatTuning::kEffectPoolSizes;
     GameObject::Create("FreeWeaponManager").AddComponent<FreeWeaponManager>().distanceToGetWeapon =
         CombatTuning::kPickUpReach;
-
-    UI::BuildUiRoots(scene);
-    // The HUD builds its own skill buttons.
-    GameplayUI::Create();
 }
 
 }  // namespace MainGameplayScene

@@ -19,6 +19,7 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Presentation.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -56,7 +57,7 @@ struct EndGameFixture : ::testing::Test {
     tw::UiTestDriver ui{app};
 
     EndGameFixture() {
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         app.RunFor(StartGameBar::kHoldSeconds + 0.5);
         EXPECT_EQ(ActiveScene(), "MainMenu");
@@ -473,7 +474,7 @@ TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
     tw::TestApp app;
     tw::ServiceControls controls(app.engine());
     tw::UiTestDriver ui(app);
-    RegisterGameScenes(GameStartSettings{});
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
     ASSERT_EQ(ActiveScene(), "MainMenu");
@@ -488,7 +489,8 @@ TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
     EXPECT_TRUE(clock->IsInitialized());
     EXPECT_GT(clock->totalPlaytime, StartGameBar::kHoldSeconds);
 
-    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/FightPulse/FightButton"))
+        << ui.lastError();
     app.RunFor(LoadingBar::kHoldSeconds + 0.2);
     ASSERT_EQ(ActiveScene(), "MainGameplay");
     EXPECT_TRUE(clockRef);  // the same one, through both scene loads
@@ -563,7 +565,7 @@ TEST_P(EndGamePopupLook, ScreenshotOnRequest) {
     s.screenshotPath = std::string(prefix) + "-" + look.stage + "-" + std::to_string(look.width) +
                        "x" + std::to_string(look.height) + ".png";
     ASSERT_TRUE(tw::InstallPresentation(app.engine(), s));
-    RegisterGameScenes(GameStartSettings{});
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
     const std::string stage = look.stage;

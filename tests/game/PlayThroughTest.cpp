@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/PilotSteering.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/EndGamePopup.h"
@@ -36,7 +37,6 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/menus/HeroScreen.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/SettingPopup.h"
 
 namespace {
@@ -103,8 +103,7 @@ protected:
         controls.emplace(app->engine());
         // As a new process starts: the loading bar's run-wide target at its default.
         LoadingBar::toSceneName = "MainMenu";
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
         app->LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 3000));
         // The test device logs nothing; a player's phone does.

@@ -12,13 +12,13 @@
 #include "engine/testing/FaultyDisk.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/SaveTroubleNotice.h"
 #include "game/ui/framework/UiRoots.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Disk, SaveTrouble, ::testing::ValuesIn(kTroubles),
 // The game as a new process starts it.
 void StartGame(tw::TestApp& app) {
     LoadingBar::toSceneName = "MainMenu";
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
 }
 

@@ -18,6 +18,7 @@
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
@@ -56,7 +57,7 @@ std::string Path(Label id, const std::string& rest) {
 class SmallPopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(
             app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 3000));
@@ -203,7 +204,7 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     auto pause = Open<UI::PausePopup>(Label::PausePopup);
     ASSERT_TRUE(pause);
     EXPECT_EQ(tw::Time::timeScale(), 0.f);
-    EXPECT_FALSE(hud->playerUI->activeSelf());
+    EXPECT_FALSE(hud->parts.playerUI->activeSelf());
     EXPECT_EQ(pause->boosterItems[0].countText->text(), "X3");
     EXPECT_EQ(pause->boosterItems[0].priceText->text(), "20");
     EXPECT_EQ(pause->boosterItems[2].countText->text(), "X2");
@@ -232,10 +233,10 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     Tap(Path(Label::PausePopup, "ContinueButton"));
     EXPECT_EQ(tw::Time::timeScale(), 1.f);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(hud->playerUI->activeSelf());
+    EXPECT_TRUE(hud->parts.playerUI->activeSelf());
     // The layout chosen while paused shows at once.
-    EXPECT_TRUE(hud->RightControl->activeSelf());
-    EXPECT_FALSE(hud->LeftControl->activeSelf());
+    EXPECT_TRUE(hud->parts.RightControl->activeSelf());
+    EXPECT_FALSE(hud->parts.LeftControl->activeSelf());
 }
 
 TEST_F(SmallPopupsTest, APauseVideoPaysItsBoosterOnlyWhenWatched) {
