@@ -43,7 +43,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         // A count every twelve frames keeps the balances moving, and every 120 frames the menu
         // comes back after a won level, so the gate path steps.
-        if (frame % 12 == 0) data.AddGoldWithEffect(125);
+        if (frame % 12 == 0) data.wallet().AddGoldWithEffect(125);
         if (frame % 120 == 0) {
             state.PauseTiming();
             data.UserData().CurrentGameLevel = 2 + (frame / 120) % 20;

@@ -82,7 +82,7 @@ void CharacterManager::Setup() {
             tried = data.GetHeroDataWithID(run.tryHeroID, 1);
             hero = tried ? &*tried : nullptr;
         } else {
-            hero = data.GetCurrentHeroInfo();
+            hero = data.UserData().GetCurrentHeroInfo();
         }
         if (hero) {
             attack = HarmlessAttack(hero->attack, "the hero");

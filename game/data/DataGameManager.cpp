@@ -280,7 +280,3 @@ void DataGameManager::ResetSpecialSpin() {
 void DataGameManager::RandomEnemy() {
     runtimeData_.RandomEnemy(heroesHolder ? static_cast<int>(heroesHolder->ListEnemys.size()) : 0);
 }
-
-int DataGameManager::CheckGameLevel() {
-    return runtimeData_.CheckGameLevel(userData_.CurrentGameLevel);
-}

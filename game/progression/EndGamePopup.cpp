@@ -210,7 +210,7 @@ void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
         if (count) count->SetText(std::to_string(amount));
     };
     if (spinData.gold != 0) {
-        if (spinData.hero == -1 || data.CheckHeroUnlocked(spinData.hero)) {
+        if (spinData.hero == -1 || data.UserData().CheckHeroUnlocked(spinData.hero)) {
             plain(spritesHolder.Gold, spinData.gold);
             return;
         }
@@ -241,7 +241,7 @@ void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
 void EndGamePopup::GetHero(int heroId) {
     DataGameManager& data = DataGameManager::Instance();
     std::optional<HeroesDataSave> record = data.GetHeroDataWithID(heroId);
-    if (record && !data.CheckHeroUnlocked(heroId)) UnlockHero(*record);
+    if (record && !data.UserData().CheckHeroUnlocked(heroId)) UnlockHero(*record);
 }
 
 void EndGamePopup::UnlockHero(const HeroesDataSave& newHero) {
@@ -326,17 +326,17 @@ tw::Routine EndGamePopup::Countdown(tw::Image* ring, bool stopWhenTaken) {
 
 void EndGamePopup::Pay(const std::function<void()>& apply) {
     DataGameManager& data = DataGameManager::Instance();
-    data.Commit({.gold = gold, .gem = gem, .counted = false, .apply = [&] {
-                     UserDataSave& user = data.UserData();
-                     const std::optional<LevelDataSave> levelRow =
-                         data.GetLevelDataWithLevel(user.Level);
-                     user.Exp += exp;
-                     if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
-                         user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
-                         user.Exp %= levelRow->exp;
-                     }
-                     if (apply) apply();
-                 }});
+    data.wallet().Commit({.gold = gold, .gem = gem, .counted = false, .apply = [&] {
+                              UserDataSave& user = data.UserData();
+                              const std::optional<LevelDataSave> levelRow =
+                                  data.GetLevelDataWithLevel(user.Level);
+                              user.Exp += exp;
+                              if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
+                                  user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
+                                  user.Exp %= levelRow->exp;
+                              }
+                              if (apply) apply();
+                          }});
 }
 
 void EndGamePopup::CheckReward() {
@@ -401,7 +401,7 @@ bool EndGamePopup::LoadGate() {
     // enemies nothing fell, so there is nothing to keep.
     const bool showKeepLv = user.CurrentGameLevel < lost;
 
-    const int r = data.CheckGameLevel();
+    const int r = data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     if (GateManager* map = gateManager.Get()) {
         if (r == 0) {
             map->LoadGate();
@@ -458,7 +458,7 @@ void EndGamePopup::OnVideoKeepLevelEarned() {
     DataGameManager& data = DataGameManager::Instance();
     data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
     data.SaveUserData();
-    data.CheckGameLevel();
+    data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     LeaveThroughLoading(kMainGameplaySceneName);
 }
 
@@ -472,7 +472,8 @@ void EndGamePopup::LeaveThroughLoading(std::string_view scene) {
 
 void EndGamePopup::OnClickNextLevel() {
     Log("behaviour_win", "bt_next", 1);
-    DataGameManager::Instance().CheckGameLevel();
+    DataGameManager::Instance().RuntimeData().CheckGameLevel(
+        DataGameManager::Instance().UserData().CurrentGameLevel);
     LeaveThroughLoading(kMainGameplaySceneName);
 }
 

@@ -219,7 +219,7 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         app.LoadScene(std::string(kMainGameplaySceneName));
         OnlySpecialSlot(4);  // 800 gold with hero 2
         user().CurrentGameLevel = 1;
-        if (owned && !data().CheckHeroUnlocked(2))
+        if (owned && !data().UserData().CheckHeroUnlocked(2))
             user().UnlockedHeroes.push_back({.id = 2, .level = 1});
         const size_t heroes = user().UnlockedHeroes.size();
         const int gem = user().Gem;
@@ -228,14 +228,14 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         SpinSpecial(p);
         EXPECT_EQ(p.CongratulationCountText->text(), owned ? "800" : "+800 GOLD");
         // The hero comes with the rest of the pay, in its commit, not with the panel.
-        EXPECT_EQ(data().CheckHeroUnlocked(2), owned);
+        EXPECT_EQ(data().UserData().CheckHeroUnlocked(2), owned);
         if (owned) {
             EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gold);
         }
         // Tapping the panel goes on at once.
         ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/Congratulation/TapArea")) << ui.lastError();
         EXPECT_TRUE(Shown(p.rewardObj));
-        EXPECT_TRUE(data().CheckHeroUnlocked(2));
+        EXPECT_TRUE(data().UserData().CheckHeroUnlocked(2));
         EXPECT_EQ(user().UnlockedHeroes.size(), owned ? heroes : heroes + 1);
         EXPECT_EQ(user().Gem, gem);
         // The panel's own 3 s wait then finds it gone: nothing is paid twice.
@@ -319,7 +319,7 @@ TEST_F(EndGameFixture, LossAtACrownLevelKeepsItAndOffersNothingToKeep) {
         SCOPED_TRACE(level);
         app.LoadScene(std::string(kMainGameplaySceneName));
         user().CurrentGameLevel = level;
-        data().CheckGameLevel();
+        data().RuntimeData().CheckGameLevel(data().UserData().CurrentGameLevel);
         EndGamePopup& p = Open(false);
         EXPECT_TRUE(Shown(p.loseObj));
         EXPECT_FALSE(Shown(p.winObj));
@@ -334,7 +334,8 @@ TEST_F(EndGameFixture, LossAtACrownLevelKeepsItAndOffersNothingToKeep) {
 
 TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
     user().CurrentGameLevel = 7;
-    data().CheckGameLevel();  // the menu showed level 7
+    data().RuntimeData().CheckGameLevel(
+        data().UserData().CurrentGameLevel);  // the menu showed level 7
     EndGamePopup& p = Open(false);
     EXPECT_EQ(user().CurrentGameLevel, 6);
     EXPECT_EQ(p.keepLevelText->text(), "KEEP LEVEL 7");
@@ -362,7 +363,7 @@ TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
 TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {
     controls.MakeAdUnitFail("video-a");
     user().CurrentGameLevel = 7;
-    data().CheckGameLevel();
+    data().RuntimeData().CheckGameLevel(data().UserData().CurrentGameLevel);
     const size_t mark = EventCount();
     EndGamePopup& p = Open(false);
     app.RunFor(3);
@@ -570,7 +571,8 @@ TEST_P(EndGamePopupLook, ScreenshotOnRequest) {
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
     const std::string stage = look.stage;
     DataGameManager::Instance().UserData().CurrentGameLevel = 7;
-    DataGameManager::Instance().CheckGameLevel();
+    DataGameManager::Instance().RuntimeData().CheckGameLevel(
+        DataGameManager::Instance().UserData().CurrentGameLevel);
     app.LoadScene(std::string(kMainGameplaySceneName));
     app.Step();
     UI::PopupDefinition* opened = UI::PopupManager::Instance().SetPopup(Label::EndGamePopup);

@@ -362,7 +362,7 @@ protected:
             EXPECT_EQ(TextOf(buy + "/PriceText"), count(want.Video));
             ExpectStored("a video watched for the tried hero");
         }
-        EXPECT_FALSE(data.CheckHeroUnlocked(hero));
+        EXPECT_FALSE(data.UserData().CheckHeroUnlocked(hero));
         // Paid: the hero is the player's, and the menu opens on the heroes screen.
         Tap(buy);
         ASSERT_TRUE(RunUntil(
@@ -403,7 +403,8 @@ protected:
         EXPECT_TRUE(missing <= gems * kRate && missing > (gems - 1) * kRate)
             << missing << " gold for " << gems << " gems";
         ASSERT_LE(gems, want.Gem) << "the day should leave the player gems enough";
-        EXPECT_EQ(data.GetUnlockedHeroInfo(hero)->level, 1);  // nothing paid by opening it
+        EXPECT_EQ(data.UserData().GetUnlockedHeroInfo(hero)->level,
+                  1);  // nothing paid by opening it
 
         Tap(Popup(Label::MissingGoldPopup, "TransferButton"));
         want.Gold = 0;

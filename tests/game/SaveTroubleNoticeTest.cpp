@@ -80,7 +80,7 @@ TEST_P(SaveTrouble, TheNoticeStaysUpOverMenuAndMatchUntilASaveSucceeds) {
 
         tw::Log::SetStderrEnabled(false);
         disk.Set(GetParam().fault);
-        Data().AddGold(100);
+        Data().wallet().AddGold(100);
         app.Step(2);
         EXPECT_EQ(Shown(), GetParam().notice);
         // Drawn above every screen and popup of the game.
@@ -96,7 +96,7 @@ TEST_P(SaveTrouble, TheNoticeStaysUpOverMenuAndMatchUntilASaveSucceeds) {
         app.LoadScene("MainGameplay");
         app.Step(30);
         EXPECT_EQ(Shown(), GetParam().notice);
-        Data().AddGold(20);
+        Data().wallet().AddGold(20);
         app.Step(2);
         EXPECT_EQ(Shown(), GetParam().notice);
 

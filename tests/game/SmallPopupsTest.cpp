@@ -432,7 +432,7 @@ TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
     EXPECT_EQ(user.Gold, c.goldLeft);
     EXPECT_EQ(user.Gem, c.gemsLeft);
     EXPECT_EQ(user.Video, c.videosLeft);
-    EXPECT_EQ(Data().CheckHeroUnlocked(c.hero), c.bought);
+    EXPECT_EQ(Data().UserData().CheckHeroUnlocked(c.hero), c.bought);
     const auto spent = Events("event_gold_gem");
     if (c.loggedAs) {
         ASSERT_EQ(spent.size(), 1u);
@@ -445,8 +445,8 @@ TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
         c.bought ? UI::ScreenManager::labels::HeroScreen : UI::ScreenManager::labels::ShopScreen);
     if (c.bought) {
         EXPECT_EQ(user.CurrentHeroID, c.hero);
-        ASSERT_NE(Data().GetUnlockedHeroInfo(c.hero), nullptr);
-        EXPECT_EQ(Data().GetUnlockedHeroInfo(c.hero)->level, 1);
+        ASSERT_NE(Data().UserData().GetUnlockedHeroInfo(c.hero), nullptr);
+        EXPECT_EQ(Data().UserData().GetUnlockedHeroInfo(c.hero)->level, 1);
     }
 }
 
@@ -466,7 +466,7 @@ TEST_F(SmallPopupsTest, AHeroSoldForVideosTooFewPlaysOneThatAddsToTheCount) {
     app.Step(3);
     EXPECT_EQ(Data().UserData().Video, 2);
     EXPECT_EQ(unlock->priceText->text(), "2/3");
-    EXPECT_FALSE(Data().CheckHeroUnlocked(2));
+    EXPECT_FALSE(Data().UserData().CheckHeroUnlocked(2));
     EXPECT_EQ(ActiveScene(), "MainGameplay");
 }
 

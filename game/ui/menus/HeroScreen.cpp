@@ -7,9 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "game/art/HeroRoster.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/art/HeroRoster.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"
@@ -256,34 +256,34 @@ void HeroScreen::OnClickUnlockHero() {
     DataGameManager& data = DataGameManager::Instance();
     const std::optional<HeroShopDataSave> shop = data.GetHeroShopDataWithID(currentId);
     if (!shop) return;
-    const bool owned = data.CheckHeroUnlocked(currentId);
+    const bool owned = data.UserData().CheckHeroUnlocked(currentId);
     const std::optional<HeroesDataSave> hero = data.GetHeroDataWithID(currentId);
     UserDataSave& user = data.UserData();
     // Each price is checked against the committed balance and paid in the commit that adds the
     // hero: a second tap finds the hero owned.
     if (shop->buy_gold > 0) {
         if (owned || !hero) return;
-        if (data.Commit({.gold = -shop->buy_gold, .apply = [&] { UnlockHero(*hero); }}))
+        if (data.wallet().Commit({.gold = -shop->buy_gold, .apply = [&] { UnlockHero(*hero); }}))
             LogBehaviour("event_gold_gem", "gold_out_buy_hero", shop->buy_gold);
     } else if (shop->buy_gem > 0) {
         if (owned || !hero) return;
-        if (data.Commit({.gem = -shop->buy_gem, .apply = [&] { UnlockHero(*hero); }}))
+        if (data.wallet().Commit({.gem = -shop->buy_gem, .apply = [&] { UnlockHero(*hero); }}))
             LogBehaviour("event_gold_gem", "gem_out_buy_hero", shop->buy_gem);
     } else if (shop->buy_video > 0) {
         if (user.Video < shop->buy_video) {
             AfterVideo(*this, [](HeroScreen& s) {
                 DataGameManager& d = DataGameManager::Instance();
-                d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+                d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
                 if (HeroSlot* slot = s.lastSelected.Get()) {
                     slot->Setup(s.currentId, s.SelectionCallback());
                     slot->OnSelected();
                 }
             });
         } else if (!owned && hero) {
-            data.Commit({.counted = false, .apply = [&] {
-                             user.Video -= shop->buy_video;
-                             UnlockHero(*hero);
-                         }});
+            data.wallet().Commit({.counted = false, .apply = [&] {
+                                      user.Video -= shop->buy_video;
+                                      UnlockHero(*hero);
+                                  }});
         }
     }
 }
@@ -303,11 +303,11 @@ void HeroScreen::RaiseLevel(HeroesDataSave& hero) {
 void HeroScreen::OnClickUpgradeHero() {
     Click();
     DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
+    HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(currentId);
     if (!hero || hero->level > 4 || hero->level < 1) return;
     const int price = priceUpdate[static_cast<size_t>(hero->level - 1)];
     // Checked against the committed gold: a second tap before the count ends finds it spent.
-    if (data.Commit({.gold = -price, .apply = [&] { RaiseLevel(*hero); }})) {
+    if (data.wallet().Commit({.gold = -price, .apply = [&] { RaiseLevel(*hero); }})) {
         LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
         return;
     }
@@ -318,7 +318,7 @@ void HeroScreen::OnClickUpgradeHero() {
 
 void HeroScreen::UpdateCalback(bool unlock) {
     if (!unlock) return;
-    HeroesDataSave* hero = DataGameManager::Instance().GetUnlockedHeroInfo(currentId);
+    HeroesDataSave* hero = DataGameManager::Instance().UserData().GetUnlockedHeroInfo(currentId);
     if (!hero || hero->level >= UserDataSave::kMaxHeroLevel) return;
     RaiseLevel(*hero);
 }
@@ -327,20 +327,20 @@ void HeroScreen::OnClickVideoUpgrade() {
     LogBehaviour("event_open_ads", "upgrade_hero", 1);
     Click();
     DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
+    HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(currentId);
     if (!hero || hero->level > 4) return;
     if (data.UserData().Video < kVideoUpgradePrice) {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();
-            d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+            d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
             s.Reselect();
         });
         return;
     }
-    data.Commit({.counted = false, .apply = [&] {
-                     data.UserData().Video -= kVideoUpgradePrice;
-                     RaiseLevel(*hero);
-                 }});
+    data.wallet().Commit({.counted = false, .apply = [&] {
+                              data.UserData().Video -= kVideoUpgradePrice;
+                              RaiseLevel(*hero);
+                          }});
 }
 
 void HeroScreen::OnClickTryHero() {

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/art/HeroRoster.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/art/HeroRoster.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -100,7 +100,7 @@ void MainMenuScreen::OnUnloadHero() {
 
 void MainMenuScreen::OnLoadDataHero() {
     DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    const HeroesDataSave* hero = data.UserData().GetCurrentHeroInfo();
     if (!hero) return;
     if (tw::Text* t = attackText.Get()) t->SetText(std::to_string(hero->attack));
     if (tw::Text* t = healthText.Get()) t->SetText(std::to_string(hero->health));
@@ -120,7 +120,7 @@ void MainMenuScreen::OnLoadDataHero() {
 }
 
 void MainMenuScreen::LoadUpgradeData() {
-    const HeroesDataSave* hero = DataGameManager::Instance().GetCurrentHeroInfo();
+    const HeroesDataSave* hero = DataGameManager::Instance().UserData().GetCurrentHeroInfo();
     if (!hero) return;
     const bool atTop = hero->level > 4;
     if (tw::GameObject* b = upgradeBtn.Get()) b->SetActive(!atTop);
@@ -133,7 +133,7 @@ void MainMenuScreen::LoadUpgradeData() {
 
 void MainMenuScreen::RaiseLevel() {
     DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
+    HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
     if (!hero) return;
     if (UpgradeEffect* effect = upgradeEffect.Get()) effect->Play();
     hero->level += 1;
@@ -147,11 +147,11 @@ void MainMenuScreen::RaiseLevel() {
 void MainMenuScreen::OnClickUpgrade() {
     LogButton("bt_upgrade");
     DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
+    const HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
     if (!hero || hero->level > 4 || hero->level < 1) return;
     const int price = HeroScreen::priceUpdate[static_cast<size_t>(hero->level - 1)];
     // Checked against the committed gold: a second tap before the count ends finds it spent.
-    if (data.Commit({.gold = -price, .apply = [this] { RaiseLevel(); }})) {
+    if (data.wallet().Commit({.gold = -price, .apply = [this] { RaiseLevel(); }})) {
         OnLoadDataHero();
         LogBehaviour("event_gold_gem", "gold_out_upgrade_hero", price);
         return;
@@ -166,7 +166,7 @@ void MainMenuScreen::OnClickUpgrade() {
 void MainMenuScreen::UpdateCalback(bool unlock) {
     if (!unlock) return;
     DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
+    const HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(data.UserData().CurrentHeroID);
     if (!hero || hero->level > 4) return;
     // The popup has taken the gold and the gems already.
     RaiseLevel();
@@ -177,7 +177,7 @@ void MainMenuScreen::UpdateCalback(bool unlock) {
 
 void MainMenuScreen::LoadGate() {
     DataGameManager& data = DataGameManager::Instance();
-    const int change = data.CheckGameLevel();
+    const int change = data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     ::GateManager* gates = gateManager.Get();
     if (!gates) return;
     const int level = data.UserData().CurrentGameLevel;

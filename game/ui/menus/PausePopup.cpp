@@ -109,7 +109,7 @@ void PausePopup::BuyVideoItem(int id) {
         const std::optional<ShopDataSave> row = data->GetShopDataWithID(id);
         if (!row) return;
         if (row->gem != 0) {
-            data->AddGemWithEffect(row->gem);
+            data->wallet().AddGemWithEffect(row->gem);
             LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         } else {
             BoosterPurchase::GrantForVideo(*row);
