@@ -264,7 +264,8 @@ private:
         if (!end) return Fail("no end-of-match popup");
         SavePopup(Popup::EndGamePopup, "EndGamePopup-LuckyWheel", "won: lucky wheel");
         end->OnClickSpinLuckyWheel();
-        if (!RunUntil([end] { return !end->luckyWheelObj->activeSelf(); }, 20, "the lucky wheel"))
+        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20,
+                      "the lucky wheel"))
             return;
         // NO THANKS joins the special wheel's SPIN 3 s after it slides in.
         SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel", 3.5);

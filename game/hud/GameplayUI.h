@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -9,14 +8,6 @@
 #include "game/hud/HudParts.h"
 #include "game/hud/PausableHud.h"
 
-namespace tw {
-class FloatingJoystick;
-class GameObject;
-class Image;
-class Text;
-class RectTransform;
-class Transform;
-}  // namespace tw
 class SkillManager;
 
 // The heads-up display of the match: the control layout with its joystick and skill buttons,

@@ -310,7 +310,7 @@ protected:
         const size_t mark = EventCount();
         Fight();
         PlayMatch(false);
-        ASSERT_TRUE(EndGame().loseObj->activeInHierarchy());
+        ASSERT_TRUE(EndGame().parts.loseObj->activeInHierarchy());
         RunFor(1.0);
         Tap(EndPopup("Lose/HomeButton"));
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 600));
@@ -435,7 +435,7 @@ protected:
         const size_t mark = EventCount();
         Fight();
         PlayMatch(true);
-        ASSERT_TRUE(EndGame().winObj->activeInHierarchy()) << "the scripted finger lost";
+        ASSERT_TRUE(EndGame().parts.winObj->activeInHierarchy()) << "the scripted finger lost";
         Tap(EndPopup("Win/LuckyWheelPanel/SpinLuckyButton"));
         const std::string spin = EndPopup("Win/SpecialWheelPanel/SpinSpecialButton");
         ASSERT_TRUE(RunUntil([&] { return ui->IsTappable(spin); }, 60 * 30));
@@ -444,14 +444,14 @@ protected:
         EXPECT_GT(luckyGold, 0);
         EXPECT_EQ(EndGame().gem, 0);
         TapForVideo(spin);
-        ASSERT_TRUE(
-            RunUntil([&] { return EndGame().CongratulationObj->activeInHierarchy(); }, 60 * 30))
+        ASSERT_TRUE(RunUntil([&] { return EndGame().parts.CongratulationObj->activeInHierarchy(); },
+                             60 * 30))
             << "the special wheel paid nothing";
 
         // The slot it stopped on stays open in the store while the prize shows: the payout
         // takes it in the commit that pays the prize, so a kill now loses neither.
         EXPECT_TRUE(StoredRecord().CheckSpecialSpinUnlockAll());
-        const int slot = EndGame().specialWheelScript->drawnSlot();
+        const int slot = EndGame().parts.specialWheelScript->drawnSlot();
         ASSERT_GE(slot, 0);
         const std::vector<SpinDataSave> rows = data.GetSpinDataWithType(2);
         ASSERT_LT(static_cast<size_t>(slot), rows.size());
@@ -597,7 +597,7 @@ TEST_F(PlayThrough, WinLevelOneSpinSkipTakeTheRewardAndGoToTheNextLevel) {
     Fight();
     PlayMatch(true);
     UI::EndGamePopup& p = EndGame();
-    ASSERT_TRUE(p.winObj->activeInHierarchy()) << "the scripted finger lost";
+    ASSERT_TRUE(p.parts.winObj->activeInHierarchy()) << "the scripted finger lost";
     const size_t mark = EventCount();
     const int gold = SpinAndSkip().first;
     EXPECT_GT(gold, 0);
