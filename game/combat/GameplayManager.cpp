@@ -24,8 +24,6 @@
 #include "game/services/AdsManger.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/framework/PopupDefinition.h"
-#include "game/ui/framework/PopupManager.h"
 
 namespace {
 
@@ -351,16 +349,7 @@ void GameplayManager::OnEndGame(bool isWin) {
             if (auto* c = g->GetComponent<CharacterManager>()) c->EndSlowMotion();
     DelegateManager::OnMatchEndedCallback.Invoke(isWin);
     CheckAds(isWin);
-    UI::PopupManager& popups = UI::PopupManager::Instance();
-    if (IsTryGame()) {
-        if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::UnlockHeroPopup))
-            popup->SetIsCompleted(true);
-        return;
-    }
-    if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::EndGamePopup)) {
-        popup->LoadData({isWin});
-        popup->SetIsCompleted(true);
-    }
+    if (openResult) openResult(isWin, IsTryGame());
 }
 
 void GameplayManager::CheckAds(bool isWin) {

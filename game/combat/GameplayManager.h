@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     int CurrentEnemyCount = 0;
     // The movement joystick the HUD chose; the player's ragdoll reads it every physics step.
     tw::Ref<tw::FloatingJoystick> Joystick;
+    // Opens what follows the match, at its end: the end-of-match popup with the result, or the
+    // unlock-hero popup after a try-out. Set by the scene's registration, which knows the
+    // popups; without it the match ends with nothing opened.
+    std::function<void(bool isWin, bool tryOut)> openResult;
 
     // Rows of the level's enemy list.
     int EnemyCount() const;

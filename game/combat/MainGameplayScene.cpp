@@ -276,7 +276,7 @@ void RegisterSpawnEffect() {
 
 }  // namespace
 
-void Build(tw::Scene&) {
+GameplayManager& Build(tw::Scene&) {
     CombatLayers::Define();
     RegisterCombatTemplates();
     RegisterSpawnEffect();
@@ -347,6 +347,7 @@ void Build(tw::Scene&) {
     effects.poolSizeAtStart = CombatTuning::kEffectPoolSizes;
     GameObject::Create("FreeWeaponManager").AddComponent<FreeWeaponManager>().distanceToGetWeapon =
         CombatTuning::kPickUpReach;
+    return manager;
 }
 
 }  // namespace MainGameplayScene

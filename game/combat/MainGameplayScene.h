@@ -4,6 +4,7 @@
 namespace tw {
 class Scene;
 }  // namespace tw
+class GameplayManager;
 
 // The arena of "MainGameplay": walls round a 60 x 32 box, the fighters' spawn points (the
 // corners and edges, so some are always out of the player's view), the weapon spawn points, the
@@ -19,6 +20,7 @@ inline constexpr float kWallThickness = 8;
 // Template path of the free weapon's spawn effect.
 inline constexpr const char* kWeaponSpawnEffectPath = "Prefabs/Effects/WeaponSpawn";
 
-void Build(tw::Scene& scene);
+// Returns the match controller it made.
+GameplayManager& Build(tw::Scene& scene);
 
 }  // namespace MainGameplayScene

@@ -5,12 +5,15 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "game/combat/GameplayManager.h"
 #include "game/combat/MainGameplayScene.h"
 #include "game/content/StartupScene.h"
 #include "game/hud/GameplayUI.h"
 #include "game/progression/EndGamePopupView.h"
 #include "game/progression/LoadingScene.h"
 #include "game/rewards/RewardPopupTemplates.h"
+#include "game/ui/framework/PopupDefinition.h"
+#include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/framework/UiRoots.h"
 #include "game/ui/menus/HeroScreen.h"
@@ -21,6 +24,21 @@
 #include "game/ui/menus/SmallPopupTemplates.h"
 
 namespace {
+
+// What follows a match: the unlock-hero popup after a try-out, else the end-of-match popup with
+// the result.
+void OpenMatchResult(bool isWin, bool tryOut) {
+    UI::PopupManager& popups = UI::PopupManager::Instance();
+    if (tryOut) {
+        if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::UnlockHeroPopup))
+            popup->SetIsCompleted(true);
+        return;
+    }
+    if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::EndGamePopup)) {
+        popup->LoadData({isWin});
+        popup->SetIsCompleted(true);
+    }
+}
 
 void RegisterScreen(UI::ScreenManager::labels label, tw::TemplateBuilder build) {
     tw::Resources::Register(UI::ScreenManager::TemplatePath(label), std::move(build));
@@ -50,7 +68,7 @@ void RegisterGameContent(const GameStartSettings& settings) {
     tw::SceneManager::Register(std::string(kMainMenuSceneName),
                                [](tw::Scene& scene) { UI::BuildUiRoots(scene); });
     tw::SceneManager::Register(std::string(kMainGameplaySceneName), [](tw::Scene& scene) {
-        MainGameplayScene::Build(scene);
+        MainGameplayScene::Build(scene).openResult = OpenMatchResult;
         UI::BuildUiRoots(scene);
         // The HUD builds its own skill buttons.
         GameplayUI::Create();
