@@ -276,7 +276,3 @@ void DataGameManager::SaveUserData() {
 void DataGameManager::ResetSpecialSpin() {
     if (userData_.ResetSpecialSpin()) SaveUserData();
 }
-
-void DataGameManager::RandomEnemy() {
-    runtimeData_.RandomEnemy(heroesHolder ? static_cast<int>(heroesHolder->ListEnemys.size()) : 0);
-}

@@ -58,8 +58,6 @@ public:
     // per missing file) when one cannot be read.
     bool ReadShippedAssets(const std::filesystem::path& tablesDir);
 
-    void Awake() override;
-
     // Server downloads that completed; 0 in local mode.
     int successCount() const;
     // Every table and the player's record are in place (from the server or the shipped copies).
@@ -112,10 +110,9 @@ public:
     // --- the runtime record ---
     RuntimeDataGame& RuntimeData() { return runtimeData_; }
     const RuntimeDataGame& RuntimeData() const { return runtimeData_; }
-    // tryEnemyID <- a random position in the enemy list.
-    void RandomEnemy();
 
 private:
+    void Awake() override;
     // The load of the creation handler: at once from the shipped copies, or from the server.
     void LoadLocal();
     void LoadServer();

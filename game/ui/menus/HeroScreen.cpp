@@ -349,7 +349,8 @@ void HeroScreen::OnClickTryHero() {
         DataGameManager& d = DataGameManager::Instance();
         d.RuntimeData().IsTryGame = true;
         d.RuntimeData().tryHeroID = s.currentId;
-        d.RandomEnemy();
+        d.RuntimeData().RandomEnemy(
+            d.heroesHolder ? static_cast<int>(d.heroesHolder->ListEnemys.size()) : 0);
         LoadingBar::toSceneName = std::string(kMainGameplaySceneName);
         tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
     });
