@@ -39,12 +39,12 @@
 #include "engine/services/local/LocalServices.h"
 #include "engine/time/SystemDeviceClock.h"
 #include "engine/ui/Presentation.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 // The longest recording --replay takes: hours of play (a frame takes 25 to 45 bytes at 60 frames
@@ -321,8 +321,7 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
             }
             tw::DontDestroyOnLoad(pilot);
         }
-        RegisterGameScenes(game);
-        MenuScreens::Register();
+        RegisterGameContent(game);
         if (!options.popup.empty()) {
             std::optional<UI::PopupManager::labels> label = PopupLabelNamed(options.popup);
             if (!label) {

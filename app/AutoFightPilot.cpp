@@ -12,7 +12,7 @@
 #include "game/combat/PilotSteering.h"
 #include "game/combat/WeaponManager.h"
 #include "game/data/DataGameManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 std::string AutoFightPilot::Summary(int level, bool won, double seconds, int given, int taken,
                                     int pickUps) {

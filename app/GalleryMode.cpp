@@ -29,8 +29,8 @@
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/art/GameIcons.h"
-#include "game/data/EnemyRoster.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/EnemyRoster.h"
+#include "game/art/HeroRoster.h"
 
 using namespace tw;
 

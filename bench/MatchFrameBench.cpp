@@ -43,6 +43,7 @@
 #include "game/combat/PilotSteering.h"
 #include "game/combat/SkillManager.h"
 #include "game/combat/WeaponPlayer.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
@@ -71,7 +72,7 @@ double Percentile(std::vector<double>& v, double p) {
 struct MatchRig {
     MatchRig() {
         tw::Log::SetStderrEnabled(false);
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         DataGameManager& data = *DataGameManager::InstanceIfExists();
         data.UserData().CurrentGameLevel = 11;

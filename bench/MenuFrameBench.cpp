@@ -12,11 +12,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/testing/TestApp.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ bool IsCurrent(Label label) {
 }
 
 void StartToMenu(tw::TestApp& app) {
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     app.RunUntil([] { return IsCurrent(Label::MainMenuScreen); }, 2000);
 }
@@ -44,7 +43,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         // A count every twelve frames keeps the balances moving, and every 120 frames the menu
         // comes back after a won level, so the gate path steps.
-        if (frame % 12 == 0) data.AddGoldWithEffect(125);
+        if (frame % 12 == 0) data.wallet().AddGoldWithEffect(125);
         if (frame % 120 == 0) {
             state.PauseTiming();
             data.UserData().CurrentGameLevel = 2 + (frame / 120) % 20;

@@ -30,6 +30,7 @@
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/PilotSteering.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/StartGameBar.h"
@@ -99,7 +100,7 @@ constexpr int kMaxFightFrames = 180 * 60;
 bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
     tw::TestApp app;
     tw::UiTestDriver ui{app};
-    RegisterGameScenes(GameStartSettings{});
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     DataGameManager* data = DataGameManager::InstanceIfExists();
     if (!data) return false;

@@ -36,6 +36,7 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/KeyboardSteering.h"
 #include "game/combat/PilotSteering.h"
+#include "game/content/GameContent.h"
 #include "game/data/AssetPaths.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -45,7 +46,6 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/SettingPopup.h"
 
 namespace {
@@ -173,8 +173,7 @@ private:
     }
 
     int Script() {
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
         if (!RunUntil([] { return Scene() == kMainMenuSceneName; }, 15)) {
             std::fprintf(stderr, "audio_levels: the menu did not open\n");

@@ -19,7 +19,7 @@
 #include "engine/platform/TextFile.h"
 #include "engine/testing/TempFolder.h"
 #include "game/data/BalanceTables.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/data/TableNames.h"
 #include "tools/BalanceReportCharts.h"
 #include "tools/BalanceReportNumbers.h"

@@ -29,6 +29,7 @@
 #include "game/combat/KeyboardSteering.h"
 #include "game/combat/PilotSteering.h"
 #include "game/combat/SkillManager.h"
+#include "game/content/GameContent.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/EndGamePopup.h"
@@ -38,7 +39,6 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "tools/ShotImages.h"
 
@@ -183,8 +183,7 @@ private:
     }
 
     void Shoot() {
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
         tw::SceneManager::LoadScene(std::string(kStartupSceneName));
         RunFor(1.2);
         Save("Startup", "start-up bar");
@@ -265,7 +264,8 @@ private:
         if (!end) return Fail("no end-of-match popup");
         SavePopup(Popup::EndGamePopup, "EndGamePopup-LuckyWheel", "won: lucky wheel");
         end->OnClickSpinLuckyWheel();
-        if (!RunUntil([end] { return !end->luckyWheelObj->activeSelf(); }, 20, "the lucky wheel"))
+        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20,
+                      "the lucky wheel"))
             return;
         // NO THANKS joins the special wheel's SPIN 3 s after it slides in.
         SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel", 3.5);

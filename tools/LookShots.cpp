@@ -17,12 +17,12 @@
 #include "game/combat/GameplayManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/EndGamePopup.h"
+#include "game/content/GameContent.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/StartGameBar.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UiTemplates.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace {
@@ -46,8 +46,7 @@ bool Shoot(const std::string& file, int width, int height,
     s.height = height;
     s.screenshotPath = file;
     if (!tw::InstallPresentation(app.engine(), s)) return Fail("no offscreen renderer");
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     if (!stage(app)) return Fail("could not set up " + file);
     if (!tw::FinishPresentation(app.engine(), s)) return Fail("cannot save " + file);
@@ -111,7 +110,7 @@ bool EndPopupStages(const std::string& prefix) {
         const bool ok = Shoot(file, look.width, look.height, [stage](tw::TestApp& app) {
             app.RunFor(StartGameBar::kHoldSeconds + 0.5);
             DataGameManager::Instance().UserData().CurrentGameLevel = 7;
-            DataGameManager::Instance().CheckGameLevel();
+            DataGameManager::Instance().RuntimeData().CheckGameLevel(DataGameManager::Instance().UserData().CurrentGameLevel);
             app.LoadScene(std::string(kMainGameplaySceneName));
             app.Step();
             UI::PopupDefinition* opened =
@@ -127,7 +126,7 @@ bool EndPopupStages(const std::string& prefix) {
                 app.RunFor(2.2);
             } else if (stage == "special" || stage == "reward") {
                 p->OnClickSpinLuckyWheel();
-                app.RunUntil([p] { return !p->luckyWheelObj->activeSelf(); }, 60 * 30);
+                app.RunUntil([p] { return !p->parts.luckyWheelObj->activeSelf(); }, 60 * 30);
                 app.RunFor(3.1);
                 if (stage == "reward") {
                     p->OnClickGoToReward();

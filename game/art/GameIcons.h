@@ -4,9 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/art/Palette.h"
-#include "game/data/EnemyRoster.h"
-#include "game/data/HeroRoster.h"
-#include "game/data/WeaponRoster.h"
+#include "game/art/EnemyRoster.h"
+#include "game/art/HeroRoster.h"
+#include "game/art/WeaponRoster.h"
 
 namespace tw {
 class IconPainter;

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-
-#include "game/ui/framework/UiRoots.h"
+#include "game/art/CanvasReference.h"
 
 namespace tw {
 class GameObject;

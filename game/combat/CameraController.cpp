@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/combat/GameplayManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/core/DelegateManager.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ void CameraController::LateUpdate() {
 }
 
 tw::Rect CameraController::PlayAreaViewport() const {
-    GameplayUI* hud = GameplayUI::Instance();
-    return hud ? hud->PlayArea() : tw::Rect{0, 0, 1, 1};
+    return playArea ? playArea() : tw::Rect{0, 0, 1, 1};
 }
 
 CameraController::Area CameraController::VisibleArea(const tw::Camera& c, Vec2 at) const {
@@ -208,16 +207,14 @@ bool CameraController::CheckPlayerOutCam(float right, float left, float down, fl
 
 void CameraController::CheckEnermy1Position(float right, float left, float down, float up) const {
     GameplayManager* match = GameplayManager::Instance();
-    GameplayUI* hud = GameplayUI::Instance();
-    if (!match || !hud) return;
+    if (!match || !DelegateManager::OnEnemyOffViewCallback.HasHandlers()) return;
     const EdgeReport r = EdgeOf(match->Enemy_1.Get(), right, left, down, up, numToShowEnermyIcon);
-    hud->OnEnableIconEnermy1(r.enable, r.scaleX, r.scaleY);
+    DelegateManager::OnEnemyOffViewCallback.Invoke(1, r.enable, r.scaleX, r.scaleY);
 }
 
 void CameraController::CheckEnermy2Position(float right, float left, float down, float up) const {
     GameplayManager* match = GameplayManager::Instance();
-    GameplayUI* hud = GameplayUI::Instance();
-    if (!match || !hud) return;
+    if (!match || !DelegateManager::OnEnemyOffViewCallback.HasHandlers()) return;
     const EdgeReport r = EdgeOf(match->Enemy_2.Get(), right, left, down, up, numToShowEnermyIcon);
-    hud->OnEnableIconEnermy2(r.enable, r.scaleX, r.scaleY);
+    DelegateManager::OnEnemyOffViewCallback.Invoke(2, r.enable, r.scaleX, r.scaleY);
 }

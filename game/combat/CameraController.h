@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -43,9 +45,11 @@ public:
 
     // A jolt of `strength` world units (a big hit, the knock-out); a stronger one running keeps on.
     void Shake(float strength);
-    // The part of the screen the fight is seen in (the HUD's play area; the whole screen without
-    // a HUD), as screen fractions.
+    // The part of the screen the fight is seen in, as screen fractions: what the HUD that set
+    // playArea leaves free, the whole screen without one.
     tw::Rect PlayAreaViewport() const;
+    // Set by the match HUD; asked every frame, since the HUD's bands follow the screen's insets.
+    std::function<tw::Rect()> playArea;
     // Where the camera stands without this frame's shake.
     tw::Vec2 SteadyPosition() const;
 

@@ -14,8 +14,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/WeaponManager.h"
+#include "game/core/DelegateManager.h"
 #include "game/data/DataGameManager.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 
@@ -84,21 +84,20 @@ void CharacterManager::Setup() {
             tried = data.GetHeroDataWithID(run.tryHeroID, 1);
             hero = tried ? &*tried : nullptr;
         } else {
-            hero = data.GetCurrentHeroInfo();
+            hero = data.UserData().GetCurrentHeroInfo();
         }
         if (hero) {
             attack = HarmlessAttack(hero->attack, "the hero");
             health = maxHealth = FightableHealth(hero->health, "the hero");
         }
-        if (GameplayUI* hud = GameplayUI::Instance()) hud->SetPlayerHealth(health, health, true);
+        DelegateManager::OnFighterHealthCallback.Invoke(gameObject(), true, health, health, true);
         return;
     }
     if (run.IsTryGame) {
         health = maxHealth = kTryEnemyHealth;
         attack = kTryEnemyAttack;
     }
-    if (GameplayManager* match = GameplayManager::Instance())
-        match->SetEnemyHealth(health, maxHealth, gameObject(), true);
+    ReportHealth(true);
     StartRoutine(WaitForPlayer());
 }
 
@@ -106,8 +105,7 @@ void CharacterManager::LoadDataForEnemy(int atk, int hp) {
     if (isPlayer) return;
     health = maxHealth = FightableHealth(hp, "an enemy");
     attack = HarmlessAttack(atk, "an enemy");
-    if (GameplayManager* match = GameplayManager::Instance())
-        match->SetEnemyHealth(health, maxHealth, gameObject(), true);
+    ReportHealth(true);
 }
 
 tw::Routine CharacterManager::WaitForPlayer() {
@@ -162,11 +160,7 @@ tw::Routine CharacterManager::CollisionWindow(tw::Ref<tw::SpriteRenderer> sprite
 }
 
 void CharacterManager::ReportHealth(bool now) {
-    if (isPlayer) {
-        if (GameplayUI* hud = GameplayUI::Instance()) hud->SetPlayerHealth(health, maxHealth, now);
-    } else if (GameplayManager* match = GameplayManager::Instance()) {
-        match->SetEnemyHealth(health, maxHealth, gameObject(), now);
-    }
+    DelegateManager::OnFighterHealthCallback.Invoke(gameObject(), isPlayer, health, maxHealth, now);
 }
 
 void CharacterManager::AddDamage(int damage) {

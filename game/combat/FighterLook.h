@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/data/EnemyRoster.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/EnemyRoster.h"
+#include "game/art/HeroRoster.h"
 
 enum class HeadShape { Round, Square, Tall, Wide };
 

@@ -18,14 +18,12 @@
 #include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/core/BeingDestroyed.h"
+#include "game/core/DelegateManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
 #include "game/services/AdsManger.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/framework/PopupDefinition.h"
-#include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 
@@ -97,9 +95,7 @@ void GameplayManager::Start() {
         audio->PrepareSoundPlayers(AudioManager::kMatchSoundPlayers);
     }
     // The end opens a large popup; built now, the frame of the end only shows it.
-    if (UI::PopupManager* popups = UI::PopupManager::InstanceIfExists())
-        popups->Prepare(IsTryGame() ? UI::PopupManager::labels::UnlockHeroPopup
-                                    : UI::PopupManager::labels::EndGamePopup);
+    if (prepareResult) prepareResult(IsTryGame());
 }
 
 void GameplayManager::TryGame() {
@@ -270,13 +266,9 @@ void GameplayManager::SpawnTwoEnemy() {
     }
 }
 
-void GameplayManager::SetEnemyHealth(int current, int maxH, tw::GameObject& character, bool now) {
-    GameplayUI* ui = GameplayUI::Instance();
-    if (!ui) return;
-    if (TurnType == EnemyTurnType::OnePerTurn || Is(Enemy_1, character))
-        ui->SetEnemyHealth(current, maxH, now);
-    else if (Is(Enemy_2, character))
-        ui->SetEnemy2Health(current, maxH, now);
+int GameplayManager::EnemyBarOf(const tw::GameObject& character) const {
+    if (TurnType == EnemyTurnType::OnePerTurn || Is(Enemy_1, character)) return 1;
+    return Is(Enemy_2, character) ? 2 : 0;
 }
 
 void GameplayManager::CheckEndGame(tw::GameObject& character) {
@@ -302,15 +294,14 @@ void GameplayManager::CheckEndGame2(tw::GameObject& character) {
         StartRoutine(KnockOutTwoRoutine(Enemy_2, true, 2));
 }
 
-void GameplayManager::AnnounceEnd(bool isWin) {
-    GameplayUI* ui = GameplayUI::Instance();
+void GameplayManager::AnnounceKnockOut(const tw::Ref<tw::GameObject>& fallen, bool isWin,
+                                       bool final) {
     // A second final knock-out (both sides out at once) shows no second set of letters.
-    if (!PreparedEnds) StartRoutine(HitStopRoutine());
-    if (ui && !PreparedEnds) {
-        ui->KO(isWin);
-        if (tw::GameObject* controls = ui->playerUI.Get()) controls->SetActive(false);
-    }
-    PreparedEnds = true;
+    const bool firstFinal = final && !PreparedEnds;
+    if (firstFinal) StartRoutine(HitStopRoutine());
+    if (tw::GameObject* f = fallen.Get())
+        DelegateManager::OnKnockedOutCallback.Invoke(*f, isWin, firstFinal);
+    if (final) PreparedEnds = true;
 }
 
 namespace {
@@ -340,20 +331,14 @@ tw::Routine GameplayManager::HitStopRoutine() {
 }
 
 tw::Routine GameplayManager::KnockOutOneRoutine(tw::Ref<tw::GameObject> fallen, bool isWin) {
-    if (GameplayUI* ui = GameplayUI::Instance()) {
-        if (isWin)
-            ui->SetIconFirstEnemyDeath();
-        else
-            ui->SetIconPlayerDeath();
-    }
-    if (!isWin || CurrentEnemyCount == 1) AnnounceEnd(isWin);
+    AnnounceKnockOut(fallen, isWin, !isWin || CurrentEnemyCount == 1);
     co_await tw::WaitForSeconds{kKnockOutSeconds};
     if (fallen) tw::Destroy(fallen);
     if (isWin) {
         Enemy_1 = {};
         if (CurrentEnemyCount > 1) {
             --CurrentEnemyCount;
-            if (GameplayUI* ui = GameplayUI::Instance()) ui->NextHero();
+            DelegateManager::OnNextEnemyCallback.Invoke();
             SpawnEnemy();
             co_return;
         }
@@ -366,15 +351,7 @@ tw::Routine GameplayManager::KnockOutOneRoutine(tw::Ref<tw::GameObject> fallen, 
 
 tw::Routine GameplayManager::KnockOutTwoRoutine(tw::Ref<tw::GameObject> fallen, bool isWin,
                                                 int which) {
-    if (GameplayUI* ui = GameplayUI::Instance()) {
-        if (which == 2)
-            ui->SetIconEnemy2Death();
-        else if (which == 1)
-            ui->SetIconFirstEnemyDeath();
-        else
-            ui->SetIconPlayerDeath();
-    }
-    if (!isWin || CurrentEnemyCount == 1) AnnounceEnd(isWin);
+    AnnounceKnockOut(fallen, isWin, !isWin || CurrentEnemyCount == 1);
     if (isWin) {
         (which == 2 ? Enemy_2 : Enemy_1) = {};
         if (CurrentEnemyCount >= 2) {
@@ -404,22 +381,9 @@ void GameplayManager::OnEndGame(bool isWin) {
     for (tw::Ref<tw::GameObject>* fighter : {&Player, &Enemy_1, &Enemy_2})
         if (tw::GameObject* g = fighter->Get())
             if (auto* c = g->GetComponent<CharacterManager>()) c->EndSlowMotion();
-    GameplayUI* ui = GameplayUI::Instance();
-    if (ui) {
-        if (tw::GameObject* controls = ui->playerUI.Get()) controls->SetActive(false);
-        ui->TurnOffKO();
-    }
+    DelegateManager::OnMatchEndedCallback.Invoke(isWin);
     CheckAds(isWin);
-    UI::PopupManager& popups = UI::PopupManager::Instance();
-    if (IsTryGame()) {
-        if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::UnlockHeroPopup))
-            popup->SetIsCompleted(true);
-        return;
-    }
-    if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::EndGamePopup)) {
-        popup->LoadData({isWin});
-        popup->SetIsCompleted(true);
-    }
+    if (openResult) openResult(isWin, IsTryGame());
 }
 
 void GameplayManager::CheckAds(bool isWin) {

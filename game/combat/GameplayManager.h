@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     int CurrentEnemyCount = 0;
     // The movement joystick the HUD chose; the player's ragdoll reads it every physics step.
     tw::Ref<tw::FloatingJoystick> Joystick;
+    // Opens what follows the match, at its end: the end-of-match popup with the result, or the
+    // unlock-hero popup after a try-out. Set by the scene's registration, which knows the
+    // popups; without it the match ends with nothing opened.
+    std::function<void(bool isWin, bool tryOut)> openResult;
+    // Builds that popup ahead, switched off, when the match starts (set with `openResult`).
+    std::function<void(bool tryOut)> prepareResult;
 
     // Rows of the level's enemy list.
     int EnemyCount() const;
@@ -69,8 +76,9 @@ public:
     void SpawnTwoEnemy();
     void SpawnEnemyToTry();
 
-    // An enemy's health for the HUD; `character` is the enemy's root object.
-    void SetEnemyHealth(int current, int maxH, tw::GameObject& character, bool now);
+    // Which enemy bar shows `character`'s health: 1 for the first (every enemy of a one-at-a-time
+    // level), 2 for the second enemy of a two-at-once level, 0 for anyone else.
+    int EnemyBarOf(const tw::GameObject& character) const;
     // A fighter whose health reached 0.
     void CheckEndGame(tw::GameObject& character);
     // The first call decides the result; a later one (both sides out in one contact, or the
@@ -106,8 +114,9 @@ private:
     tw::Routine KnockOutTwoRoutine(tw::Ref<tw::GameObject> fallen, bool isWin, int which);
     tw::Routine WeaponSpawnRoutine(const tw::Template* weapon, tw::Ref<tw::GameObject> effect,
                                    tw::Vec2 point, float delay);
-    // The start of the final knock-out: letters, controls off, PreparedEnds.
-    void AnnounceEnd(bool isWin);
+    // Tells the HUD of a knock-out; `final` when it ends the match (the player's, or the last
+    // enemy's): the first such one stops the game for a moment and sets PreparedEnds.
+    void AnnounceKnockOut(const tw::Ref<tw::GameObject>& fallen, bool isWin, bool final);
     tw::GameObject* SpawnHero(int heroId);
     tw::GameObject* SpawnEnemyAt(int enemyId, tw::Vec2 point);
     tw::Vec2 PointOf(size_t spawnIndex) const;

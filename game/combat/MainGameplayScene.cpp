@@ -32,8 +32,6 @@
 #include "game/combat/GameplayManager.h"
 #include "game/combat/ObstaclesManager.h"
 #include "game/core/GameManager.h"
-#include "game/ui/framework/UiRoots.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace MainGameplayScene {
 namespace {
@@ -288,7 +286,7 @@ void RegisterSpawnEffect() {
 
 }  // namespace
 
-void Build(tw::Scene& scene) {
+GameplayManager& Build(tw::Scene&) {
     CombatLayers::Define();
     RegisterCombatTemplates();
     RegisterSpawnEffect();
@@ -359,10 +357,7 @@ void Build(tw::Scene& scene) {
     effects.poolSizeAtStart = CombatTuning::kEffectPoolSizes;
     GameObject::Create("FreeWeaponManager").AddComponent<FreeWeaponManager>().distanceToGetWeapon =
         CombatTuning::kPickUpReach;
-
-    UI::BuildUiRoots(scene);
-    // The HUD builds its own skill buttons.
-    GameplayUI::Create();
+    return manager;
 }
 
 }  // namespace MainGameplayScene

@@ -5,10 +5,10 @@
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
 #include "game/core/BeingDestroyed.h"
+#include "game/core/DelegateManager.h"
 #include "game/data/DataGameManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/GameplayUI.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void SkillManager::Awake() {
 }
 
 void SkillManager::Start() {
-    if (GameplayUI* hud = GameplayUI::Instance()) hud->SetupSkill();
+    DelegateManager::OnSkillsReadyCallback.Invoke();
 }
 
 void SkillManager::UsingSkill(SkillType skill) {
@@ -221,23 +221,9 @@ tw::Routine SkillManager::TimeProcess(SkillType skill, float timeWait,
 }
 
 void SkillManager::ReportProcess(SkillType skill, float timeP, float maxTime) {
-    GameplayUI* hud = GameplayUI::Instance();
-    if (!hud) return;
-    switch (skill) {
-        case SkillType::HealthUp:
-            hud->UpdateProcessHealthUpSkill(timeP, maxTime);
-            break;
-        case SkillType::PowerUp:
-            hud->UpdateProcessPowerUpSkill(timeP, maxTime);
-            break;
-        case SkillType::GetWeapon:
-            hud->UpdateProcessWeaponSkill(timeP, maxTime);
-            break;
-        case SkillType::Shield:
-            break;
-    }
+    DelegateManager::OnSkillProgressCallback.Invoke(static_cast<int>(skill), timeP, maxTime);
 }
 
 void SkillManager::RefreshCounts() {
-    if (GameplayUI* hud = GameplayUI::Instance()) hud->UpdateSkillCount();
+    DelegateManager::OnChangeBoostersCallback.Invoke();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "game/data/WeaponRoster.h"
+#include "game/art/WeaponRoster.h"
 
 // How each kind of weapon is held and drawn: laid along +x from the grip, which sits in the
 // fist. Sizes are world units; the art is bright steel and wood inside a thick ink rim so a

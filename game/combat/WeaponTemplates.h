@@ -1,5 +1,5 @@
 #pragma once
-#include "game/data/WeaponRoster.h"
+#include "game/art/WeaponRoster.h"
 
 namespace tw {
 class GameObject;

@@ -263,11 +263,3 @@ void DataGameManager::SaveUserData() {
 void DataGameManager::ResetSpecialSpin() {
     if (userData_.ResetSpecialSpin()) SaveUserData();
 }
-
-void DataGameManager::RandomEnemy() {
-    runtimeData_.RandomEnemy(heroesHolder ? static_cast<int>(heroesHolder->ListEnemys.size()) : 0);
-}
-
-int DataGameManager::CheckGameLevel() {
-    return runtimeData_.CheckGameLevel(userData_.CurrentGameLevel);
-}

@@ -58,30 +58,12 @@ public:
     // per missing file) when one cannot be read.
     bool ReadShippedAssets(const std::filesystem::path& tablesDir);
 
-    void Awake() override;
-
-    // --- loading ---
-    void LoadLocal();
-    void LoadServer();
-
     // Server downloads that completed; 0 in local mode.
     int successCount() const;
     // Every table and the player's record are in place (from the server or the shipped copies).
     bool loadFinished() const { return loadFinished_; }
     // The tables that were read from the shipped copies after the server failed them.
     const std::vector<std::string>& fallbackTables() const;
-
-    // Each appends the rows of one table; with loadServer off the argument is ignored and the
-    // shipped copy is read. Returns the data error, if any.
-    std::optional<std::string> LoadHeroShopData(const std::string& str);
-    std::optional<std::string> LoadHeroesData(const std::string& str);
-    std::optional<std::string> LoadSpinData(const std::string& str);
-    std::optional<std::string> LoadDailyRewardData(const std::string& str);
-    std::optional<std::string> LoadShopData(const std::string& str);
-    std::optional<std::string> LoadWeaponData(const std::string& str);
-    std::optional<std::string> LoadLevelData(const std::string& str);
-    std::optional<std::string> LoadEnemyChapters(const std::vector<std::string>& chapters);
-    std::optional<std::string> LoadEnemyChapter(const std::string& textAsset, int chapterIdx);
 
     // --- the tables ---
     // The lists themselves (heroShopDatas ... levelDataSaves).
@@ -104,7 +86,7 @@ public:
     const HeroesHolder::HeroAsset& GetCurrentHeroAsset() const;
     const HeroesHolder::EnemyAsset* GetEnemyAssetWithId(int id) const;
 
-    // --- the player's record ---
+    // --- the player's record (its own queries: UserData().CheckHeroUnlocked(id) ...) ---
     UserDataSave& UserData() { return userData_; }
     const UserDataSave& UserData() const { return userData_; }
     // False until LoadUserData ran (in server mode: until "hero_detail" arrived).
@@ -114,41 +96,37 @@ public:
     // overwrite the player's stored progress.
     void SaveUserData();
 
-    HeroesDataSave* GetCurrentHeroInfo() { return userData_.GetCurrentHeroInfo(); }
-    HeroesDataSave* GetUnlockedHeroInfo(int id) { return userData_.GetUnlockedHeroInfo(id); }
-    bool CheckHeroUnlocked(int id) const { return userData_.CheckHeroUnlocked(id); }
-    bool CheckUpgradeForCurrentHero() const { return userData_.CheckUpgradeForCurrentHero(); }
-    bool CheckUpgradeForAllHero() const { return userData_.CheckUpgradeForAllHero(); }
     std::optional<HeroesDataSave> GetCurrentHeroWithMaxLevel() const;
     std::optional<HeroesDataSave> GetStrongestHeroInfo() const;
     void ResetSpecialSpin();
-    bool CheckSpecialSpinLockAll() const { return userData_.CheckSpecialSpinLockAll(); }
-    bool CheckSpecialSpinUnlockAll() const { return userData_.CheckSpecialSpinUnlockAll(); }
 
     // --- the wallet, the ledger of what the player owns (each commits the record) ---
+    // Every change to gold, gems and the level, and every transaction (Wallet::Commit), goes
+    // through it.
     Wallet& wallet() { return wallet_; }
-    void AddGold(int amount) { wallet_.AddGold(amount); }
-    void SubGold(int amount) { wallet_.SubGold(amount); }
-    void AddGem(int amount) { wallet_.AddGem(amount); }
-    void SubGem(int amount) { wallet_.SubGem(amount); }
-    void AddLevel(int amount) { wallet_.AddLevel(amount); }
-    void AddGoldWithEffect(int amount) { wallet_.AddGoldWithEffect(amount); }
-    void AddGemWithEffect(int amount) { wallet_.AddGemWithEffect(amount); }
-    // False (nothing taken) when the committed balance is short.
-    bool SubGoldWithEffect(int amount) { return wallet_.SubGoldWithEffect(amount); }
-    bool SubGemWithEffect(int amount) { return wallet_.SubGemWithEffect(amount); }
-    // One transaction of the ledger: see Wallet::Commit.
-    bool Commit(const Wallet::Change& change) { return wallet_.Commit(change); }
 
     // --- the runtime record ---
     RuntimeDataGame& RuntimeData() { return runtimeData_; }
     const RuntimeDataGame& RuntimeData() const { return runtimeData_; }
-    // tryEnemyID <- a random position in the enemy list.
-    void RandomEnemy();
-    // The gate map's comparison of the saved game level with the one it last showed.
-    int CheckGameLevel();
 
 private:
+    void Awake() override;
+    // The load of the creation handler: at once from the shipped copies, or from the server.
+    void LoadLocal();
+    void LoadServer();
+
+    // Each appends the rows of one table; with loadServer off the argument is ignored and the
+    // shipped copy is read. Returns the data error, if any.
+    std::optional<std::string> LoadHeroShopData(const std::string& str);
+    std::optional<std::string> LoadHeroesData(const std::string& str);
+    std::optional<std::string> LoadSpinData(const std::string& str);
+    std::optional<std::string> LoadDailyRewardData(const std::string& str);
+    std::optional<std::string> LoadShopData(const std::string& str);
+    std::optional<std::string> LoadWeaponData(const std::string& str);
+    std::optional<std::string> LoadLevelData(const std::string& str);
+    std::optional<std::string> LoadEnemyChapters(const std::vector<std::string>& chapters);
+    std::optional<std::string> LoadEnemyChapter(const std::string& textAsset, int chapterIdx);
+
     bool HasShippedAssets() const;
     // The shipped text settings, in kTableNames order.
     TableTexts ShippedTexts() const;

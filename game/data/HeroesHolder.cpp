@@ -1,9 +1,9 @@
 #include "game/data/HeroesHolder.h"
 
 #include "game/art/GameIcons.h"
-#include "game/data/EnemyRoster.h"
-#include "game/data/HeroRoster.h"
-#include "game/data/WeaponRoster.h"
+#include "game/art/EnemyRoster.h"
+#include "game/art/HeroRoster.h"
+#include "game/art/WeaponRoster.h"
 
 std::string HeroesHolder::HeroUIPath(int id) {
     return "Prefabs/Heroes/HeroUI_" + std::to_string(id);

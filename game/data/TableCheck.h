@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/data/EnemyRoster.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/EnemyRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/data/TableNames.h"
-#include "game/data/WeaponRoster.h"
+#include "game/art/WeaponRoster.h"
 
 // What the tables are checked against besides each other: ids 0 .. count - 1 have assets.
 struct TableCheckLimits {

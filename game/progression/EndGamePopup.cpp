@@ -13,6 +13,7 @@
 #include "game/core/Show.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/LevelRules.h"
 #include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -26,8 +27,6 @@ namespace UI {
 
 namespace {
 
-constexpr int kLowestLevel = 1;
-constexpr int kHighestLevel = 30;
 
 bool Shown(const tw::Ref<tw::GameObject>& go) {
     const tw::GameObject* g = go.Get();
@@ -65,10 +64,6 @@ void StopMusic() {
         if (tw::AudioSource* music = a->musicSource.Get()) music->Stop();
 }
 
-int ClampLevel(int level) {
-    return std::clamp(level, kLowestLevel, kHighestLevel);
-}
-
 }  // namespace
 
 void EndGamePopup::LoadData(const std::vector<std::any>& datas) {
@@ -89,20 +84,20 @@ void EndGamePopup::OnCompleted() {
 }
 
 void EndGamePopup::LoadPopup() {
-    Show(SpecialWheelObj, false);
-    Show(rewardObj, false);
-    Show(CongratulationObj, false);
+    Show(parts.SpecialWheelObj, false);
+    Show(parts.rewardObj, false);
+    Show(parts.CongratulationObj, false);
     if (isWin) {
-        Show(winObj, true);
-        Show(luckyWheelObj, true);
-        Show(loseObj, false);
+        Show(parts.winObj, true);
+        Show(parts.luckyWheelObj, true);
+        Show(parts.loseObj, false);
         return;
     }
     StopMusic();
     if (AudioManager* a = Audio()) a->PlayLosePopupSound();
-    Show(loseObj, true);
-    Show(winObj, false);
-    Show(luckyWheelObj, false);
+    Show(parts.loseObj, true);
+    Show(parts.winObj, false);
+    Show(parts.luckyWheelObj, false);
     const bool showKeepLv = LoadGate();
     StartRoutine(LoadLosePopup(showKeepLv));
 }
@@ -110,8 +105,8 @@ void EndGamePopup::LoadPopup() {
 // --- the lucky wheel ---
 
 void EndGamePopup::OnClickSpinLuckyWheel() {
-    if (!Shown(luckyWheelObj) || !spinLuckyWheel || Shown(SpecialWheelObj)) return;
-    SpinEngine* wheel = luckyWheelScript.Get();
+    if (!Shown(parts.luckyWheelObj) || !spinLuckyWheel || Shown(parts.SpecialWheelObj)) return;
+    SpinEngine* wheel = parts.luckyWheelScript.Get();
     if (!wheel) return;
     tw::Ref<EndGamePopup> self(this);
     const bool started = wheel->Spin([self](int i, SpinDataSave row) {
@@ -119,7 +114,7 @@ void EndGamePopup::OnClickSpinLuckyWheel() {
     });
     if (!started) return;
     spinLuckyWheel = false;
-    Show(spinLuckyBtn, false);
+    Show(parts.spinLuckyBtn, false);
 }
 
 void EndGamePopup::GetLuckyWheelGift(int giftIndex, SpinDataSave spinData) {
@@ -130,16 +125,16 @@ void EndGamePopup::GetLuckyWheelGift(int giftIndex, SpinDataSave spinData) {
 }
 
 tw::Routine EndGamePopup::WaitLuckWheel(int) {
-    co_await tw::WaitForSeconds{delay};
-    Show(CloseSpecialWheelBtn, false);
-    Show(SpecialWheelObj, true);
-    SetX(SpecialWheelObj.Get(), kSlideX);
-    SlideX(luckyWheelObj.Get(), -kSlideX, 0.25f);
-    SlideX(SpecialWheelObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
+    co_await tw::WaitForSeconds{parts.delay};
+    Show(parts.CloseSpecialWheelBtn, false);
+    Show(parts.SpecialWheelObj, true);
+    SetX(parts.SpecialWheelObj.Get(), kSlideX);
+    SlideX(parts.luckyWheelObj.Get(), -kSlideX, 0.25f);
+    SlideX(parts.SpecialWheelObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
     co_await tw::WaitForSeconds{0.25f};
-    Show(luckyWheelObj, false);
+    Show(parts.luckyWheelObj, false);
     co_await tw::WaitForSeconds{3};
-    Show(CloseSpecialWheelBtn, true);
+    Show(parts.CloseSpecialWheelBtn, true);
 }
 
 // --- the special wheel ---
@@ -154,8 +149,8 @@ void EndGamePopup::OnClickSpinSpecialWheel() {
 }
 
 void EndGamePopup::OnVideoSpecialEarned() {
-    if (!Shown(SpecialWheelObj) || !spinSpecialWheel || Shown(luckyWheelObj)) return;
-    SpinEngine* wheel = specialWheelScript.Get();
+    if (!Shown(parts.SpecialWheelObj) || !spinSpecialWheel || Shown(parts.luckyWheelObj)) return;
+    SpinEngine* wheel = parts.specialWheelScript.Get();
     if (!wheel) return;
     tw::Ref<EndGamePopup> self(this);
     // The slot is taken in the payout's commit, with its prize.
@@ -166,13 +161,13 @@ void EndGamePopup::OnVideoSpecialEarned() {
     if (!started) return;
     LogBehaviour("event_open_ads", "spin", 1);
     spinSpecialWheel = false;
-    Show(spinSpecialBtn, false);
+    Show(parts.spinSpecialBtn, false);
 }
 
 void EndGamePopup::GetSpecialWheelGift(int, SpinDataSave spinData) {
-    Show(CongratulationObj, true);
+    Show(parts.CongratulationObj, true);
     LoadCongratulationScreen(spinData);
-    for (tw::Text* t : {CongratulationCountText.Get(), CongratulationTitleText.Get()}) {
+    for (tw::Text* t : {parts.CongratulationCountText.Get(), parts.CongratulationTitleText.Get()}) {
         if (!t) continue;
         t->gameObject().transform().SetLocalScale({0.7f, 0.7f});
         PopIn(&t->gameObject(), 0.3f);
@@ -189,13 +184,13 @@ void EndGamePopup::FixedIconSize(tw::Image& icon, const tw::SpriteRef& rawSprite
     const tw::Vec2 px = rawSprite->pixelSize();
     const tw::Vec2 pivotPx{rawSprite->pivot().x * px.x, rawSprite->pivot().y * px.y};
     if (tw::RectTransform* rt = icon.rectTransform())
-        rt->SetSizeDelta(Ultility::FitIconSize(pivotPx * 100.f, thresholdSize));
+        rt->SetSizeDelta(Ultility::FitIconSize(pivotPx * 100.f, parts.thresholdSize));
 }
 
 void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
     DataGameManager& data = DataGameManager::Instance();
-    tw::Image* icon = specialRewardIcon.Get();
-    tw::Text* count = CongratulationCountText.Get();
+    tw::Image* icon = parts.specialRewardIcon.Get();
+    tw::Text* count = parts.CongratulationCountText.Get();
     auto plain = [&](const tw::SpriteRef& sprite, int amount) {
         if (icon) {
             icon->SetColor(tw::Color::White());
@@ -204,8 +199,8 @@ void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
         if (count) count->SetText(std::to_string(amount));
     };
     if (spinData.gold != 0) {
-        if (spinData.hero == -1 || data.CheckHeroUnlocked(spinData.hero)) {
-            plain(spritesHolder.Gold, spinData.gold);
+        if (spinData.hero == -1 || data.UserData().CheckHeroUnlocked(spinData.hero)) {
+            plain(parts.spritesHolder.Gold, spinData.gold);
             return;
         }
         // A hero still locked: its portrait stands on the icon.
@@ -228,14 +223,14 @@ void EndGamePopup::LoadCongratulationScreen(const SpinDataSave& spinData) {
         // Unlocked with the payout, in its commit.
         prizeHero_ = spinData.hero;
     } else if (spinData.gem != 0) {
-        plain(spritesHolder.Gem, spinData.gem);
+        plain(parts.spritesHolder.Gem, spinData.gem);
     }
 }
 
 void EndGamePopup::GetHero(int heroId) {
     DataGameManager& data = DataGameManager::Instance();
     std::optional<HeroesDataSave> record = data.GetHeroDataWithID(heroId);
-    if (record && !data.CheckHeroUnlocked(heroId)) UnlockHero(*record);
+    if (record && !data.UserData().CheckHeroUnlocked(heroId)) UnlockHero(*record);
 }
 
 void EndGamePopup::UnlockHero(const HeroesDataSave& newHero) {
@@ -250,13 +245,13 @@ void EndGamePopup::UnlockHero(const HeroesDataSave& newHero) {
 
 tw::Routine EndGamePopup::OnAutoGoToReward() {
     co_await tw::WaitForSeconds{3};
-    if (Shown(CongratulationObj)) OnClickGoToReward();
+    if (Shown(parts.CongratulationObj)) OnClickGoToReward();
 }
 
 void EndGamePopup::OnClickGoToReward() {
     // One payout per visit: a second tap before the panels have moved on does nothing.
     if (rewardStarted_) return;
-    if (!spinSpecialWheel && !Shown(CongratulationObj)) return;
+    if (!spinSpecialWheel && !Shown(parts.CongratulationObj)) return;
     rewardStarted_ = true;
     StartRoutine(WaitForSpecialWheel());
 }
@@ -267,51 +262,52 @@ tw::Routine EndGamePopup::WaitForSpecialWheel() {
     DataGameManager& data = DataGameManager::Instance();
     if (QuillManager* q = QuillManager::Instance())
         q->SetUserLevel(data.UserData().CurrentGameLevel);
-    Show(CongratulationObj, false);
-    Show(rewardObj, true);
-    tw::GameObject* gemRow = Row(gemText);
+    Show(parts.CongratulationObj, false);
+    Show(parts.rewardObj, true);
+    tw::GameObject* gemRow = Row(parts.gemText);
     if (gemRow) gemRow->SetActive(gem != 0);
-    SetScale(Row(goldText), 0);
-    SetScale(Row(expText), 0);
+    SetScale(Row(parts.goldText), 0);
+    SetScale(Row(parts.expText), 0);
     if (gem != 0) SetScale(gemRow, 0);
-    for (auto& b : PopupWinBtns)
+    for (auto& b : parts.PopupWinBtns)
         SetScale(b.Get(), 0);
-    SetX(rewardObj.Get(), kSlideX);
-    if (tw::GameObject* title = TitleRewardPopupWin.Get())
+    SetX(parts.rewardObj.Get(), kSlideX);
+    if (tw::GameObject* title = parts.TitleRewardPopupWin.Get())
         title->transform().SetLocalPosition({title->transform().localPosition().x, kTitleStartY});
-    SlideX(SpecialWheelObj.Get(), -kSlideX, 0.25f);
-    SlideX(rewardObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
+    SlideX(parts.SpecialWheelObj.Get(), -kSlideX, 0.25f);
+    SlideX(parts.rewardObj.Get(), 0, 0.25f, tw::Ease::OutBounce);
     CheckReward();
     co_await tw::WaitForSeconds{0.25f};
 
     StopMusic();
     if (AudioManager* a = Audio()) a->PlayWinPopupSound();
-    Show(SpecialWheelObj, false);
-    if (tw::GameObject* title = TitleRewardPopupWin.Get())
-        tw::Tweens::LocalMoveY(title->transform(), titleRestY, 0.25f).SetEase(tw::Ease::OutBounce);
+    Show(parts.SpecialWheelObj, false);
+    if (tw::GameObject* title = parts.TitleRewardPopupWin.Get())
+        tw::Tweens::LocalMoveY(title->transform(), parts.titleRestY, 0.25f)
+            .SetEase(tw::Ease::OutBounce);
     co_await tw::WaitForSeconds{0.25f};
 
-    PopIn(Row(goldText), 0.4f);
+    PopIn(Row(parts.goldText), 0.4f);
     co_await tw::WaitForSeconds{0.5f};
-    PopIn(Row(expText), 0.4f);
+    PopIn(Row(parts.expText), 0.4f);
     if (gem != 0) {
         co_await tw::WaitForSeconds{0.5f};
         PopIn(gemRow, 0.4f);
     }
     co_await tw::WaitForSeconds{0.4f};
 
-    PopIn(PopupWinBtns[0].Get(), 0.4f);
-    co_await Countdown(outline.Get(), true);
-    if (tw::Image* ring = outline.Get()) ring->SetFillAmount(0);
-    for (size_t i = 1; i < PopupWinBtns.size(); ++i)
-        PopIn(PopupWinBtns[i].Get(), 0.4f);
+    PopIn(parts.PopupWinBtns[0].Get(), 0.4f);
+    co_await Countdown(parts.outline.Get(), true);
+    if (tw::Image* ring = parts.outline.Get()) ring->SetFillAmount(0);
+    for (size_t i = 1; i < parts.PopupWinBtns.size(); ++i)
+        PopIn(parts.PopupWinBtns[i].Get(), 0.4f);
 }
 
 tw::Routine EndGamePopup::Countdown(tw::Image* ring, bool stopWhenTaken) {
     tw::Ref<tw::Image> ringRef(ring);
     float elapsed = 0;
     while (elapsed < kOfferSeconds) {
-        if (stopWhenTaken && Shown(x2RewardOffBtn)) break;
+        if (stopWhenTaken && Shown(parts.x2RewardOffBtn)) break;
         if (tw::Image* r = ringRef.Get()) r->SetFillAmount(1 - elapsed / kOfferSeconds);
         elapsed += tw::Time::deltaTime();
         co_await tw::NextFrame{};
@@ -320,30 +316,27 @@ tw::Routine EndGamePopup::Countdown(tw::Image* ring, bool stopWhenTaken) {
 
 void EndGamePopup::Pay(const std::function<void()>& apply) {
     DataGameManager& data = DataGameManager::Instance();
-    data.Commit({.gold = gold, .gem = gem, .counted = false, .apply = [&] {
-                     UserDataSave& user = data.UserData();
-                     const std::optional<LevelDataSave> levelRow =
-                         data.GetLevelDataWithLevel(user.Level);
-                     user.Exp += exp;
-                     if (levelRow && levelRow->exp > 0 && user.Exp >= levelRow->exp) {
-                         user.SetLEVEL(user.Level + user.Exp / levelRow->exp);
-                         user.Exp %= levelRow->exp;
-                     }
-                     if (apply) apply();
-                 }});
+    data.wallet().Commit({.gold = gold, .gem = gem, .counted = false, .apply = [&] {
+                              UserDataSave& user = data.UserData();
+                              const std::optional<LevelDataSave> row =
+                                  data.GetLevelDataWithLevel(user.Level);
+                              LevelRules::AddExperience(user, row ? &*row : nullptr, exp);
+                              if (apply) apply();
+                          }});
 }
 
 void EndGamePopup::CheckReward() {
-    if (tw::Text* t = goldText.Get()) t->SetText("+" + std::to_string(gold));
-    if (tw::Text* t = expText.Get()) t->SetText("+" + std::to_string(exp));
-    if (tw::Text* t = gemText.Get()) t->SetText("+" + std::to_string(gem));
+    if (tw::Text* t = parts.goldText.Get()) t->SetText("+" + std::to_string(gold));
+    if (tw::Text* t = parts.expText.Get()) t->SetText("+" + std::to_string(exp));
+    if (tw::Text* t = parts.gemText.Get()) t->SetText("+" + std::to_string(gem));
     DataGameManager& data = DataGameManager::Instance();
     // The match's pay, the special slot and hero it won and the next level: one commit.
     auto rest = [&] {
-        if (SpinEngine* wheel = specialWheelScript.Get()) wheel->TakeDrawnSlot();
+        if (SpinEngine* wheel = parts.specialWheelScript.Get()) wheel->TakeDrawnSlot();
         if (prizeHero_ != -1) GetHero(prizeHero_);
         prizeHero_ = -1;
-        data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
+        data.UserData().CurrentGameLevel =
+            LevelRules::ClampGameLevel(data.UserData().CurrentGameLevel + 1);
         data.SaveUserData();
     };
     if (isWin)
@@ -368,10 +361,10 @@ void EndGamePopup::OnClickX2Reward() {
 }
 
 void EndGamePopup::OnVideoX2Earned() {
-    if (!isWin || !Shown(x2RewardOnBtn) || Shown(x2RewardOffBtn)) return;
+    if (!isWin || !Shown(parts.x2RewardOnBtn) || Shown(parts.x2RewardOffBtn)) return;
     LogBehaviour("event_open_ads", "x2_win", 1);
-    Show(x2RewardOnBtn, false);
-    Show(x2RewardOffBtn, true);
+    Show(parts.x2RewardOnBtn, false);
+    Show(parts.x2RewardOffBtn, true);
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
     Pay({});
     if (gem != 0) LogBehaviour("event_gold_gem", "gem_in_win_level", gem);
@@ -383,20 +376,20 @@ void EndGamePopup::OnVideoX2Earned() {
 bool EndGamePopup::LoadGate() {
     DataGameManager& data = DataGameManager::Instance();
     UserDataSave& user = data.UserData();
-    if (tw::Text* t = keepLevelText.Get())
+    if (tw::Text* t = parts.keepLevelText.Get())
         t->SetText("KEEP LEVEL " + std::to_string(user.CurrentGameLevel));
     const int lost = user.CurrentGameLevel;
-    const std::vector<EnemySpawnChapter> enemies = data.GetEnemysWithLevel(lost);
-    if (!enemies.empty() && enemies[0].point != 1) {
-        user.CurrentGameLevel = ClampLevel(lost - 1);
+    if (const std::optional<int> next =
+            LevelRules::LevelAfterLoss(lost, data.GetEnemysWithLevel(lost))) {
+        user.CurrentGameLevel = *next;
         data.SaveUserData();
     }
     // The offer keeps a level that fell; at a crown level, at level 1 or at a level without
     // enemies nothing fell, so there is nothing to keep.
     const bool showKeepLv = user.CurrentGameLevel < lost;
 
-    const int r = data.CheckGameLevel();
-    if (GateManager* map = gateManager.Get()) {
+    const int r = data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
+    if (GateManager* map = parts.gateManager.Get()) {
         if (r == 0) {
             map->LoadGate();
         } else if (r < 0) {
@@ -412,7 +405,7 @@ bool EndGamePopup::LoadGate() {
 
 tw::Routine EndGamePopup::WaitGate(bool next) {
     co_await tw::WaitForSeconds{0.75f};
-    if (GateManager* map = gateManager.Get()) {
+    if (GateManager* map = parts.gateManager.Get()) {
         if (next)
             map->NextGate();
         else
@@ -421,18 +414,18 @@ tw::Routine EndGamePopup::WaitGate(bool next) {
 }
 
 tw::Routine EndGamePopup::LoadLosePopup(bool showKeepLevel) {
-    for (size_t i = 1; i < PopupLoseBtns.size(); ++i)
-        SetScale(PopupLoseBtns[i].Get(), 0);
+    for (size_t i = 1; i < parts.PopupLoseBtns.size(); ++i)
+        SetScale(parts.PopupLoseBtns[i].Get(), 0);
     if (showKeepLevel) {
-        Show(PopupLoseBtns[0], true);
-        if (tw::Image* ring = loseVideoOutline.Get()) ring->SetFillAmount(1);
-        co_await Countdown(loseVideoOutline.Get(), false);
-        if (tw::Image* ring = loseVideoOutline.Get()) ring->SetFillAmount(0);
+        Show(parts.PopupLoseBtns[0], true);
+        if (tw::Image* ring = parts.loseVideoOutline.Get()) ring->SetFillAmount(1);
+        co_await Countdown(parts.loseVideoOutline.Get(), false);
+        if (tw::Image* ring = parts.loseVideoOutline.Get()) ring->SetFillAmount(0);
     } else {
-        Show(PopupLoseBtns[0], false);
+        Show(parts.PopupLoseBtns[0], false);
     }
-    for (size_t i = 1; i < PopupLoseBtns.size(); ++i)
-        PopIn(PopupLoseBtns[i].Get(), 0.4f);
+    for (size_t i = 1; i < parts.PopupLoseBtns.size(); ++i)
+        PopIn(parts.PopupLoseBtns[i].Get(), 0.4f);
 }
 
 void EndGamePopup::OnClickKeepLevel() {
@@ -447,12 +440,13 @@ void EndGamePopup::OnClickKeepLevel() {
 
 void EndGamePopup::OnVideoKeepLevelEarned() {
     // Only the loss layout keeps a level, and only while its offer is up.
-    if (isWin || !Shown(PopupLoseBtns[0])) return;
+    if (isWin || !Shown(parts.PopupLoseBtns[0])) return;
     LogBehaviour("event_open_ads", "keep_level", 1);
     DataGameManager& data = DataGameManager::Instance();
-    data.UserData().CurrentGameLevel = ClampLevel(data.UserData().CurrentGameLevel + 1);
+    data.UserData().CurrentGameLevel =
+        LevelRules::ClampGameLevel(data.UserData().CurrentGameLevel + 1);
     data.SaveUserData();
-    data.CheckGameLevel();
+    data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     LeaveThroughLoading(kMainGameplaySceneName);
 }
 
@@ -466,7 +460,8 @@ void EndGamePopup::LeaveThroughLoading(std::string_view scene) {
 
 void EndGamePopup::OnClickNextLevel() {
     LogBehaviour("behaviour_win", "bt_next", 1);
-    DataGameManager::Instance().CheckGameLevel();
+    DataGameManager::Instance().RuntimeData().CheckGameLevel(
+        DataGameManager::Instance().UserData().CurrentGameLevel);
     LeaveThroughLoading(kMainGameplaySceneName);
 }
 

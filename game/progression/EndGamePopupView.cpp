@@ -104,23 +104,23 @@ void Card(tw::GameObject& layout) {
 
 void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& win = Node(panel, "Win");
-    p.winObj = win;
+    p.parts.winObj = win;
     Card(win);
     Label(win, "Title", "VICTORY!", 96, {1200, 130}, {0, 400}, Palette::FromHex(Palette::kGold));
 
     // The free lucky wheel.
     tw::GameObject& lucky = Node(win, "LuckyWheelPanel", {1700, 820}, {0, -40});
-    p.luckyWheelObj = lucky;
-    p.luckyWheelScript = WheelView::Build(lucky, SpinEngine::Type::Lucky, {-260, 0});
+    p.parts.luckyWheelObj = lucky;
+    p.parts.luckyWheelScript = WheelView::Build(lucky, SpinEngine::Type::Lucky, {-260, 0});
     Label(lucky, "Hint", "FREE SPIN!", 56, {600, 90}, {470, 150});
-    p.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGreen, {400, 150},
-                           {470, -20}, p, &EndGamePopup::OnClickSpinLuckyWheel)
-                         .gameObject();
+    p.parts.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGreen, {400, 150},
+                                 {470, -20}, p, &EndGamePopup::OnClickSpinLuckyWheel)
+                               .gameObject();
 
     // The special wheel for a video.
     tw::GameObject& special = Node(win, "SpecialWheelPanel", {1700, 820}, {0, -40});
-    p.SpecialWheelObj = special;
-    p.specialWheelScript = WheelView::Build(special, SpinEngine::Type::Special, {-260, 0});
+    p.parts.SpecialWheelObj = special;
+    p.parts.specialWheelScript = WheelView::Build(special, SpinEngine::Type::Special, {-260, 0});
     Label(special, "Hint", "SPECIAL SPIN\nprizes stay taken", 46, {640, 140}, {470, 210});
     tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kHot, {400, 150},
                              {470, 30}, p, &EndGamePopup::OnClickSpinSpecialWheel);
@@ -130,66 +130,69 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     Rect(video.gameObject()).Place({0.f, 0.5f}, {90, 90}, {70, 0});
     // The label clears the video icon.
     Rect(spin.gameObject().transform().Find("Text")->gameObject()).Stretch(130, 6, 12, 6);
-    p.spinSpecialBtn = spin.gameObject();
-    p.CloseSpecialWheelBtn = Press(special, "NoThanksButton", "NO THANKS", Palette::kPlain,
-                                   {360, 130}, {470, -170}, p, &EndGamePopup::OnClickGoToReward)
-                                 .gameObject();
+    p.parts.spinSpecialBtn = spin.gameObject();
+    p.parts.CloseSpecialWheelBtn =
+        Press(special, "NoThanksButton", "NO THANKS", Palette::kPlain, {360, 130}, {470, -170}, p,
+              &EndGamePopup::OnClickGoToReward)
+            .gameObject();
     special.SetActive(false);
 
     // The reward panel.
     tw::GameObject& reward = Node(win, "RewardPanel");
-    p.rewardObj = reward;
-    tw::GameObject& title = Node(reward, "RewardTitle", {900, 130}, {0, p.titleRestY});
+    p.parts.rewardObj = reward;
+    tw::GameObject& title = Node(reward, "RewardTitle", {900, 130}, {0, p.parts.titleRestY});
     Label(title, "Text", "REWARD", 76, {900, 110}, {}, Palette::FromHex(Palette::kHeroRing));
-    p.TitleRewardPopupWin = title;
-    p.goldText = PayoutRow(reward, "GoldRow", p.spritesHolder.Gold, "", 200);
-    p.expText = PayoutRow(reward, "ExpRow", nullptr, "EXP", 108);
-    p.gemText = PayoutRow(reward, "GemRow", p.spritesHolder.Gem, "", 16);
+    p.parts.TitleRewardPopupWin = title;
+    p.parts.goldText = PayoutRow(reward, "GoldRow", p.parts.spritesHolder.Gold, "", 200);
+    p.parts.expText = PayoutRow(reward, "ExpRow", nullptr, "EXP", 108);
+    p.parts.gemText = PayoutRow(reward, "GemRow", p.parts.spritesHolder.Gem, "", 16);
 
     tw::GameObject& x2 = tw::UiFactory::CreateNode(reward, "X2Group");
     Rect(x2).Place(kBottom, {560, 150}, {0, kOfferY});
-    p.outline = Ring(x2, {150, 150}, {-230, 0});
+    p.parts.outline = Ring(x2, {150, 150}, {-230, 0});
     tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kHot, {420, 140}, {40, 0}, p,
                            &EndGamePopup::OnClickX2Reward);
     tw::Image& x2Video =
         tw::UiFactory::CreateImage(x2, "Video", tw::Color::White(), GameIcons::Video());
     x2Video.SetPreserveAspect(true);
     Rect(x2Video.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {-230, 0});
-    p.x2RewardOnBtn = on.gameObject();
+    p.parts.x2RewardOnBtn = on.gameObject();
     tw::Image& off = tw::UiFactory::CreatePanel(x2, "X2Off", Palette::FromHex(Palette::kPlain), 40);
     Rect(off.gameObject()).Place({0.5f, 0.5f}, {420, 140}, {40, 0});
     Label(off.gameObject(), "Text", "DOUBLED!", 52, {400, 120}, {},
           Palette::FromHex(Palette::kGreen));
     off.gameObject().SetActive(false);
-    p.x2RewardOffBtn = off.gameObject();
-    p.PopupWinBtns[0] = x2;
-    p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130},
-                              {0, kNavY}, p, &EndGamePopup::OnClickNextLevel, kBottom)
-                            .gameObject();
-    p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kPlain, {340, 130},
-                              {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
-                            .gameObject();
-    p.PopupWinBtns[3] = Press(reward, "HeroesButton", "HEROES", Palette::kPlain, {340, 130},
-                              {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
-                            .gameObject();
+    p.parts.x2RewardOffBtn = off.gameObject();
+    p.parts.PopupWinBtns[0] = x2;
+    p.parts.PopupWinBtns[1] =
+        Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130}, {0, kNavY}, p,
+              &EndGamePopup::OnClickNextLevel, kBottom)
+            .gameObject();
+    p.parts.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kPlain, {340, 130},
+                                    {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
+                                  .gameObject();
+    p.parts.PopupWinBtns[3] =
+        Press(reward, "HeroesButton", "HEROES", Palette::kPlain, {340, 130}, {560, kNavY}, p,
+              &EndGamePopup::OnClickReturnHeroScreen, kBottom)
+            .gameObject();
     reward.SetActive(false);
 
     // The special prize, over everything of the win; a tap anywhere goes on.
     tw::GameObject& congrats = Node(win, "Congratulation");
-    p.CongratulationObj = congrats;
+    p.parts.CongratulationObj = congrats;
     tw::Image& shade =
         tw::UiFactory::CreateImage(congrats, "Shade", Palette::FromHex(Palette::kInk, 0.85f));
     Rect(shade.gameObject()).Stretch();
-    p.CongratulationTitleText = Label(congrats, "Title", "CONGRATULATIONS!", 96, {1400, 140},
-                                      {0, 330}, Palette::FromHex(Palette::kGold));
+    p.parts.CongratulationTitleText = Label(congrats, "Title", "CONGRATULATIONS!", 96, {1400, 140},
+                                            {0, 330}, Palette::FromHex(Palette::kGold));
     tw::Image& glow =
         tw::UiFactory::CreatePanel(congrats, "Glow", Palette::FromHex(Palette::kDusk), 170);
     Rect(glow.gameObject()).Place({0.5f, 0.5f}, {340, 340}, {0, 40});
     tw::Image& icon = tw::UiFactory::CreateImage(congrats, "PrizeIcon", tw::Color::White());
     icon.SetPreserveAspect(true);
     Rect(icon.gameObject()).Place({0.5f, 0.5f}, {220, 220}, {0, 40});
-    p.specialRewardIcon = icon;
-    p.CongratulationCountText = Label(congrats, "Count", "0", 90, {1000, 130}, {0, -210});
+    p.parts.specialRewardIcon = icon;
+    p.parts.CongratulationCountText = Label(congrats, "Count", "0", 90, {1000, 130}, {0, -210});
     Label(congrats, "TapHint", "tap to go on", 40, {800, 70}, {0, -300},
           Palette::FromHex(Palette::kHeroRing));
     // Over the whole panel, so a tap anywhere on it goes on.
@@ -205,33 +208,34 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
 
 void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& lose = Node(panel, "Lose");
-    p.loseObj = lose;
+    p.parts.loseObj = lose;
     Card(lose);
     Label(lose, "Title", "DEFEAT", 100, {1200, 120}, {0, 400},
           Palette::FromHex(Palette::kEnemyRing));
-    p.gateManager = GateMapView::Build(lose, {0, 160});
+    p.parts.gateManager = GateMapView::Build(lose, {0, 160});
 
     tw::GameObject& keep = tw::UiFactory::CreateNode(lose, "KeepLevel");
     Rect(keep).Place(kBottom, {640, 150}, {0, kOfferY});
-    p.loseVideoOutline = Ring(keep, {150, 150}, {-250, 0});
+    p.parts.loseVideoOutline = Ring(keep, {150, 150}, {-250, 0});
     tw::Image& video =
         tw::UiFactory::CreateImage(keep, "Video", tw::Color::White(), GameIcons::Video());
     video.SetPreserveAspect(true);
     Rect(video.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {-250, 0});
     tw::Button& keepBtn = Press(keep, "KeepLevelButton", "KEEP LEVEL 1", Palette::kHot, {460, 140},
                                 {60, 0}, p, &EndGamePopup::OnClickKeepLevel);
-    p.keepLevelText =
+    p.parts.keepLevelText =
         *keepBtn.gameObject().transform().Find("Text")->gameObject().GetComponent<tw::Text>();
-    p.PopupLoseBtns[0] = keep;
-    p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
-                               {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
-                             .gameObject();
-    p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kPlain, {340, 130},
-                               {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
-                             .gameObject();
-    p.PopupLoseBtns[3] = Press(lose, "HeroesButton", "HEROES", Palette::kPlain, {340, 130},
-                               {560, kNavY}, p, &EndGamePopup::OnClickReturnHeroScreen, kBottom)
-                             .gameObject();
+    p.parts.PopupLoseBtns[0] = keep;
+    p.parts.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
+                                     {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
+                                   .gameObject();
+    p.parts.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kPlain, {340, 130},
+                                     {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)
+                                   .gameObject();
+    p.parts.PopupLoseBtns[3] =
+        Press(lose, "HeroesButton", "HEROES", Palette::kPlain, {340, 130}, {560, kNavY}, p,
+              &EndGamePopup::OnClickReturnHeroScreen, kBottom)
+            .gameObject();
     lose.SetActive(false);
 }
 
@@ -250,7 +254,7 @@ void RegisterEndGamePopupTemplate() {
         p.closesOnBackgroundTap = false;
         p.Popup = panel;
         p.background = dimmer;
-        p.spritesHolder = SpritesHolder::Create();
+        p.parts.spritesHolder = SpritesHolder::Create();
         BuildWin(panel, p);
         BuildLoss(panel, p);
     });

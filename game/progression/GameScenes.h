@@ -28,7 +28,3 @@ struct GameStartSettings {
     // match).
     std::string firstScene{kMainMenuSceneName};
 };
-
-// Registers "Startup", "LoadingScene", "MainMenu" and "MainGameplay". The app then loads
-// kStartupSceneName.
-void RegisterGameScenes(const GameStartSettings& settings);

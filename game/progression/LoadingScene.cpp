@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/progression/LoadingBar.h"
 
 void BuildLoadingScene() {

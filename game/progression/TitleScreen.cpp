@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/progression/StartGameBar.h"
 
 StartGameBar& BuildTitleScreen() {

@@ -136,7 +136,7 @@ void DailyRewardPopup::LoadHeroInDay7(int heroId) {
     tw::Image* icon = days[kDays - 1].icon.Get();
     if (!icon) return;
     DataGameManager& data = DataGameManager::Instance();
-    if (data.CheckHeroUnlocked(heroId)) {
+    if (data.UserData().CheckHeroUnlocked(heroId)) {
         icon->SetColor(tw::Color::White());
         return;
     }
@@ -199,14 +199,15 @@ void DailyRewardPopup::GetReward(bool x2) {
             const int boosters[3] = {r->booster1, r->booster2, r->booster3};
             // The prize and the day's claim stamp: one commit, so a kill never keeps one
             // without the other.
-            data.Commit({.gold = f * r->gold, .gem = f * r->gem, .apply = [&] {
-                             for (size_t k = 0; k < 3; ++k)
-                                 data.UserData().Boosters[k] += f * boosters[k];
-                             // Energy is shown on its tile only: the record holds none.
-                             if (r->id_hero != -1) GetHero(r->id_hero);
-                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-                                 clock->SetDailyReward();
-                         }});
+            data.wallet().Commit({.gold = f * r->gold, .gem = f * r->gem, .apply = [&] {
+                                      for (size_t k = 0; k < 3; ++k)
+                                          data.UserData().Boosters[k] += f * boosters[k];
+                                      // Energy is shown on its tile only: the record holds none.
+                                      if (r->id_hero != -1) GetHero(r->id_hero);
+                                      if (TimeRewardCore* clock =
+                                              TimeRewardCore::InstanceIfExists())
+                                          clock->SetDailyReward();
+                                  }});
             if (r->gold != 0) LogBehaviour("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
             if (r->gem != 0) LogBehaviour("event_gold_gem", "gem_in_daily", f * r->gem);
             for (size_t k = 0; k < 3; ++k) {
@@ -229,7 +230,7 @@ void DailyRewardPopup::GetReward(bool x2) {
 void DailyRewardPopup::GetHero(int heroId) {
     DataGameManager& data = DataGameManager::Instance();
     const std::optional<HeroesDataSave> row = data.GetHeroDataWithID(heroId);
-    if (!row || data.CheckHeroUnlocked(heroId)) return;
+    if (!row || data.UserData().CheckHeroUnlocked(heroId)) return;
     if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayUnlockHeroSound();
     data.UserData().UnlockedHeroes.push_back({row->id, row->level, row->attack, row->health});
     data.SaveUserData();

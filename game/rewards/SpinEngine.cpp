@@ -67,7 +67,7 @@ void SpinEngine::LoadSpinItem() {
         std::string amount = "1";
         if (r.gold != 0) {
             amount = std::to_string(r.gold);
-            if (r.hero != -1 && !data.CheckHeroUnlocked(r.hero)) {
+            if (r.hero != -1 && !data.UserData().CheckHeroUnlocked(r.hero)) {
                 if (const auto* hero = HeroAsset(data, r.hero)) icon = hero->HeroIcon;
                 amount += " GOLD";
             }
@@ -130,7 +130,8 @@ void SpinEngine::PlaySpinSound() const {
 tw::Routine SpinEngine::SpinLoop() {
     if (rdList.empty()) co_await tw::NextFrame{};
     isSpining = true;
-    if (spinType == Type::Special && DataGameManager::Instance().CheckSpecialSpinUnlockAll())
+    if (spinType == Type::Special &&
+        DataGameManager::Instance().UserData().CheckSpecialSpinUnlockAll())
         UI::TimeRewardCore::Instance().CheckTimeToResetSpin();
     float step = delayTime;
     const int d = Draw();
@@ -175,7 +176,7 @@ void SpinEngine::TakeDrawnSlot() {
     data.SaveUserData();
     // Taken by the payout, after the prize was handed over: all reopen at once when none is left.
     // Taken on the stop, they reopen once the prize has been handed over (GetRewardLoop).
-    if (slotTakenByPayout && data.CheckSpecialSpinLockAll())
+    if (slotTakenByPayout && data.UserData().CheckSpecialSpinLockAll())
         if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 
@@ -185,7 +186,7 @@ tw::Routine SpinEngine::GetRewardLoop(int i) {
     if (GetRewardCallback && i < static_cast<int>(datas.size()))
         GetRewardCallback(i, datas[static_cast<size_t>(i)]);
     if (spinType == Type::Special && !slotTakenByPayout &&
-        DataGameManager::Instance().CheckSpecialSpinLockAll())
+        DataGameManager::Instance().UserData().CheckSpecialSpinLockAll())
         if (UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists()) clock->ResetSpin();
 }
 

@@ -110,11 +110,13 @@ void TimeRewardCore::CheckDay() {
 
 void TimeRewardCore::CheckNotify() {
     const DataGameManager* data = DataGameManager::InstanceIfExists();
-    DelegateManager::OnNotifyUpgradeCallback.Invoke(data && data->CheckUpgradeForCurrentHero());
+    DelegateManager::OnNotifyUpgradeCallback.Invoke(data &&
+                                                    data->UserData().CheckUpgradeForCurrentHero());
     DelegateManager::OnNotifyDailyRewardCallback.Invoke(DailyRewardReady());
     DelegateManager::OnNotifyTimeRewardCallback.Invoke(
         !ReadStamp(KeySaveTime::TR_LAST_CLAIMED).has_value());
-    DelegateManager::OnNotifyChangeHeroCallback.Invoke(data && data->CheckUpgradeForAllHero());
+    DelegateManager::OnNotifyChangeHeroCallback.Invoke(data &&
+                                                       data->UserData().CheckUpgradeForAllHero());
 }
 
 void TimeRewardCore::UpdateRemainingDay() {

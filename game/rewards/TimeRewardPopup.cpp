@@ -126,10 +126,10 @@ void TimeRewardPopup::GetReward(bool x2) {
     if (!TimeRewardCore::TimeRewardReady()) return;
     DataGameManager& data = DataGameManager::Instance();
     // The prize, the new period and the play time it used up: one commit.
-    data.Commit({.gold = gold, .gem = gems, .apply = [] {
-                     if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-                         clock->CheckTimeToClaimTimeReward();
-                 }});
+    data.wallet().Commit({.gold = gold, .gem = gems, .apply = [] {
+                              if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                                  clock->CheckTimeToClaimTimeReward();
+                          }});
     LogBehaviour("event_gold_gem", "gold_in_time_reward", gold);
     LogBehaviour("event_gold_gem", "gem_in_time_reward", gems);
 }

@@ -192,9 +192,10 @@ tw::PurchaseProcessingResult IAPManager::GrantPack(const tw::Product& product) {
         return tw::PurchaseProcessingResult::Pending;
     }
     // The gems and the note of the grant reach the store in one commit.
-    data->Commit({.gem = row->gem, .counted = false, .apply = [&product] {
-                      if (!product.transactionId.empty()) NoteGranted(product.transactionId);
-                  }});
+    data->wallet().Commit({.gem = row->gem, .counted = false, .apply = [&product] {
+                               if (!product.transactionId.empty())
+                                   NoteGranted(product.transactionId);
+                           }});
     // The gems and the note of the grant reach the disk together, before the store is told.
     tw::PlayerPrefs::Save();
     tw::Log::Info("IAP: " + std::to_string(row->gem) + " gems granted for " + productId + " (" +

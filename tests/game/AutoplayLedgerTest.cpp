@@ -17,12 +17,12 @@
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "engine/time/TestDeviceClock.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/UserDataSave.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace {
@@ -45,8 +45,7 @@ TEST_P(AutoplayLedger, TheRecordsBalancesAreTheStartPlusLoggedPayoutsMinusLogged
                 *tw::DateTime::Parse("2026-05-04T09:00:00.0000000+02:00")));
         tw::ServiceControls controls(app.engine());
         ResetRunStatics();
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
 
         tw::GameObject& pilot = tw::GameObject::Create("AutoplayPilot");
         auto& observer = pilot.AddComponent<AutoplayObserver>();

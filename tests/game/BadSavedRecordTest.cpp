@@ -16,6 +16,7 @@
 #include "engine/testing/TestApp.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
+#include "game/content/GameContent.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/ShippedTableCheck.h"
@@ -23,7 +24,6 @@
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace {
@@ -37,8 +37,7 @@ DataGameManager& Data() {
 // Starts the game as a new process would.
 void StartGame(tw::TestApp& app) {
     ResetRunStatics();
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
 }
 

@@ -145,7 +145,7 @@ TEST_F(DailyRewardPopupTest, ADoubledClaimPaysTwiceEveryKindOfTheRow) {
 
 TEST_F(DailyRewardPopupTest, DaySevenShowsOnePortraitAcrossOpeningsAndItsClaimGivesTheHero) {
     SetDays(7, 7);
-    ASSERT_FALSE(DataGameManager::Instance().CheckHeroUnlocked(4));
+    ASSERT_FALSE(DataGameManager::Instance().UserData().CheckHeroUnlocked(4));
     for (int i = 0; i < 3; ++i) {
         tw::Ref<Popup> p = Open();
         ASSERT_TRUE(p);
@@ -159,7 +159,7 @@ TEST_F(DailyRewardPopupTest, DaySevenShowsOnePortraitAcrossOpeningsAndItsClaimGi
     ASSERT_TRUE(ui.Tap(std::string(kPanel) + "ClaimBtn/NormalClaimButton")) << ui.lastError();
     RunFor(0.5);
     EXPECT_EQ(DataGameManager::Instance().UserData().Gold, gold + 1000);
-    EXPECT_TRUE(DataGameManager::Instance().CheckHeroUnlocked(4));
+    EXPECT_TRUE(DataGameManager::Instance().UserData().CheckHeroUnlocked(4));
     EXPECT_EQ(Due(), 1);
     EXPECT_EQ(Tiles(p), "ttttttt");
     EXPECT_EQ(Portraits(p), 0);

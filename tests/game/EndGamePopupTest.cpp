@@ -19,6 +19,7 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Presentation.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -56,7 +57,7 @@ struct EndGameFixture : ::testing::Test {
     tw::UiTestDriver ui{app};
 
     EndGameFixture() {
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         app.RunFor(StartGameBar::kHoldSeconds + 0.5);
         EXPECT_EQ(ActiveScene(), "MainMenu");
@@ -114,11 +115,11 @@ struct EndGameFixture : ::testing::Test {
     SpinDataSave SpinLucky(EndGamePopup& p) {
         EXPECT_TRUE(ui.Tap(std::string(kPopup) + "/Win/LuckyWheelPanel/SpinLuckyButton"))
             << ui.lastError();
-        EXPECT_FALSE(Shown(p.spinLuckyBtn));
-        EXPECT_TRUE(app.RunUntil([&] { return !p.luckyWheelObj->activeSelf(); }, 60 * 20));
-        const int won = WonSlot(*p.luckyWheelScript);
+        EXPECT_FALSE(Shown(p.parts.spinLuckyBtn));
+        EXPECT_TRUE(app.RunUntil([&] { return !p.parts.luckyWheelObj->activeSelf(); }, 60 * 20));
+        const int won = WonSlot(*p.parts.luckyWheelScript);
         EXPECT_GE(won, 0);
-        return p.luckyWheelScript->datas[static_cast<size_t>(std::max(won, 0))];
+        return p.parts.luckyWheelScript->datas[static_cast<size_t>(std::max(won, 0))];
     }
 
     // Watches the special wheel's video and runs until its prize is handed over.
@@ -129,9 +130,9 @@ struct EndGameFixture : ::testing::Test {
         controls.WatchRewardedAdToEnd();
         app.Step(2);
         EXPECT_FALSE(p.spinSpecialWheel);
-        EXPECT_TRUE(p.specialWheelScript->isSpining);
-        EXPECT_FALSE(Shown(p.spinSpecialBtn));
-        EXPECT_TRUE(app.RunUntil([&] { return Shown(p.CongratulationObj); }, 60 * 20));
+        EXPECT_TRUE(p.parts.specialWheelScript->isSpining);
+        EXPECT_FALSE(Shown(p.parts.spinSpecialBtn));
+        EXPECT_TRUE(app.RunUntil([&] { return Shown(p.parts.CongratulationObj); }, 60 * 20));
     }
 
     // Only `slot` of the special wheel is open.
@@ -145,32 +146,32 @@ TEST_F(EndGameFixture, WinWithTheSpecialWheelSkippedPaysTheLuckyPrizeOnce) {
     user().CurrentGameLevel = 4;
     const UserDataSave before = user();
     EndGamePopup& p = Open(true);
-    EXPECT_TRUE(Shown(p.winObj));
-    EXPECT_FALSE(Shown(p.loseObj));
-    EXPECT_TRUE(Shown(p.luckyWheelObj));
-    EXPECT_FALSE(Shown(p.SpecialWheelObj));
+    EXPECT_TRUE(Shown(p.parts.winObj));
+    EXPECT_FALSE(Shown(p.parts.loseObj));
+    EXPECT_TRUE(Shown(p.parts.luckyWheelObj));
+    EXPECT_FALSE(Shown(p.parts.SpecialWheelObj));
     EXPECT_EQ(tw::Time::timeScale(), 1.f);
 
     const size_t mark = EventCount();
     const SpinDataSave prize = SpinLucky(p);
-    EXPECT_TRUE(Shown(p.SpecialWheelObj));
-    EXPECT_FALSE(Shown(p.CloseSpecialWheelBtn));  // no way past it for the first 3 s
+    EXPECT_TRUE(Shown(p.parts.SpecialWheelObj));
+    EXPECT_FALSE(Shown(p.parts.CloseSpecialWheelBtn));  // no way past it for the first 3 s
     app.RunFor(3.05);
-    ASSERT_TRUE(Shown(p.CloseSpecialWheelBtn));
+    ASSERT_TRUE(Shown(p.parts.CloseSpecialWheelBtn));
 
     // A double tap: the reward panel starts, and pays, once.
     p.OnClickGoToReward();
     p.OnClickGoToReward();
     app.Step();
     p.OnClickGoToReward();
-    EXPECT_TRUE(Shown(p.rewardObj));
-    EXPECT_FALSE(p.goldText->gameObject().parent()->transform().localScale().x > 0.f);
+    EXPECT_TRUE(Shown(p.parts.rewardObj));
+    EXPECT_FALSE(p.parts.goldText->gameObject().parent()->transform().localScale().x > 0.f);
     EXPECT_EQ(user().Gold, before.Gold + prize.gold);
     EXPECT_EQ(user().Gem, before.Gem);
     EXPECT_EQ(user().CurrentGameLevel, 5);
-    EXPECT_EQ(p.goldText->text(), "+" + std::to_string(prize.gold));
-    EXPECT_EQ(p.expText->text(), "+" + std::to_string(prize.level_up));
-    EXPECT_FALSE(p.gemText->gameObject().parent()->activeSelf());
+    EXPECT_EQ(p.parts.goldText->text(), "+" + std::to_string(prize.gold));
+    EXPECT_EQ(p.parts.expText->text(), "+" + std::to_string(prize.level_up));
+    EXPECT_FALSE(p.parts.gemText->gameObject().parent()->activeSelf());
     EXPECT_EQ(Events(mark),
               (std::vector<Logged>{{"event_gold_gem", "gold_in_spin", prize.gold},
                                    {"event_gold_gem", "gem_in_spin", 0},
@@ -178,13 +179,13 @@ TEST_F(EndGameFixture, WinWithTheSpecialWheelSkippedPaysTheLuckyPrizeOnce) {
 
     // The reveal: rows, then the doubled-reward offer with its 2 s ring, then the way on.
     app.RunFor(1.9);
-    EXPECT_NEAR(ScaleOf(p.PopupWinBtns[0]), 1.f, 0.01f);
-    EXPECT_GT(p.outline->fillAmount(), 0.f);
-    EXPECT_EQ(ScaleOf(p.PopupWinBtns[1]), 0.f);
+    EXPECT_NEAR(ScaleOf(p.parts.PopupWinBtns[0]), 1.f, 0.01f);
+    EXPECT_GT(p.parts.outline->fillAmount(), 0.f);
+    EXPECT_EQ(ScaleOf(p.parts.PopupWinBtns[1]), 0.f);
     app.RunFor(2.5);
-    EXPECT_EQ(p.outline->fillAmount(), 0.f);
+    EXPECT_EQ(p.parts.outline->fillAmount(), 0.f);
     for (int i = 1; i < 4; ++i)
-        EXPECT_NEAR(ScaleOf(p.PopupWinBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
+        EXPECT_NEAR(ScaleOf(p.parts.PopupWinBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
     EXPECT_EQ(user().Gold, before.Gold + prize.gold);
 }
 
@@ -195,21 +196,21 @@ TEST_F(EndGameFixture, SpecialGemPrizePaysGemsWithThePlainNumberAndMovesOnAfterT
     const SpinDataSave lucky = SpinLucky(p);
     const size_t mark = EventCount();
     SpinSpecial(p);
-    EXPECT_EQ(p.CongratulationCountText->text(), "10");
-    EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gem);
+    EXPECT_EQ(p.parts.CongratulationCountText->text(), "10");
+    EXPECT_EQ(p.parts.specialRewardIcon->sprite(), p.parts.spritesHolder.Gem);
     EXPECT_EQ(Events(mark).front(), (Logged{"event_open_ads", "spin", 1}));
     // Left alone, it goes on by itself.
     app.RunFor(2.9);
-    EXPECT_TRUE(Shown(p.CongratulationObj));
+    EXPECT_TRUE(Shown(p.parts.CongratulationObj));
     app.RunFor(0.2);
-    EXPECT_FALSE(Shown(p.CongratulationObj));
-    EXPECT_TRUE(Shown(p.rewardObj));
+    EXPECT_FALSE(Shown(p.parts.CongratulationObj));
+    EXPECT_TRUE(Shown(p.parts.rewardObj));
     EXPECT_EQ(user().Gem, before.Gem + 10);
     EXPECT_EQ(user().Gold, before.Gold + lucky.gold);
-    EXPECT_EQ(p.gemText->text(), "+10");
-    EXPECT_TRUE(p.gemText->gameObject().parent()->activeSelf());
+    EXPECT_EQ(p.parts.gemText->text(), "+10");
+    EXPECT_TRUE(p.parts.gemText->gameObject().parent()->activeSelf());
     // The special wheel was spun once: a second spin is refused.
-    EXPECT_FALSE(p.specialWheelScript->Spin(nullptr));
+    EXPECT_FALSE(p.parts.specialWheelScript->Spin(nullptr));
 }
 
 TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) {
@@ -218,23 +219,23 @@ TEST_F(EndGameFixture, HeroPrizeUnlocksALockedHeroAndPaysOnlyGoldForAnOwnedOne) 
         app.LoadScene(std::string(kMainGameplaySceneName));
         OnlySpecialSlot(4);  // 800 gold with hero 2
         user().CurrentGameLevel = 1;
-        if (owned && !data().CheckHeroUnlocked(2))
+        if (owned && !data().UserData().CheckHeroUnlocked(2))
             user().UnlockedHeroes.push_back({.id = 2, .level = 1});
         const size_t heroes = user().UnlockedHeroes.size();
         const int gem = user().Gem;
         EndGamePopup& p = Open(true);
         SpinLucky(p);
         SpinSpecial(p);
-        EXPECT_EQ(p.CongratulationCountText->text(), owned ? "800" : "+800 GOLD");
+        EXPECT_EQ(p.parts.CongratulationCountText->text(), owned ? "800" : "+800 GOLD");
         // The hero comes with the rest of the pay, in its commit, not with the panel.
-        EXPECT_EQ(data().CheckHeroUnlocked(2), owned);
+        EXPECT_EQ(data().UserData().CheckHeroUnlocked(2), owned);
         if (owned) {
-            EXPECT_EQ(p.specialRewardIcon->sprite(), p.spritesHolder.Gold);
+            EXPECT_EQ(p.parts.specialRewardIcon->sprite(), p.parts.spritesHolder.Gold);
         }
         // Tapping the panel goes on at once.
         ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/Congratulation/TapArea")) << ui.lastError();
-        EXPECT_TRUE(Shown(p.rewardObj));
-        EXPECT_TRUE(data().CheckHeroUnlocked(2));
+        EXPECT_TRUE(Shown(p.parts.rewardObj));
+        EXPECT_TRUE(data().UserData().CheckHeroUnlocked(2));
         EXPECT_EQ(user().UnlockedHeroes.size(), owned ? heroes : heroes + 1);
         EXPECT_EQ(user().Gem, gem);
         // The panel's own 3 s wait then finds it gone: nothing is paid twice.
@@ -289,13 +290,13 @@ TEST_F(EndGameFixture, DoubledRewardDuringTheCountdownPaysAgainAndEndsTheCountdo
     ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton"))
         << ui.lastError();
     app.RunFor(1.9);  // the offer is up, its ring running
-    ASSERT_GT(p.outline->fillAmount(), 0.5f);
+    ASSERT_GT(p.parts.outline->fillAmount(), 0.5f);
     const size_t mark = EventCount();
     ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/RewardPanel/X2Group/X2On")) << ui.lastError();
     controls.WatchRewardedAdToEnd();
     app.Step(2);
-    EXPECT_FALSE(Shown(p.x2RewardOnBtn));
-    EXPECT_TRUE(Shown(p.x2RewardOffBtn));
+    EXPECT_FALSE(Shown(p.parts.x2RewardOnBtn));
+    EXPECT_TRUE(Shown(p.parts.x2RewardOffBtn));
     EXPECT_EQ(user().Gold, before.Gold + 2 * lucky.gold);
     EXPECT_EQ(user().CurrentGameLevel, before.CurrentGameLevel + 1);
     const std::vector<Logged> events = Events(mark);
@@ -304,8 +305,8 @@ TEST_F(EndGameFixture, DoubledRewardDuringTheCountdownPaysAgainAndEndsTheCountdo
               events.end());
     EXPECT_EQ(events.back(), (Logged{"event_gold_gem", "gold_in_win_level", lucky.gold}));
     app.RunFor(0.5);  // well before the 2 s would have run out
-    EXPECT_EQ(p.outline->fillAmount(), 0.f);
-    EXPECT_NEAR(ScaleOf(p.PopupWinBtns[1]), 1.f, 0.01f);
+    EXPECT_EQ(p.parts.outline->fillAmount(), 0.f);
+    EXPECT_NEAR(ScaleOf(p.parts.PopupWinBtns[1]), 1.f, 0.01f);
     // A second video pays nothing more.
     p.OnClickX2Reward();
     controls.WatchRewardedAdToEnd();
@@ -318,34 +319,35 @@ TEST_F(EndGameFixture, LossAtACrownLevelKeepsItAndOffersNothingToKeep) {
         SCOPED_TRACE(level);
         app.LoadScene(std::string(kMainGameplaySceneName));
         user().CurrentGameLevel = level;
-        data().CheckGameLevel();
+        data().RuntimeData().CheckGameLevel(data().UserData().CurrentGameLevel);
         EndGamePopup& p = Open(false);
-        EXPECT_TRUE(Shown(p.loseObj));
-        EXPECT_FALSE(Shown(p.winObj));
+        EXPECT_TRUE(Shown(p.parts.loseObj));
+        EXPECT_FALSE(Shown(p.parts.winObj));
         EXPECT_EQ(user().CurrentGameLevel, level);
-        EXPECT_FALSE(Shown(p.PopupLoseBtns[0]));
+        EXPECT_FALSE(Shown(p.parts.PopupLoseBtns[0]));
         app.RunFor(0.5);
         for (int i = 1; i < 4; ++i)
-            EXPECT_NEAR(ScaleOf(p.PopupLoseBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
-        EXPECT_EQ(p.gateManager->gates[1].level->text(), std::to_string(level));
+            EXPECT_NEAR(ScaleOf(p.parts.PopupLoseBtns[static_cast<size_t>(i)]), 1.f, 0.01f) << i;
+        EXPECT_EQ(p.parts.gateManager->gates[1].level->text(), std::to_string(level));
     }
 }
 
 TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
     user().CurrentGameLevel = 7;
-    data().CheckGameLevel();  // the menu showed level 7
+    data().RuntimeData().CheckGameLevel(
+        data().UserData().CurrentGameLevel);  // the menu showed level 7
     EndGamePopup& p = Open(false);
     EXPECT_EQ(user().CurrentGameLevel, 6);
-    EXPECT_EQ(p.keepLevelText->text(), "KEEP LEVEL 7");
-    EXPECT_EQ(p.gateManager->gates[1].level->text(), "7");  // the lost level's layout first
+    EXPECT_EQ(p.parts.keepLevelText->text(), "KEEP LEVEL 7");
+    EXPECT_EQ(p.parts.gateManager->gates[1].level->text(), "7");  // the lost level's layout first
     app.RunFor(0.7);
-    EXPECT_EQ(p.gateManager->gates[1].level->text(), "7");
+    EXPECT_EQ(p.parts.gateManager->gates[1].level->text(), "7");
     app.RunFor(0.6);  // stepped back after 0.75 s
-    EXPECT_EQ(p.gateManager->gates[1].level->text(), "6");
-    EXPECT_EQ(p.gateManager->gates[2].level->text(), "5");
-    EXPECT_TRUE(Shown(p.PopupLoseBtns[0]));
+    EXPECT_EQ(p.parts.gateManager->gates[1].level->text(), "6");
+    EXPECT_EQ(p.parts.gateManager->gates[2].level->text(), "5");
+    EXPECT_TRUE(Shown(p.parts.PopupLoseBtns[0]));
     app.RunFor(1.0);
-    EXPECT_EQ(p.loseVideoOutline->fillAmount(), 0.f);
+    EXPECT_EQ(p.parts.loseVideoOutline->fillAmount(), 0.f);
 
     const size_t mark = EventCount();
     ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Lose/KeepLevel/KeepLevelButton")) << ui.lastError();
@@ -361,7 +363,7 @@ TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
 TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {
     controls.MakeAdUnitFail("video-a");
     user().CurrentGameLevel = 7;
-    data().CheckGameLevel();
+    data().RuntimeData().CheckGameLevel(data().UserData().CurrentGameLevel);
     const size_t mark = EventCount();
     EndGamePopup& p = Open(false);
     app.RunFor(3);
@@ -371,7 +373,7 @@ TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {
     app.Step(3);
     EXPECT_EQ(user().CurrentGameLevel, 6);
     EXPECT_EQ(ActiveScene(), "MainGameplay");
-    EXPECT_TRUE(Shown(p.PopupLoseBtns[0]));
+    EXPECT_TRUE(Shown(p.parts.PopupLoseBtns[0]));
     EXPECT_EQ(Events(mark).front(), (Logged{"behaviour_lose", "bt_keep_level", 1}));
 }
 
@@ -472,7 +474,7 @@ TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
     tw::TestApp app;
     tw::ServiceControls controls(app.engine());
     tw::UiTestDriver ui(app);
-    RegisterGameScenes(GameStartSettings{});
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
     ASSERT_EQ(ActiveScene(), "MainMenu");
@@ -487,7 +489,8 @@ TEST(EndGamePlayThrough, WinSpinSkipTakeTheRewardAndGoOn) {
     EXPECT_TRUE(clock->IsInitialized());
     EXPECT_GT(clock->totalPlaytime, StartGameBar::kHoldSeconds);
 
-    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    ASSERT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/FightPulse/FightButton"))
+        << ui.lastError();
     app.RunFor(LoadingBar::kHoldSeconds + 0.2);
     ASSERT_EQ(ActiveScene(), "MainGameplay");
     EXPECT_TRUE(clockRef);  // the same one, through both scene loads

@@ -96,12 +96,12 @@ TEST(GameplayUI, AHitDropsTheBarAtOnceAndTheTrailFollowsASecondLater) {
     GameplayUI& ui = *GameplayUI::Instance();
     ui.SetPlayerHealth(100, 100, true);
     ui.SetPlayerHealth(73, 100, false);
-    EXPECT_EQ(ui.playerPercentText->text(), "73%");
-    EXPECT_FLOAT_EQ(ui.playerFillBgMain->transform().localScale().x, 0.73f);
+    EXPECT_EQ(ui.parts.playerPercentText->text(), "73%");
+    EXPECT_FLOAT_EQ(ui.parts.playerFillBgMain->transform().localScale().x, 0.73f);
     app.RunFor(0.9);
-    EXPECT_FLOAT_EQ(ui.playerFillBg->transform().localScale().x, 1.f) << "held for a second";
+    EXPECT_FLOAT_EQ(ui.parts.playerFillBg->transform().localScale().x, 1.f) << "held for a second";
     app.RunFor(1.0);
-    EXPECT_NEAR(ui.playerFillBg->transform().localScale().x, 0.73f, 0.01f);
+    EXPECT_NEAR(ui.parts.playerFillBg->transform().localScale().x, 0.73f, 0.01f);
 }
 
 TEST(GameplayUI, ASecondHitWithinTheHoldRestartsItAndAHealIsFollowedTheSameWay) {
@@ -114,17 +114,19 @@ TEST(GameplayUI, ASecondHitWithinTheHoldRestartsItAndAHealIsFollowedTheSameWay) 
     ui->SetEnemyHealth(73, 100, false);
     app.RunFor(0.6);
     ui->SetEnemyHealth(50, 100, false);
-    EXPECT_EQ(ui->enemyPercentText->text(), "50%");
+    EXPECT_EQ(ui->parts.enemyPercentText->text(), "50%");
     app.RunFor(0.9);
-    EXPECT_FLOAT_EQ(ui->enemyFillBg->transform().localScale().x, 1.f) << "the hold began again";
+    EXPECT_FLOAT_EQ(ui->parts.enemyFillBg->transform().localScale().x, 1.f)
+        << "the hold began again";
     app.RunFor(1.0);
-    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
+    EXPECT_NEAR(ui->parts.enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
     ui->SetEnemyHealth(100, 100, false);
-    EXPECT_FLOAT_EQ(ui->enemyFillBgMain->transform().localScale().x, 1.f) << "the bar jumps up";
+    EXPECT_FLOAT_EQ(ui->parts.enemyFillBgMain->transform().localScale().x, 1.f)
+        << "the bar jumps up";
     app.RunFor(0.9);
-    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
+    EXPECT_NEAR(ui->parts.enemyFillBg->transform().localScale().x, 0.5f, 0.01f);
     app.RunFor(1.0);
-    EXPECT_NEAR(ui->enemyFillBg->transform().localScale().x, 1.f, 0.01f);
+    EXPECT_NEAR(ui->parts.enemyFillBg->transform().localScale().x, 1.f, 0.01f);
 }
 
 TEST(GameplayUI, TheClockCountsMatchTimeAndStopsWhilePaused) {
@@ -134,12 +136,12 @@ TEST(GameplayUI, TheClockCountsMatchTimeAndStopsWhilePaused) {
     const tw::Ref<GameplayUI> ui(*GameplayUI::Instance());
     ui->timeCount = 65.4f - 1.f / 60;
     app.Step();
-    EXPECT_EQ(ui->timeText->text(), "01:05");
+    EXPECT_EQ(ui->parts.timeText->text(), "01:05");
     tw::Time::SetTimeScale(0);
     const float paused = ui->timeCount;
     app.RunFor(3);
     EXPECT_FLOAT_EQ(ui->timeCount, paused);
-    EXPECT_EQ(ui->timeText->text(), "01:05");
+    EXPECT_EQ(ui->parts.timeText->text(), "01:05");
     tw::Time::SetTimeScale(1);
     app.RunFor(1);
     EXPECT_GT(ui->timeCount, paused + 0.5f) << "counts again";
@@ -150,16 +152,16 @@ TEST(GameplayUI, ThreeEnemiesShowThreePortraitsAndTheRowTurnsOncePerKnockOut) {
     matchtest::StartGameData(app);
     matchtest::OpenMatch(app, 9);
     GameplayUI& ui = *GameplayUI::Instance();
-    ASSERT_EQ(ui.enemys.size(), 3u);
+    ASSERT_EQ(ui.parts.enemys.size(), 3u);
     const float scales[] = {1, 0.8f, 0.6f};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_FLOAT_EQ(ui.enemys[i]->transform().localScale().x, scales[i]);
-    const tw::Ref<tw::GameObject> first = ui.enemys[0];
+        EXPECT_FLOAT_EQ(ui.parts.enemys[i]->transform().localScale().x, scales[i]);
+    const tw::Ref<tw::GameObject> first = ui.parts.enemys[0];
     ui.NextHero();
     ui.NextHero();  // within 0.25 s: ignored
     app.RunFor(0.4);
-    EXPECT_EQ(ui.enemys[2].Get(), first.Get()) << "the beaten one goes to the end";
-    EXPECT_FLOAT_EQ(ui.enemys[0]->transform().localScale().x, 1.f);
+    EXPECT_EQ(ui.parts.enemys[2].Get(), first.Get()) << "the beaten one goes to the end";
+    EXPECT_FLOAT_EQ(ui.parts.enemys[0]->transform().localScale().x, 1.f);
     EXPECT_NEAR(first->transform().localScale().x, 0.6f, 0.01f);
     EXPECT_TRUE(first->transform().GetChild(1)->gameObject().activeSelf()) << "marked dead";
 }
@@ -171,10 +173,10 @@ TEST(GameplayUI, AnEnemyOutOfViewGetsAMarkThatGlides) {
     GameplayUI& ui = *GameplayUI::Instance();
     // The camera reports every frame; the enemy starts out of view.
     app.Step();
-    EXPECT_TRUE(ui.iconEnermy1->activeSelf());
-    EXPECT_FALSE(ui.iconEnermy2->activeSelf()) << "one enemy only";
+    EXPECT_TRUE(ui.parts.iconEnermy1->activeSelf());
+    EXPECT_FALSE(ui.parts.iconEnermy2->activeSelf()) << "one enemy only";
     ui.OnEnableIconEnermy1(false, 0, 0);
-    EXPECT_FALSE(ui.iconEnermy1->activeSelf());
+    EXPECT_FALSE(ui.parts.iconEnermy1->activeSelf());
 }
 
 TEST(GameplayUI, AnEdgeMarkIsPlacedAlongTheEdgePairsAndThenGlides) {
@@ -184,19 +186,21 @@ TEST(GameplayUI, AnEdgeMarkIsPlacedAlongTheEdgePairsAndThenGlides) {
     app.Step();
     GameplayUI& ui = *GameplayUI::Instance();
     tw::Canvas::UpdateAllLayouts(tw::Screen::size());
-    const Vec2 down1 = ui.edgeDown.point1->position(), down2 = ui.edgeDown.point2->position();
-    const Vec2 left1 = ui.edgeLeft.point1->position(), left2 = ui.edgeLeft.point2->position();
+    const Vec2 down1 = ui.parts.edgeDown.point1->position(),
+               down2 = ui.parts.edgeDown.point2->position();
+    const Vec2 left1 = ui.parts.edgeLeft.point1->position(),
+               left2 = ui.parts.edgeLeft.point2->position();
     ASSERT_GT(down2.x - down1.x, 500.f) << "the pairs span the screen";
     ASSERT_GT(std::abs(left2.y - left1.y), 200.f);
     // Off the left edge, half-way up: placed at once.
     ui.OnEnableIconEnermy1(false, 0, 0);
     ui.OnEnableIconEnermy1(true, 0, 0.5f);
-    const Vec2 placed = ui.iconEnermy1->transform().position();
+    const Vec2 placed = ui.parts.iconEnermy1->transform().position();
     EXPECT_NEAR(placed.x, down1.x, 0.01f);
     EXPECT_NEAR(placed.y, (left1.y + left2.y) / 2, 0.01f);
     // Still off screen, now off the right edge at the top: it glides a tenth of a frame's share.
     ui.OnEnableIconEnermy1(true, 1, 1);
-    const Vec2 moved = ui.iconEnermy1->transform().position();
+    const Vec2 moved = ui.parts.iconEnermy1->transform().position();
     const float t = std::min(1.f, tw::Time::deltaTime() * 10);
     EXPECT_NEAR(moved.x, placed.x + (down2.x - placed.x) * t, 0.01f);
     EXPECT_NEAR(moved.y, placed.y + (left2.y - placed.y) * t, 0.01f);
@@ -215,14 +219,15 @@ TEST(GameplayUI, TheLevelBarShowsThreeGatesWithCrownsAndATryOutHidesIt) {
 
     matchtest::OpenMatch(app, 1);
     GameplayUI* ui = GameplayUI::Instance();
-    EXPECT_TRUE(ui->levelBar->activeSelf());
-    EXPECT_EQ(ui->preGate.level->text(), "0");
-    EXPECT_EQ(ui->curGate.level->text(), "1");
-    EXPECT_EQ(ui->nextGate.level->text(), "2");
-    EXPECT_EQ(ui->preGate.Icon->sprite(), ui->spriteHolder.XIcon) << "no enemies on level 0";
-    EXPECT_NE(ui->curGate.Icon->sprite(), ui->spriteHolder.XIcon);
-    EXPECT_FALSE(ui->preGate.crown->activeSelf());
-    EXPECT_FALSE(ui->curGate.crown->activeSelf());
+    EXPECT_TRUE(ui->parts.levelBar->activeSelf());
+    EXPECT_EQ(ui->parts.preGate.level->text(), "0");
+    EXPECT_EQ(ui->parts.curGate.level->text(), "1");
+    EXPECT_EQ(ui->parts.nextGate.level->text(), "2");
+    EXPECT_EQ(ui->parts.preGate.Icon->sprite(), ui->parts.spriteHolder.XIcon)
+        << "no enemies on level 0";
+    EXPECT_NE(ui->parts.curGate.Icon->sprite(), ui->parts.spriteHolder.XIcon);
+    EXPECT_FALSE(ui->parts.preGate.crown->activeSelf());
+    EXPECT_FALSE(ui->parts.curGate.crown->activeSelf());
 
     // The crown goes with the crown level, whichever gate shows it.
     struct Case {
@@ -233,10 +238,10 @@ TEST(GameplayUI, TheLevelBarShowsThreeGatesWithCrownsAndATryOutHidesIt) {
                          Case{crown + 1, true, false, false}}) {
         matchtest::OpenMatch(app, c.level);
         ui = GameplayUI::Instance();
-        EXPECT_EQ(ui->curGate.level->text(), std::to_string(c.level));
-        EXPECT_EQ(ui->preGate.crown->activeSelf(), c.pre) << "level " << c.level;
-        EXPECT_EQ(ui->curGate.crown->activeSelf(), c.cur) << "level " << c.level;
-        EXPECT_EQ(ui->nextGate.crown->activeSelf(), c.next) << "level " << c.level;
+        EXPECT_EQ(ui->parts.curGate.level->text(), std::to_string(c.level));
+        EXPECT_EQ(ui->parts.preGate.crown->activeSelf(), c.pre) << "level " << c.level;
+        EXPECT_EQ(ui->parts.curGate.crown->activeSelf(), c.cur) << "level " << c.level;
+        EXPECT_EQ(ui->parts.nextGate.crown->activeSelf(), c.next) << "level " << c.level;
     }
 
     data.RuntimeData().IsTryGame = true;
@@ -244,12 +249,12 @@ TEST(GameplayUI, TheLevelBarShowsThreeGatesWithCrownsAndATryOutHidesIt) {
     data.RuntimeData().tryEnemyID = 2;
     matchtest::OpenMatch(app, 9);
     ui = GameplayUI::Instance();
-    EXPECT_FALSE(ui->levelBar->activeSelf());
-    ASSERT_EQ(ui->enemys.size(), 1u);
+    EXPECT_FALSE(ui->parts.levelBar->activeSelf());
+    ASSERT_EQ(ui->parts.enemys.size(), 1u);
     const HeroesHolder::EnemyAsset* tried = data.GetEnemyAssetWithId(2);
     ASSERT_NE(tried, nullptr);
     const auto* portrait =
-        ui->enemys[0]->transform().GetChild(0)->gameObject().GetComponent<tw::Image>();
+        ui->parts.enemys[0]->transform().GetChild(0)->gameObject().GetComponent<tw::Image>();
     EXPECT_EQ(portrait->sprite(), tried->Icon);
 }
 
@@ -264,9 +269,10 @@ TEST(GameplayUI, TheControlSettingChoosesTheLayoutAndTheJoystick) {
         tw::PlayerPrefs::SetInt("ST_CONTROL", c.setting);
         GameplayManager& match = matchtest::OpenMatch(app, 1);
         GameplayUI& ui = *GameplayUI::Instance();
-        EXPECT_EQ(ui.RightControl->activeSelf(), c.right) << "ST_CONTROL " << c.setting;
-        EXPECT_EQ(ui.LeftControl->activeSelf(), !c.right);
-        EXPECT_EQ(match.Joystick.Get(), (c.right ? ui.RightJoystick : ui.LeftJoystick).Get());
+        EXPECT_EQ(ui.parts.RightControl->activeSelf(), c.right) << "ST_CONTROL " << c.setting;
+        EXPECT_EQ(ui.parts.LeftControl->activeSelf(), !c.right);
+        EXPECT_EQ(match.Joystick.Get(),
+                  (c.right ? ui.parts.RightJoystick : ui.parts.LeftJoystick).Get());
         // The stick is on the chosen side, the skill buttons in the other bottom corner.
         const std::string control = c.right ? "RightControl" : "LeftControl";
         const tw::Rect stick = ScreenRect(app, "GameplayUI/PlayerUI/" + control + "/Joystick");
@@ -359,10 +365,11 @@ TEST(GameplayUI, EveryControlIsLargeAndInsideTheSafeAreaAndNothingOverlaps) {
                 control + "/SkillButtons/PowerUp", control + "/SkillButtons/Weapon",
                 "GameplayUI/PlayerUI/PlayerBar",   "GameplayUI/PlayerUI/EnemyBar",
                 "GameplayUI/PlayerUI/LevelBar",    "GameplayUI/ClockArea/ClockBg"};
-            if (ui.enemy2HeathBar->activeSelf()) shown.push_back("GameplayUI/PlayerUI/Enemy2Bar");
-            for (size_t i = 0; i < ui.enemys.size(); ++i)
-                if (ui.enemys[i]->activeSelf())
-                    shown.push_back("GameplayUI/PlayerUI/EnemyRow/" + ui.enemys[i]->name());
+            if (ui.parts.enemy2HeathBar->activeSelf())
+                shown.push_back("GameplayUI/PlayerUI/Enemy2Bar");
+            for (size_t i = 0; i < ui.parts.enemys.size(); ++i)
+                if (ui.parts.enemys[i]->activeSelf())
+                    shown.push_back("GameplayUI/PlayerUI/EnemyRow/" + ui.parts.enemys[i]->name());
             // Where the camera keeps the fighters: the middle of the view (pixels, y down).
             const tw::Rect fighters{phone.size.x * 0.28f, phone.size.y * 0.32f,
                                     phone.size.x * 0.44f, phone.size.y * 0.36f};

@@ -99,11 +99,11 @@ TEST_F(HeroScreenTest, AHeroSoldForVideosCountsTheWatchedOnesAndUnlocksWhenPaid)
     ASSERT_TRUE(WatchVideo());
     EXPECT_EQ(rig.Data().UserData().Video, 3);
     EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Price"), "3/3");
-    EXPECT_FALSE(rig.Data().CheckHeroUnlocked(2));
+    EXPECT_FALSE(rig.Data().UserData().CheckHeroUnlocked(2));
 
     ASSERT_TRUE(Tap(kHero + "Selected/UnlockPanel/UnlockButton"));
     EXPECT_FALSE(controls.AdShowing());
-    EXPECT_TRUE(rig.Data().CheckHeroUnlocked(2));
+    EXPECT_TRUE(rig.Data().UserData().CheckHeroUnlocked(2));
     EXPECT_EQ(rig.Data().UserData().Video, 0);
     EXPECT_EQ(rig.Data().UserData().CurrentHeroID, 2);
     EXPECT_FALSE(Shown("Selected/UnlockPanel"));
@@ -111,7 +111,7 @@ TEST_F(HeroScreenTest, AHeroSoldForVideosCountsTheWatchedOnesAndUnlocksWhenPaid)
 }
 
 TEST_F(HeroScreenTest, TheLastUpgradeShowsTheTopLevelMessageAndHidesTheSlotsBadge) {
-    rig.Data().GetCurrentHeroInfo()->level = 4;
+    rig.Data().UserData().GetCurrentHeroInfo()->level = 4;
     rig.Data().UserData().Gold = 7000;
     ASSERT_TRUE(Open());
     rig.app.RunFor(0.1);
@@ -122,7 +122,7 @@ TEST_F(HeroScreenTest, TheLastUpgradeShowsTheTopLevelMessageAndHidesTheSlotsBadg
 
     ASSERT_TRUE(Tap(kHero + "Selected/UpgradePanel/GoldUpgradeButton"));
     rig.app.RunFor(1);
-    EXPECT_EQ(rig.Data().GetCurrentHeroInfo()->level, 5);
+    EXPECT_EQ(rig.Data().UserData().GetCurrentHeroInfo()->level, 5);
     EXPECT_EQ(rig.Data().UserData().Gold, 0);
     EXPECT_EQ(Text("Selected/Message"), "Your hero has reached the maximum level!");
     EXPECT_TRUE(Shown("Selected/Message"));
@@ -149,7 +149,7 @@ TEST_F(HeroScreenTest, MissingGoldSendsAPlayerShortOfGemsToTheShopAndBackHereOrP
         },
         300));
     EXPECT_EQ(rig.Data().UserData().Gold, 960);
-    EXPECT_EQ(rig.Data().GetCurrentHeroInfo()->level, 1);
+    EXPECT_EQ(rig.Data().UserData().GetCurrentHeroInfo()->level, 1);
     ASSERT_TRUE(Tap("ScreenCanvas/ScreenParent/ShopScreen/SafeArea/TopBar/BackButton"));
     ASSERT_TRUE(rig.app.RunUntil([&] { return screens.currentScreen() == Screen(); }, 300));
 
@@ -162,7 +162,7 @@ TEST_F(HeroScreenTest, MissingGoldSendsAPlayerShortOfGemsToTheShopAndBackHereOrP
     rig.app.RunFor(1);
     EXPECT_EQ(rig.Data().UserData().Gold, 0);
     EXPECT_EQ(rig.Data().UserData().Gem, 4);
-    EXPECT_EQ(rig.Data().GetCurrentHeroInfo()->level, 2);
+    EXPECT_EQ(rig.Data().UserData().GetCurrentHeroInfo()->level, 2);
     EXPECT_EQ(Text("Selected/Level"), "LEVEL 2");
 }
 
@@ -212,7 +212,7 @@ TEST_F(HeroScreenTest, SelectingAnOwnedHeroMakesItTheCurrentOneAndBackShowsItOnT
     EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Price"), std::to_string(price));
     ASSERT_TRUE(Tap(kHero + "Selected/UnlockPanel/UnlockButton"));
     rig.app.RunFor(0.5);
-    EXPECT_TRUE(rig.Data().CheckHeroUnlocked(1));
+    EXPECT_TRUE(rig.Data().UserData().CheckHeroUnlocked(1));
     EXPECT_EQ(rig.Data().UserData().Gold, 5000 - price);
     EXPECT_EQ(rig.Data().UserData().CurrentHeroID, 1);
 

@@ -50,7 +50,7 @@ struct GameRun {
     IAPManager::BuyCallBack ShopCompletion(int pack, int& runs) {
         return [this, pack, &runs] {
             ++runs;
-            data->AddGem(kPackGems[pack]);
+            data->wallet().AddGem(kPackGems[pack]);
         };
     }
     void Buy(int pack, IAPManager::BuyCallBack callback) {
@@ -311,7 +311,7 @@ TEST(IAPManagerTest, CountedGemsAreSavedBeforeTheStoreHearsOfThePurchase) {
     constexpr int kPack = 3;
     const auto buyCounted = [](GameRun& run) {
         run.app.Step(2);
-        run.Buy(kPack, [&run] { run.data->AddGemWithEffect(kPackGems[kPack]); });
+        run.Buy(kPack, [&run] { run.data->wallet().AddGemWithEffect(kPackGems[kPack]); });
         run.controls.ChoosePurchaseOutcome(PurchaseOutcome::Success);
     };
 

@@ -283,7 +283,7 @@ TEST(LedgerTest, AWatchedVideoCountsOnceTowardAHeroHoweverFastTheSecondTap) {
             EXPECT_FALSE(controls.AdShowing()) << "a second video for the same tap";
             const UserDataSave& u = rig.Data().UserData();
             EXPECT_EQ(u.Video, 3);
-            EXPECT_FALSE(rig.Data().CheckHeroUnlocked(kVideoHero));
+            EXPECT_FALSE(rig.Data().UserData().CheckHeroUnlocked(kVideoHero));
             const auto stored = UserDataSave::FromJson(tw::PlayerPrefs::GetString("USER_DATA"));
             ASSERT_TRUE(stored.record);
             EXPECT_EQ(stored.record->Video, 3);

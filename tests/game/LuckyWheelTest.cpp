@@ -13,6 +13,7 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameContent.h"
 #include "game/progression/GameScenes.h"
 #include "game/rewards/LuckyWheel.h"
 #include "game/rewards/SpinItem.h"
@@ -100,7 +101,7 @@ TEST(LuckyWheelDraw, TheRealDrawWinsEachSlotAsOftenAsItsPercent) {
 class LuckyWheelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(app.RunUntil(
             [] {

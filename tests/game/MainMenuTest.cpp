@@ -36,7 +36,7 @@ TEST(MainMenuTest, TheUpgradeTakesGoldOrAsksTheMissingGoldPopupForThePrice) {
     uitest::Journal journal;
     uitest::RegisterPopup(journal, uitest::PopupLabel::MissingGoldPopup, 0);
     DataGameManager& data = rig.Data();
-    ASSERT_EQ(data.GetCurrentHeroInfo()->level, 1);
+    ASSERT_EQ(data.UserData().GetCurrentHeroInfo()->level, 1);
     data.UserData().Gold = 999;
     ASSERT_TRUE(rig.RunToMenu());
     EXPECT_EQ(TextAt(rig, MenuPath("UpgradeButton/Caption")), "UPGRADE LV2");
@@ -48,7 +48,7 @@ TEST(MainMenuTest, TheUpgradeTakesGoldOrAsksTheMissingGoldPopupForThePrice) {
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->data.size(), 1u);
     EXPECT_EQ(std::any_cast<int>(popup->data[0]), 1000);
-    EXPECT_EQ(data.GetCurrentHeroInfo()->level, 1);
+    EXPECT_EQ(data.UserData().GetCurrentHeroInfo()->level, 1);
     EXPECT_EQ(data.UserData().Gold, 999);
     rig.app.RunFor(0.5);
     ASSERT_TRUE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
@@ -58,7 +58,7 @@ TEST(MainMenuTest, TheUpgradeTakesGoldOrAsksTheMissingGoldPopupForThePrice) {
     data.UserData().Gold = 1000;
     ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
     rig.app.RunFor(0.5);  // the gold counts down
-    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    const HeroesDataSave* hero = data.UserData().GetCurrentHeroInfo();
     EXPECT_EQ(hero->level, 2);
     EXPECT_EQ(hero->attack, data.GetCurrentHeroData(2)->attack);
     EXPECT_EQ(hero->health, data.GetCurrentHeroData(2)->health);
@@ -84,7 +84,7 @@ TEST(MainMenuTest, TheMissingGoldPopupPaysTheRestInGemsAndTheMenuRaisesTheHero) 
     ASSERT_TRUE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
     ASSERT_TRUE(rig.ui.Tap(popup + "CloseButton")) << rig.ui.lastError();
     rig.app.RunFor(0.5);
-    EXPECT_EQ(data.GetCurrentHeroInfo()->level, 1);  // closed: no answer
+    EXPECT_EQ(data.UserData().GetCurrentHeroInfo()->level, 1);  // closed: no answer
 
     ASSERT_TRUE(rig.ui.Tap(MenuPath("UpgradeButton"))) << rig.ui.lastError();
     rig.app.RunFor(0.5);
@@ -93,7 +93,7 @@ TEST(MainMenuTest, TheMissingGoldPopupPaysTheRestInGemsAndTheMenuRaisesTheHero) 
     EXPECT_FALSE(UI::PopupManager::Instance().IsOpen(uitest::PopupLabel::MissingGoldPopup));
     EXPECT_EQ(data.UserData().Gold, 0);
     EXPECT_EQ(data.UserData().Gem, 4);
-    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    const HeroesDataSave* hero = data.UserData().GetCurrentHeroInfo();
     EXPECT_EQ(hero->level, 2);
     EXPECT_EQ(hero->attack, data.GetCurrentHeroData(2)->attack);
     EXPECT_EQ(TextAt(rig, MenuPath("UpgradeButton/Caption")), "UPGRADE LV3");
@@ -103,13 +103,13 @@ TEST(MainMenuTest, TheMissingGoldPopupPaysTheRestInGemsAndTheMenuRaisesTheHero) 
 TEST(MainMenuTest, AHeroAtTheTopLevelShowsTheMaxLevelButtonAndCannotBeRaised) {
     MenuRig rig;
     DataGameManager& data = rig.Data();
-    data.GetCurrentHeroInfo()->level = 5;
+    data.UserData().GetCurrentHeroInfo()->level = 5;
     data.UserData().Gold = 100000;
     ASSERT_TRUE(rig.RunToMenu());
     EXPECT_FALSE(rig.Find(MenuPath("UpgradeButton"))->activeSelf());
     EXPECT_TRUE(rig.Find(MenuPath("MaxLevelButton"))->activeSelf());
     rig.Menu()->OnClickUpgrade();  // a stale press
-    EXPECT_EQ(data.GetCurrentHeroInfo()->level, 5);
+    EXPECT_EQ(data.UserData().GetCurrentHeroInfo()->level, 5);
     EXPECT_EQ(data.UserData().Gold, 100000);
 }
 
@@ -176,7 +176,7 @@ TEST(MainMenuTest, TheRewardClockLightsAndClearsTheMenusBadges) {
 
     clock->SetDailyReward();                                       // today's reward claimed
     tw::PlayerPrefs::DeleteKey(UI::KeySaveTime::TR_LAST_CLAIMED);  // the period is over
-    data.GetCurrentHeroInfo()->level = 5;                          // at the top
+    data.UserData().GetCurrentHeroInfo()->level = 5;               // at the top
     rig.app.Step();
     EXPECT_FALSE(lit("DailyRewardButton/Look/Badge"));
     EXPECT_FALSE(readyLook("DailyRewardButton"));

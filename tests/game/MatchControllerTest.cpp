@@ -18,6 +18,7 @@
 #include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
 #include "game/combat/WeaponEnemy.h"
+#include "game/core/DelegateManager.h"
 #include "game/services/AdsManger.h"
 #include "game/services/QuillManager.h"
 #include "tests/game/MatchTestUtil.h"
@@ -181,7 +182,7 @@ TEST_F(MatchController, ThePlayersKnockOutLosesTwoAndAHalfScaledSecondsLater) {
     EXPECT_FALSE(match.pathGraph->gameObject().activeSelf()) << "the enemies' graph is off";
     GameplayUI* ui = GameplayUI::Instance();
     ASSERT_NE(ui, nullptr);
-    EXPECT_FALSE(ui->playerUI->activeSelf());
+    EXPECT_FALSE(ui->parts.playerUI->activeSelf());
 }
 
 TEST_F(MatchController, ADoubleKnockOutIsDecidedByTheFirstEnd) {
@@ -207,7 +208,8 @@ TEST_F(MatchController, KnockOutsOfStrangersAreIgnored) {
     GameplayManager& match = OpenMatch(app, 1);
     GameObject& stranger = GameObject::Create("Stranger");
     match.CheckEndGame(stranger);
-    match.SetEnemyHealth(1, 2, stranger, false);  // two-at-once only routes the two enemies
+    // A stranger's health report changes nothing of the match.
+    DelegateManager::OnFighterHealthCallback.Invoke(stranger, false, 1, 2, false);
     app.RunFor(3);
     EXPECT_FALSE(GameplayManager::PreparedEnds);
     EXPECT_FALSE(GameplayManager::EndGame);

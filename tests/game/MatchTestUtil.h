@@ -14,10 +14,11 @@
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Text.h"
 #include "game/combat/GameplayManager.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
 #include "tests/game/UiFrameworkFixtures.h"
 
 namespace matchtest {
@@ -26,7 +27,7 @@ using PopupLabel = UI::PopupManager::labels;
 
 // The game from its start-up scene, with the tables and the player's record in place.
 inline DataGameManager& StartGameData(tw::TestApp& app) {
-    RegisterGameScenes(GameStartSettings{});
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
     DataGameManager* data = DataGameManager::InstanceIfExists();
     EXPECT_NE(data, nullptr);
@@ -88,7 +89,7 @@ private:
 
 inline bool LettersShown() {
     GameplayUI* ui = GameplayUI::Instance();
-    return ui && ui->K && ui->K->gameObject().activeSelf();
+    return ui && ui->parts.K && ui->parts.K->gameObject().activeSelf();
 }
 
 }  // namespace matchtest

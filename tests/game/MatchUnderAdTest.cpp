@@ -15,12 +15,12 @@
 #include "engine/testing/UiTestDriver.h"
 #include "game/combat/CharacterManager.h"
 #include "game/combat/GameplayManager.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/GameplayUI.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         // Interstitials as phones show them: the close button works after a few seconds.
         controls.ads().config().defaults.closeAfter = 3;
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(
             app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 3000));
@@ -153,7 +153,6 @@ TEST_F(MatchUnderAdTest, BackWithAnAdUpGoesToTheAdNeverToAPopupBehindIt) {
 // try-out, so it stays, and its way back still leads to the menu.
 TEST_F(MatchUnderAdTest, ADoubleTapOnTheAdsCloseLeavesTheTryOutsUnlockOfferOnScreen) {
     // The menu again, with its screens this time.
-    MenuScreens::Register();
     app.LoadScene("MainMenu");
     app.Step(2);
     ASSERT_TRUE(app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 600));

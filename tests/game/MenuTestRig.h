@@ -12,11 +12,11 @@
 #include "engine/testing/AudioTestUtil.h"
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/menus/MainMenuScreen.h"
-#include "game/ui/menus/MenuScreens.h"
 
 namespace menutest {
 
@@ -29,8 +29,7 @@ inline std::string MenuPath(const std::string& part) {
 struct MenuRig {
     explicit MenuRig(const tw::TestAppOptions& options = {})
         : app(options), mixer(tw::UseNullAudio(app.engine())), ui(app) {
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
     }
 

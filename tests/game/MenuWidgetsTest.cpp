@@ -65,7 +65,7 @@ TEST(BalanceTextTest, GoldCountsWithTheWalletAndEveryShownGoldTextRefreshes) {
     rig.Data().UserData().Gold = 100;
     std::vector<std::string> seen;
     auto token = DelegateManager::OnChangeGoldCallback.Add([&] { seen.push_back(TextOf(first)); });
-    rig.Data().AddGoldWithEffect(125);
+    rig.Data().wallet().AddGoldWithEffect(125);
     rig.app.RunFor(0.5);
     DelegateManager::OnChangeGoldCallback.Remove(token);
     EXPECT_EQ(seen, (std::vector<std::string>{"112", "124", "136", "148", "160", "172", "184",
@@ -83,9 +83,9 @@ TEST(BalanceTextTest, HiddenTextsAndTextsWithoutABalanceNeverChange) {
     const size_t listening = DelegateManager::OnChangeGemCallback.Count();
     gem.gameObject().SetActive(false);
     EXPECT_EQ(DelegateManager::OnChangeGemCallback.Count(), listening - 1);
-    rig.Data().AddGem(7);
-    rig.Data().AddGold(7);
-    rig.Data().AddLevel(1);
+    rig.Data().wallet().AddGem(7);
+    rig.Data().wallet().AddGold(7);
+    rig.Data().wallet().AddLevel(1);
     EXPECT_EQ(TextOf(none), "template");
     EXPECT_EQ(TextOf(energy), "template");
     EXPECT_EQ(TextOf(gem), std::to_string(rig.Data().UserData().Gem - 7));

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/PilotSteering.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/EndGamePopup.h"
@@ -36,7 +37,6 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
 #include "game/ui/menus/HeroScreen.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 #include "game/ui/menus/SettingPopup.h"
 
@@ -104,8 +104,7 @@ protected:
         controls.emplace(app->engine());
         // As a new process starts: the run-wide statics at their defaults.
         ResetRunStatics();
-        RegisterGameScenes(GameStartSettings{});
-        MenuScreens::Register();
+        RegisterGameContent(GameStartSettings{});
         app->LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 3000));
         // The test device logs nothing; a player's phone does.
@@ -312,7 +311,7 @@ protected:
         const size_t mark = EventCount();
         Fight();
         PlayMatch(false);
-        ASSERT_TRUE(EndGame().loseObj->activeInHierarchy());
+        ASSERT_TRUE(EndGame().parts.loseObj->activeInHierarchy());
         RunFor(1.0);
         Tap(EndPopup("Lose/HomeButton"));
         ASSERT_TRUE(RunUntil([] { return InMenu(); }, 600));
@@ -364,7 +363,7 @@ protected:
             EXPECT_EQ(TextOf(buy + "/PriceText"), count(want.Video));
             ExpectStored("a video watched for the tried hero");
         }
-        EXPECT_FALSE(data.CheckHeroUnlocked(hero));
+        EXPECT_FALSE(data.UserData().CheckHeroUnlocked(hero));
         // Paid: the hero is the player's, and the menu opens on the heroes screen.
         Tap(buy);
         ASSERT_TRUE(RunUntil(
@@ -405,7 +404,8 @@ protected:
         EXPECT_TRUE(missing <= gems * kRate && missing > (gems - 1) * kRate)
             << missing << " gold for " << gems << " gems";
         ASSERT_LE(gems, want.Gem) << "the day should leave the player gems enough";
-        EXPECT_EQ(data.GetUnlockedHeroInfo(hero)->level, 1);  // nothing paid by opening it
+        EXPECT_EQ(data.UserData().GetUnlockedHeroInfo(hero)->level,
+                  1);  // nothing paid by opening it
 
         Tap(Popup(Label::MissingGoldPopup, "TransferButton"));
         want.Gold = 0;
@@ -436,7 +436,7 @@ protected:
         const size_t mark = EventCount();
         Fight();
         PlayMatch(true);
-        ASSERT_TRUE(EndGame().winObj->activeInHierarchy()) << "the scripted finger lost";
+        ASSERT_TRUE(EndGame().parts.winObj->activeInHierarchy()) << "the scripted finger lost";
         Tap(EndPopup("Win/LuckyWheelPanel/SpinLuckyButton"));
         const std::string spin = EndPopup("Win/SpecialWheelPanel/SpinSpecialButton");
         ASSERT_TRUE(RunUntil([&] { return ui->IsTappable(spin); }, 60 * 30));
@@ -445,14 +445,14 @@ protected:
         EXPECT_GT(luckyGold, 0);
         EXPECT_EQ(EndGame().gem, 0);
         TapForVideo(spin);
-        ASSERT_TRUE(
-            RunUntil([&] { return EndGame().CongratulationObj->activeInHierarchy(); }, 60 * 30))
+        ASSERT_TRUE(RunUntil([&] { return EndGame().parts.CongratulationObj->activeInHierarchy(); },
+                             60 * 30))
             << "the special wheel paid nothing";
 
         // The slot it stopped on stays open in the store while the prize shows: the payout
         // takes it in the commit that pays the prize, so a kill now loses neither.
         EXPECT_TRUE(StoredRecord().CheckSpecialSpinUnlockAll());
-        const int slot = EndGame().specialWheelScript->drawnSlot();
+        const int slot = EndGame().parts.specialWheelScript->drawnSlot();
         ASSERT_GE(slot, 0);
         const std::vector<SpinDataSave> rows = data.GetSpinDataWithType(2);
         ASSERT_LT(static_cast<size_t>(slot), rows.size());
@@ -598,7 +598,7 @@ TEST_F(PlayThrough, WinLevelOneSpinSkipTakeTheRewardAndGoToTheNextLevel) {
     Fight();
     PlayMatch(true);
     UI::EndGamePopup& p = EndGame();
-    ASSERT_TRUE(p.winObj->activeInHierarchy()) << "the scripted finger lost";
+    ASSERT_TRUE(p.parts.winObj->activeInHierarchy()) << "the scripted finger lost";
     const size_t mark = EventCount();
     const int gold = SpinAndSkip().first;
     EXPECT_GT(gold, 0);

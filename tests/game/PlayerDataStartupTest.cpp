@@ -32,9 +32,9 @@ struct DataFolder : ::testing::Test {
     void PlayToLevel4() const {
         tw::TestApp app(Options());
         StartGame(app, GameStartSettings{});
-        Data().AddLevel(3);
-        Data().AddGold(1000);
-        Data().SubGem(15);
+        Data().wallet().AddLevel(3);
+        Data().wallet().AddGold(1000);
+        Data().wallet().SubGem(15);
         app.Step();
     }
 
@@ -151,7 +151,7 @@ TEST_F(DataFolder, ARecordOfTheWrongTypeIsKeptUnderTheBackupKey) {
         EXPECT_TRUE(c.keptAsBackup());
         EXPECT_EQ(Data().UserData().Gold, 200);  // a new player
         // The first save writes the new record; the backup stays.
-        Data().AddGold(5);
+        Data().wallet().AddGold(5);
         app.Step();
         EXPECT_TRUE(c.keptAsBackup());
         EXPECT_TRUE(tw::PlayerPrefs::GetString("USER_DATA").find("\"Gold\":205") !=

@@ -28,13 +28,13 @@
 #include "engine/ui/Presentation.h"
 #include "game/combat/GameplayManager.h"
 #include "game/combat/PilotSteering.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace {
@@ -69,8 +69,7 @@ void InstallRunClocks(tw::Engine& engine, const std::string& dataDir, tw::DateTi
 // The game's start, as a new process makes it.
 void StartGame() {
     ResetRunStatics();
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     tw::SceneManager::LoadScene(std::string(kStartupSceneName));
 }
 

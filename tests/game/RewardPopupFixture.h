@@ -13,6 +13,7 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/time/TestDeviceClock.h"
+#include "game/content/GameContent.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/QuillManager.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         device = &DeviceClockSystem::Install(std::make_unique<tw::TestDeviceClock>(
             *tw::DateTime::Parse("2026-05-04T10:00:00.0000000+02:00")));
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         for (int i = 0; i < 3000 && !InMenu(); ++i)
             RunFor(1.0 / 60);

@@ -12,13 +12,13 @@
 #include "engine/testing/FaultyDisk.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/SaveTroubleNotice.h"
 #include "game/ui/framework/UiRoots.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace {
@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Disk, SaveTrouble, ::testing::ValuesIn(kTroubles),
 // The game as a new process starts it.
 void StartGame(tw::TestApp& app) {
     ResetRunStatics();
-    RegisterGameScenes(GameStartSettings{});
-    MenuScreens::Register();
+    RegisterGameContent(GameStartSettings{});
     app.LoadScene(std::string(kStartupSceneName));
 }
 
@@ -82,7 +81,7 @@ TEST_P(SaveTrouble, TheNoticeStaysUpOverMenuAndMatchUntilASaveSucceeds) {
 
         tw::Log::SetStderrEnabled(false);
         disk.Set(GetParam().fault);
-        Data().AddGold(100);
+        Data().wallet().AddGold(100);
         app.Step(2);
         EXPECT_EQ(Shown(), GetParam().notice);
         // Drawn above every screen and popup of the game.
@@ -98,7 +97,7 @@ TEST_P(SaveTrouble, TheNoticeStaysUpOverMenuAndMatchUntilASaveSucceeds) {
         app.LoadScene("MainGameplay");
         app.Step(30);
         EXPECT_EQ(Shown(), GetParam().notice);
-        Data().AddGold(20);
+        Data().wallet().AddGold(20);
         app.Step(2);
         EXPECT_EQ(Shown(), GetParam().notice);
 

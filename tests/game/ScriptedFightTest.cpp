@@ -28,7 +28,8 @@ GameplayManager* EnterMatchFromTheMenu(tw::TestApp& app, tw::UiTestDriver& ui) {
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
     EXPECT_EQ(ActiveScene(), "MainMenu");
     EXPECT_EQ(data.UserData().CurrentGameLevel, 1);
-    EXPECT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) << ui.lastError();
+    EXPECT_TRUE(ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/FightPulse/FightButton"))
+        << ui.lastError();
     EXPECT_TRUE(app.RunUntil([] { return ActiveScene() == "MainGameplay"; }, 600));
     app.Step();
     return GameplayManager::Instance();

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/data/BalanceTables.h"
-#include "game/data/EnemyRoster.h"
+#include "game/art/EnemyRoster.h"
 #include "game/data/TableNames.h"
 
 namespace {

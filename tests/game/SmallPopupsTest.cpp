@@ -18,7 +18,9 @@
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
+#include "game/hud/GameplayUI.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
@@ -26,7 +28,6 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/menus/GameplayUI.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/PausePopup.h"
 #include "game/ui/menus/SettingPopup.h"
@@ -56,7 +57,7 @@ std::string Path(Label id, const std::string& rest) {
 class SmallPopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameScenes(GameStartSettings{});
+        RegisterGameContent(GameStartSettings{});
         app.LoadScene(std::string(kStartupSceneName));
         ASSERT_TRUE(
             app.RunUntil([] { return ActiveScene() == "MainMenu" && Popups().ready(); }, 3000));
@@ -203,7 +204,7 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     auto pause = Open<UI::PausePopup>(Label::PausePopup);
     ASSERT_TRUE(pause);
     EXPECT_EQ(tw::Time::timeScale(), 0.f);
-    EXPECT_FALSE(hud->playerUI->activeSelf());
+    EXPECT_FALSE(hud->parts.playerUI->activeSelf());
     EXPECT_EQ(pause->boosterItems[0].countText->text(), "X3");
     EXPECT_EQ(pause->boosterItems[0].priceText->text(), "20");
     EXPECT_EQ(pause->boosterItems[2].countText->text(), "X2");
@@ -232,10 +233,10 @@ TEST_F(SmallPopupsTest, PauseHoldsTheMatchAndContinueShowsBoostersAndTheLayoutCh
     Tap(Path(Label::PausePopup, "ContinueButton"));
     EXPECT_EQ(tw::Time::timeScale(), 1.f);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(hud->playerUI->activeSelf());
+    EXPECT_TRUE(hud->parts.playerUI->activeSelf());
     // The layout chosen while paused shows at once.
-    EXPECT_TRUE(hud->RightControl->activeSelf());
-    EXPECT_FALSE(hud->LeftControl->activeSelf());
+    EXPECT_TRUE(hud->parts.RightControl->activeSelf());
+    EXPECT_FALSE(hud->parts.LeftControl->activeSelf());
 }
 
 TEST_F(SmallPopupsTest, APauseVideoPaysItsBoosterOnlyWhenWatched) {
@@ -431,7 +432,7 @@ TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
     EXPECT_EQ(user.Gold, c.goldLeft);
     EXPECT_EQ(user.Gem, c.gemsLeft);
     EXPECT_EQ(user.Video, c.videosLeft);
-    EXPECT_EQ(Data().CheckHeroUnlocked(c.hero), c.bought);
+    EXPECT_EQ(Data().UserData().CheckHeroUnlocked(c.hero), c.bought);
     const auto spent = Events("event_gold_gem");
     if (c.loggedAs) {
         ASSERT_EQ(spent.size(), 1u);
@@ -444,8 +445,8 @@ TEST_P(UnlockHeroTest, TheTriedHeroIsBoughtOrTheMenuOpensOnTheShop) {
         c.bought ? UI::ScreenManager::labels::HeroScreen : UI::ScreenManager::labels::ShopScreen);
     if (c.bought) {
         EXPECT_EQ(user.CurrentHeroID, c.hero);
-        ASSERT_NE(Data().GetUnlockedHeroInfo(c.hero), nullptr);
-        EXPECT_EQ(Data().GetUnlockedHeroInfo(c.hero)->level, 1);
+        ASSERT_NE(Data().UserData().GetUnlockedHeroInfo(c.hero), nullptr);
+        EXPECT_EQ(Data().UserData().GetUnlockedHeroInfo(c.hero)->level, 1);
     }
 }
 
@@ -465,7 +466,7 @@ TEST_F(SmallPopupsTest, AHeroSoldForVideosTooFewPlaysOneThatAddsToTheCount) {
     app.Step(3);
     EXPECT_EQ(Data().UserData().Video, 2);
     EXPECT_EQ(unlock->priceText->text(), "2/3");
-    EXPECT_FALSE(Data().CheckHeroUnlocked(2));
+    EXPECT_FALSE(Data().UserData().CheckHeroUnlocked(2));
     EXPECT_EQ(ActiveScene(), "MainGameplay");
 }
 

@@ -121,7 +121,7 @@ TEST_F(WheelFixture, LuckyWheelPaysOnceAboutOneAndAHalfSecondsAfterItStops) {
     EXPECT_TRUE(wheel.itemList[static_cast<size_t>(won)]->objLight->activeSelf());
     EXPECT_TRUE(wheel.itemList[static_cast<size_t>(won)]->objHighLight->activeSelf());
     // A lucky wheel takes nothing; a second spin of the same wheel is refused.
-    EXPECT_TRUE(data.CheckSpecialSpinUnlockAll());
+    EXPECT_TRUE(data.UserData().CheckSpecialSpinUnlockAll());
     EXPECT_FALSE(wheel.Spin(Receiver()));
     app.RunFor(12);
     EXPECT_EQ(prizes.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(WheelFixture, SpecialWheelTakesItsSlotsAndReopensAfterTheLastOne) {
     ASSERT_EQ(prizes.size(), 1u);
     EXPECT_EQ(prizes[0].first, 2);
     EXPECT_EQ(prizes[0].second.gold, 500);
-    EXPECT_TRUE(data.CheckSpecialSpinUnlockAll());
+    EXPECT_TRUE(data.UserData().CheckSpecialSpinUnlockAll());
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(Taken(wheel, i)) << i;
     EXPECT_FALSE(wheel.specialTimer->gameObject().activeSelf());
@@ -208,7 +208,7 @@ TEST_F(WheelFixture, TheSpecialDrawNeverLandsOnATakenSlot) {
 
 TEST_F(WheelFixture, SlotsShowHeroPrizesUntilTheHeroIsOwned) {
     SpinEngine& wheel = Wheel(SpinEngine::Type::Special);
-    ASSERT_FALSE(data.CheckHeroUnlocked(2));
+    ASSERT_FALSE(data.UserData().CheckHeroUnlocked(2));
     EXPECT_EQ(SlotText(wheel, 4), "+800 GOLD");
     EXPECT_EQ(wheel.itemList[4]->imgIcon->sprite(), data.GetHeroAssetWithID(2).HeroIcon);
     EXPECT_EQ(SlotText(wheel, 1), "+10");

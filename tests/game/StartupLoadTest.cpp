@@ -50,7 +50,7 @@ TEST(StartupLoad, LocalModeLoadsTheStoredRecordInsteadOfAFirstStart) {
     {
         tw::TestApp first(tw::TestAppOptions{.dataDir = dir});
         StartGame(first, GameStartSettings{});
-        Data().AddGold(1234);  // saves
+        Data().wallet().AddGold(1234);  // saves
         first.Step();
     }
     tw::TestApp second(tw::TestAppOptions{.dataDir = dir});
@@ -64,7 +64,7 @@ TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
     {
         tw::TestApp first(tw::TestAppOptions{.dataDir = dir});
         StartGame(first, GameStartSettings{});
-        Data().AddGold(1234);
+        Data().wallet().AddGold(1234);
         first.Step();
     }
     // The record is read once "hero_detail" has arrived; hold that table back.
@@ -82,10 +82,10 @@ TEST(StartupLoad, NoWriteReachesTheStoredRecordBeforeItIsRead) {
     const std::string stored = tw::PlayerPrefs::GetString("USER_DATA");
 
     // Wallet operations and counting animations on the placeholder record write nothing.
-    data.AddGold(5);
-    data.SubGem(3);
-    data.AddLevel(1);
-    data.AddGoldWithEffect(20);
+    data.wallet().AddGold(5);
+    data.wallet().SubGem(3);
+    data.wallet().AddLevel(1);
+    data.wallet().AddGoldWithEffect(20);
     app.RunFor(0.5);  // the count has ended
     EXPECT_EQ(tw::PlayerPrefs::GetString("USER_DATA"), stored);
     EXPECT_GE(app.log().Count("SaveUserData before the record was loaded; not saved"), 4);

@@ -22,6 +22,7 @@
 #include "engine/platform/TextFile.h"
 #include "engine/testing/NetworkTestUtil.h"
 #include "engine/testing/TestApp.h"
+#include "game/content/GameContent.h"
 #include "game/data/AssetPaths.h"
 #include "game/data/BalanceTables.h"
 #include "game/data/DataGameManager.h"
@@ -29,7 +30,6 @@
 #include "game/data/TableSchema.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
-#include "game/ui/menus/MenuScreens.h"
 #include "game/ui/menus/RunStatics.h"
 
 namespace startup_test {
@@ -178,8 +178,7 @@ inline DataGameManager& Data() {
 // Starts the game as a new process would: the run-wide statics back at their defaults.
 inline void StartGame(tw::TestApp& app, const GameStartSettings& settings) {
     ResetRunStatics();
-    RegisterGameScenes(settings);
-    MenuScreens::Register();
+    RegisterGameContent(settings);
     app.LoadScene(std::string(kStartupSceneName));
 }
 

@@ -400,7 +400,7 @@ TEST_F(RewardClock, SpecialWheelCountdownReopensEverySlotWhenItRunsOut) {
     Run(31);
     EXPECT_TRUE(special.end);
     EXPECT_EQ(specialEnds, 1);
-    EXPECT_TRUE(data.CheckSpecialSpinUnlockAll());
+    EXPECT_TRUE(data.UserData().CheckSpecialSpinUnlockAll());
     EXPECT_FALSE(tw::PlayerPrefs::HasKey(Key::SPECIAL_SPIN));
     app.Step(10);
     EXPECT_EQ(specialEnds, 1);  // nothing more once no countdown runs

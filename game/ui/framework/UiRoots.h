@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/art/CanvasReference.h"
 
 namespace tw {
 class GameObject;
@@ -8,9 +9,6 @@ class Scene;
 }  // namespace tw
 
 namespace UI {
-
-// The game's canvases are laid out for a 1920 x 1080 landscape screen.
-inline constexpr tw::Vec2 kReference{1920, 1080};
 
 // Sort orders of the two UI canvases: the match HUD and any scene UI go between them, the ad and
 // store overlays (1000) above.

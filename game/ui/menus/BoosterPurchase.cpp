@@ -28,9 +28,9 @@ bool BuyForGems(int id) {
     const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
     if (!row) return false;
     const Gift gift = Of(*row);
-    const bool paid = data.Commit({.gem = -row->price_gem, .apply = [&data, gift] {
-                                       if (gift.kind != 0) AddBoosters(data, gift);
-                                   }});
+    const bool paid = data.wallet().Commit({.gem = -row->price_gem, .apply = [&data, gift] {
+                                                if (gift.kind != 0) AddBoosters(data, gift);
+                                            }});
     if (!paid) return false;
     if (gift.kind != 0)
         LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind),
@@ -43,7 +43,7 @@ bool GrantForVideo(const ShopDataSave& row) {
     const Gift gift = Of(row);
     DataGameManager* data = DataGameManager::InstanceIfExists();
     if (gift.kind == 0 || !data) return false;
-    data->Commit({.counted = false, .apply = [data, gift] { AddBoosters(*data, gift); }});
+    data->wallet().Commit({.counted = false, .apply = [data, gift] { AddBoosters(*data, gift); }});
     LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind), gift.amount);
     LogBehaviour("event_open_ads", "get_booster_" + std::to_string(gift.kind), 1);
     return true;

@@ -7,9 +7,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "game/art/HeroRoster.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/data/HeroRoster.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/AudioManager.h"
@@ -240,34 +240,34 @@ void HeroScreen::OnClickUnlockHero() {
     DataGameManager& data = DataGameManager::Instance();
     const std::optional<HeroShopDataSave> shop = data.GetHeroShopDataWithID(currentId);
     if (!shop) return;
-    const bool owned = data.CheckHeroUnlocked(currentId);
+    const bool owned = data.UserData().CheckHeroUnlocked(currentId);
     const std::optional<HeroesDataSave> hero = data.GetHeroDataWithID(currentId);
     UserDataSave& user = data.UserData();
     // Each price is checked against the committed balance and paid in the commit that adds the
     // hero: a second tap finds the hero owned.
     if (shop->buy_gold > 0) {
         if (owned || !hero) return;
-        if (data.Commit({.gold = -shop->buy_gold, .apply = [&] { UnlockHero(*hero); }}))
+        if (data.wallet().Commit({.gold = -shop->buy_gold, .apply = [&] { UnlockHero(*hero); }}))
             LogBehaviour("event_gold_gem", "gold_out_buy_hero", shop->buy_gold);
     } else if (shop->buy_gem > 0) {
         if (owned || !hero) return;
-        if (data.Commit({.gem = -shop->buy_gem, .apply = [&] { UnlockHero(*hero); }}))
+        if (data.wallet().Commit({.gem = -shop->buy_gem, .apply = [&] { UnlockHero(*hero); }}))
             LogBehaviour("event_gold_gem", "gem_out_buy_hero", shop->buy_gem);
     } else if (shop->buy_video > 0) {
         if (user.Video < shop->buy_video) {
             AfterVideo(*this, [](HeroScreen& s) {
                 DataGameManager& d = DataGameManager::Instance();
-                d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+                d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
                 if (HeroSlot* slot = s.lastSelected.Get()) {
                     slot->Setup(s.currentId, s.SelectionCallback());
                     slot->OnSelected();
                 }
             });
         } else if (!owned && hero) {
-            data.Commit({.counted = false, .apply = [&] {
-                             user.Video -= shop->buy_video;
-                             UnlockHero(*hero);
-                         }});
+            data.wallet().Commit({.counted = false, .apply = [&] {
+                                      user.Video -= shop->buy_video;
+                                      UnlockHero(*hero);
+                                  }});
         }
     }
 }
@@ -299,20 +299,20 @@ void HeroScreen::OnClickVideoUpgrade() {
     LogBehaviour("event_open_ads", "upgrade_hero", 1);
     Click();
     DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(currentId);
+    HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(currentId);
     if (!hero || hero->level >= UserDataSave::kMaxHeroLevel) return;
     if (data.UserData().Video < kVideoUpgradePrice) {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();
-            d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+            d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
             s.Reselect();
         });
         return;
     }
-    data.Commit({.counted = false, .apply = [&] {
-                     data.UserData().Video -= kVideoUpgradePrice;
-                     RaiseLevel(*hero);
-                 }});
+    data.wallet().Commit({.counted = false, .apply = [&] {
+                              data.UserData().Video -= kVideoUpgradePrice;
+                              RaiseLevel(*hero);
+                          }});
 }
 
 void HeroScreen::OnClickTryHero() {
@@ -321,7 +321,8 @@ void HeroScreen::OnClickTryHero() {
         DataGameManager& d = DataGameManager::Instance();
         d.RuntimeData().IsTryGame = true;
         d.RuntimeData().tryHeroID = s.currentId;
-        d.RandomEnemy();
+        d.RuntimeData().RandomEnemy(
+            d.heroesHolder ? static_cast<int>(d.heroesHolder->ListEnemys.size()) : 0);
         LoadingBar::toSceneName = std::string(kMainGameplaySceneName);
         tw::SceneManager::LoadScene(std::string(kLoadingSceneName));
     });

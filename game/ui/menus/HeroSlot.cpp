@@ -27,7 +27,7 @@ void HeroSlot::Setup(int id, OnSeletedHeroDelegate onSeletedHero) {
     const HeroesHolder::HeroAsset& asset = data.GetHeroAssetWithID(id);
     if (tw::Image* icon = Icon.Get())
         Ultility::FixedIconSize(*icon, asset.HeroIcon, {kIconSize, kIconSize});
-    if (const HeroesDataSave* owned = data.GetUnlockedHeroInfo(id)) {
+    if (const HeroesDataSave* owned = data.UserData().GetUnlockedHeroInfo(id)) {
         heroesData = *owned;
         SetShown(lockObj, false);
         SetShown(videoObj, false);
@@ -106,7 +106,8 @@ void HeroSlot::TurnOnVideo() {
 }
 
 void HeroSlot::CheckNotify() {
-    const HeroesDataSave* owned = DataGameManager::Instance().GetUnlockedHeroInfo(heroId);
+    const HeroesDataSave* owned =
+        DataGameManager::Instance().UserData().GetUnlockedHeroInfo(heroId);
     SetShown(notify, owned && owned->level < UserDataSave::kMaxHeroLevel);
 }
 

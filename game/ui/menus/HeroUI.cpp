@@ -11,7 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
-#include "game/data/HeroRoster.h"
+#include "game/art/HeroRoster.h"
 #include "game/data/HeroesHolder.h"
 #include "game/ui/menus/CharacterUI.h"
 

@@ -25,12 +25,12 @@ void Raise(HeroesDataSave& hero) {
 bool BuyWithGold(int heroId, const std::function<void()>& raised,
                  UI::MissingGoldPopup::DelegateCallbackFuntion answer) {
     DataGameManager& data = DataGameManager::Instance();
-    HeroesDataSave* hero = data.GetUnlockedHeroInfo(heroId);
+    HeroesDataSave* hero = data.UserData().GetUnlockedHeroInfo(heroId);
     if (!hero) return false;
     const std::optional<int> price = GoldPrice(hero->level);
     if (!price) return false;
     // Checked against the committed gold: a second tap before the count ends finds it spent.
-    if (data.Commit({.gold = -*price, .apply = [&] {
+    if (data.wallet().Commit({.gold = -*price, .apply = [&] {
                          Raise(*hero);
                          if (raised) raised();
                      }})) {
@@ -43,7 +43,7 @@ bool BuyWithGold(int heroId, const std::function<void()>& raised,
 
 bool RaiseAfterCovered(bool covered, int heroId) {
     if (!covered) return false;
-    HeroesDataSave* hero = DataGameManager::Instance().GetUnlockedHeroInfo(heroId);
+    HeroesDataSave* hero = DataGameManager::Instance().UserData().GetUnlockedHeroInfo(heroId);
     if (!hero || !CanRaise(hero->level)) return false;
     Raise(*hero);
     return true;

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/art/HeroRoster.h"
 #include "game/core/ObjectPool.h"
 #include "game/data/DataGameManager.h"
-#include "game/data/HeroRoster.h"
 #include "game/data/HeroesHolder.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
@@ -77,7 +77,7 @@ void MainMenuScreen::OnUnloadHero() {
 
 void MainMenuScreen::OnLoadDataHero() {
     DataGameManager& data = DataGameManager::Instance();
-    const HeroesDataSave* hero = data.GetCurrentHeroInfo();
+    const HeroesDataSave* hero = data.UserData().GetCurrentHeroInfo();
     if (!hero) return;
     if (tw::Text* t = attackText.Get()) t->SetText(std::to_string(hero->attack));
     if (tw::Text* t = healthText.Get()) t->SetText(std::to_string(hero->health));
@@ -97,7 +97,7 @@ void MainMenuScreen::OnLoadDataHero() {
 }
 
 void MainMenuScreen::LoadUpgradeData() {
-    const HeroesDataSave* hero = DataGameManager::Instance().GetCurrentHeroInfo();
+    const HeroesDataSave* hero = DataGameManager::Instance().UserData().GetCurrentHeroInfo();
     if (!hero) return;
     const bool atTop = hero->level >= UserDataSave::kMaxHeroLevel;
     if (tw::GameObject* b = upgradeBtn.Get()) b->SetActive(!atTop);
@@ -137,7 +137,7 @@ void MainMenuScreen::UpdateCalback(bool unlock) {
 
 void MainMenuScreen::LoadGate() {
     DataGameManager& data = DataGameManager::Instance();
-    const int change = data.CheckGameLevel();
+    const int change = data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     ::GateManager* gates = gateManager.Get();
     if (!gates) return;
     const int level = data.UserData().CurrentGameLevel;

@@ -87,9 +87,9 @@ void MissingGoldPopup::OnClickTransfer() {
     goldR = 0;
     gemR = 0;
     // The gold, the gems and the upgrade the opener makes in its answer: one commit.
-    data.Commit({.gold = -gold, .gem = -gems, .apply = [&callback] {
-                     if (callback) callback(true);
-                 }});
+    data.wallet().Commit({.gold = -gold, .gem = -gems, .apply = [&callback] {
+                              if (callback) callback(true);
+                          }});
     if (QuillManager* quill = QuillManager::Instance()) {
         quill->LogBehaviour("event_gold_gem", {"gold_out_missing_gold", gold});
         quill->LogBehaviour("event_gold_gem", {"gem_out_missing_gold", gems});

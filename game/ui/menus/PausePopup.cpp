@@ -16,13 +16,13 @@
 #include "game/combat/MatchTimeScale.h"
 #include "game/data/DataGameManager.h"
 #include "game/data/PlayableRecord.h"
+#include "game/hud/PausableHud.h"
 #include "game/progression/GameScenes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/menus/BoosterPurchase.h"
-#include "game/ui/menus/PausableHud.h"
 
 namespace UI {
 
@@ -106,7 +106,7 @@ void PausePopup::BuyVideoItem(int id) {
         const std::optional<ShopDataSave> row = data->GetShopDataWithID(id);
         if (!row) return;
         if (row->gem != 0) {
-            data->AddGemWithEffect(row->gem);
+            data->wallet().AddGemWithEffect(row->gem);
             LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         } else {
             BoosterPurchase::GrantForVideo(*row);

@@ -27,11 +27,12 @@ void GrantVideoItem(int id) {
     if (!row) return;
     if (row->gem != 0) {
         // The free gem's cool-down starts in the same commit as its gems.
-        data.Commit({.gem = row->gem, .apply = [id] {
-                         if (id == ShopScreen::kFreeGemId)
-                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-                                 clock->CheckTimeToClaimFreeGemShop();
-                     }});
+        data.wallet().Commit({.gem = row->gem, .apply = [id] {
+                                  if (id == ShopScreen::kFreeGemId)
+                                      if (TimeRewardCore* clock =
+                                              TimeRewardCore::InstanceIfExists())
+                                          clock->CheckTimeToClaimFreeGemShop();
+                              }});
         LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
     } else {
@@ -118,7 +119,7 @@ void ShopScreen::BuyGem(int id) {
         DataGameManager& data = DataGameManager::Instance();
         const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
         if (!row) return;
-        data.AddGemWithEffect(row->gem);
+        data.wallet().AddGemWithEffect(row->gem);
         LogBehaviour("event_gold_gem", "gem_in_shop", row->gem);
     });
 }

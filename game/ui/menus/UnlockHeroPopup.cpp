@@ -43,7 +43,7 @@ Price FirstPrice(const std::optional<HeroShopDataSave>& row) {
 // offers try-outs of owned heroes too), so it is never sold twice.
 Price PriceFor(int heroId) {
     DataGameManager& data = DataGameManager::Instance();
-    if (data.CheckHeroUnlocked(heroId)) return {};
+    if (data.UserData().CheckHeroUnlocked(heroId)) return {};
     return FirstPrice(data.GetHeroShopDataWithID(heroId));
 }
 
@@ -135,11 +135,11 @@ void UnlockHeroPopup::Buy() {
         case PriceKind::Gold:
         case PriceKind::Gem: {
             const bool gold = price.kind == PriceKind::Gold;
-            if (data.CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
+            if (data.UserData().CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
             // Checked against the committed balance and paid in the commit that adds the hero.
-            const bool paid = data.Commit({.gold = gold ? -price.amount : 0,
-                                           .gem = gold ? 0 : -price.amount,
-                                           .apply = [this] { UnlockHero(); }});
+            const bool paid = data.wallet().Commit({.gold = gold ? -price.amount : 0,
+                                                    .gem = gold ? 0 : -price.amount,
+                                                    .apply = [this] { UnlockHero(); }});
             if (!paid) {
                 ScreenManager::Instance().FirstScreen = ScreenManager::labels::ShopScreen;
                 LoadMenu();
@@ -159,19 +159,19 @@ void UnlockHeroPopup::Buy() {
                 if (QuillManager* quill = QuillManager::Instance())
                     quill->ShowRewardInGame([self, amount] {
                         DataGameManager& d = DataGameManager::Instance();
-                        d.Commit({.counted = false, .apply = [&d] {
-                                      d.UserData().SetVIDEO(d.UserData().Video + 1);
-                                  }});
+                        d.wallet().Commit({.counted = false, .apply = [&d] {
+                                               d.UserData().SetVIDEO(d.UserData().Video + 1);
+                                           }});
                         if (self && self->priceText) self->priceText->SetText(VideoCount(amount));
                     });
                 SetButtons(true);
                 return;
             }
-            if (data.CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
-            data.Commit({.counted = false, .apply = [&] {
-                             UnlockHero();
-                             user.SetVIDEO(user.Video - price.amount);
-                         }});
+            if (data.UserData().CheckHeroUnlocked(data.RuntimeData().tryHeroID)) return;
+            data.wallet().Commit({.counted = false, .apply = [&] {
+                                      UnlockHero();
+                                      user.SetVIDEO(user.Video - price.amount);
+                                  }});
             StartRoutine(wait());
             return;
         }

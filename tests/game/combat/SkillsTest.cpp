@@ -224,7 +224,7 @@ TEST_F(Skills, HealthUpHealsToFullAndPlaysItsEffectWhileBlocked) {
     ASSERT_LT(fighter.health, fighter.maxHealth);
     ASSERT_TRUE(Press("HealthUp"));
     EXPECT_EQ(fighter.health, fighter.maxHealth);
-    EXPECT_EQ(GameplayUI::Instance()->playerPercentText->text(), "100%");
+    EXPECT_EQ(GameplayUI::Instance()->parts.playerPercentText->text(), "100%");
     EXPECT_TRUE(effect.isPlaying());
     app.RunFor(5.1);
     EXPECT_FALSE(effect.isPlaying()) << "stopped at the end of the block";

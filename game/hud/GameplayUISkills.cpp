@@ -10,7 +10,7 @@
 #include "game/combat/SkillManager.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/data/DataGameManager.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace {
 
@@ -45,21 +45,37 @@ void GameplayUI::UpdateSkillCount() {
     DataGameManager* data = DataGameManager::InstanceIfExists();
     if (!data) return;
     const auto& boosters = data->UserData().Boosters;
-    ShowCounts(healthUpCount, boosters[0]);
-    ShowCounts(powerUpCount, boosters[1]);
-    ShowCounts(weaponCount, boosters[2]);
+    ShowCounts(parts.healthUpCount, boosters[0]);
+    ShowCounts(parts.powerUpCount, boosters[1]);
+    ShowCounts(parts.weaponCount, boosters[2]);
+}
+
+void GameplayUI::OnSkillProgress(int skill, float timeP, float maxTime) {
+    switch (static_cast<SkillType>(skill)) {
+        case SkillType::HealthUp:
+            UpdateProcessHealthUpSkill(timeP, maxTime);
+            break;
+        case SkillType::PowerUp:
+            UpdateProcessPowerUpSkill(timeP, maxTime);
+            break;
+        case SkillType::GetWeapon:
+            UpdateProcessWeaponSkill(timeP, maxTime);
+            break;
+        case SkillType::Shield:
+            break;
+    }
 }
 
 void GameplayUI::UpdateProcessHealthUpSkill(float timeP, float maxTime) {
-    SetFills(healthUpSkillBg, timeP, maxTime);
+    SetFills(parts.healthUpSkillBg, timeP, maxTime);
 }
 
 void GameplayUI::UpdateProcessPowerUpSkill(float timeP, float maxTime) {
-    SetFills(powerUpSkillBg, timeP, maxTime);
+    SetFills(parts.powerUpSkillBg, timeP, maxTime);
 }
 
 void GameplayUI::UpdateProcessWeaponSkill(float timeP, float maxTime) {
-    SetFills(weaponSkillBg, timeP, maxTime);
+    SetFills(parts.weaponSkillBg, timeP, maxTime);
 }
 
 namespace {

@@ -1,44 +1,28 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/data/SpritesHolder.h"
-#include "game/ui/menus/PausableHud.h"
+#include "game/core/DelegateManager.h"
+#include "game/hud/HudParts.h"
+#include "game/hud/PausableHud.h"
 
-namespace tw {
-class FloatingJoystick;
-class GameObject;
-class Image;
-class Text;
-class RectTransform;
-class Transform;
-}  // namespace tw
 class SkillManager;
 
 // The heads-up display of the match: the control layout with its joystick and skill buttons,
 // the match clock, the health bars with their trailing bars, the portraits and death marks, the
 // edge marks of enemies out of view, the level bar, the pause button and the knock-out letters.
-// It holds no rules: the match controller, the fighters, the skills and the camera call it.
+// It holds no rules: it listens, while enabled, to what the match controller, the fighters, the
+// skills and the camera announce on the event hub, and tells the camera what it leaves free.
 //
 // Everything but the knock-out letters sits inside the screen's safe area (clear of cut-outs),
 // the foot of the screen is left to the ad banner, and the middle of the screen, where the
 // fighters usually are, is left free.
 class GameplayUI : public tw::Behaviour, public UI::PausableHud {
 public:
-    // Two nodes whose world positions span one screen edge.
-    struct Pair {
-        tw::Ref<tw::Transform> point1, point2;
-    };
-    // One gate of the level bar: the level's first enemy (or the empty-gate mark), its number
-    // and, on crown levels, the crown.
-    struct Gate {
-        tw::Ref<tw::Image> Icon;
-        tw::Ref<tw::Text> level;
-        tw::Ref<tw::GameObject> crown;
-    };
+    using Pair = HudParts::Pair;
+    using Gate = HudParts::Gate;
 
     // Seconds a trailing bar holds its old length before it catches up.
     static constexpr float kTrailHoldSeconds = 1.f;
@@ -50,30 +34,8 @@ public:
     // Builds the HUD's canvas in the scene being built.
     static GameplayUI& Create();
 
-    // --- settings of the scene ---
-    tw::Ref<tw::GameObject> playerUI;  // the player's controls and bars
-    tw::Ref<tw::GameObject> LeftControl, RightControl;
-    tw::Ref<tw::FloatingJoystick> LeftJoystick, RightJoystick;
-    tw::Ref<tw::Text> timeText;
-    tw::Ref<tw::Image> playerIcon, playerFillBgMain, playerFillBg;
-    tw::Ref<tw::Text> playerPercentText;
-    tw::Ref<tw::GameObject> deathIcon;
-    tw::Ref<tw::Image> enemyIcon, enemyFillBgMain, enemyFillBg;
-    tw::Ref<tw::Text> enemyPercentText;
-    tw::Ref<tw::GameObject> enemy2HeathBar;
-    tw::Ref<tw::Image> enemy2Icon, enemy2FillBgMain, enemy2FillBg;
-    tw::Ref<tw::Text> enemy2PercentText;
-    tw::Ref<tw::GameObject> enemy2DeathIcon;
-    tw::Ref<tw::GameObject> iconEnermy1, iconEnermy2;
-    // Placement uses edgeLeft (heights) and edgeDown (widths).
-    Pair edgeLeft, edgeRight, edgeDown, edgeUp;
-    SpritesHolder spriteHolder;
-    tw::Ref<tw::GameObject> levelBar;
-    Gate preGate, curGate, nextGate;
-    tw::Ref<tw::GameObject> pauseButton;
-    // Portrait slots of a one-at-a-time level: child 0 the portrait, child 1 the death mark.
-    std::vector<tw::Ref<tw::GameObject>> enemys;
-    tw::Ref<tw::Text> K, Dot, O;
+    // The HUD's objects, made by its layout.
+    HudParts parts;
 
     float playerHpFillAmount = 1, enemyHpFillAmount = 1, enemy2HpFillAmount = 1;
     float timeCount = 0;
@@ -114,10 +76,6 @@ public:
     void OnClickPauseBtn();
 
     // --- skill buttons: built by SkillButtons, driven in GameplayUISkills.cpp ---
-    // One overlay and one booster count per control layout; a count's parent shows its second
-    // child (the empty marker) when the count is 0.
-    std::vector<tw::Ref<tw::Image>> healthUpSkillBg, powerUpSkillBg, weaponSkillBg;
-    std::vector<tw::Ref<tw::Text>> healthUpCount, powerUpCount, weaponCount;
     tw::Ref<SkillManager> skillManager;
     // Empties every overlay and shows the counts.
     void SetupSkill();
@@ -142,6 +100,9 @@ public:
     tw::Rect PlayArea() const;
 
     void Awake() override;
+    // Listens to the match (GameplayUIEvents.cpp) while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -154,8 +115,9 @@ private:
     // canvas has its scale (after the first frame): a glyph's first drawing would cost a frame
     // of the fight.
     tw::Routine PrepareGlyphs();
-    // Every frame: the safe nodes follow the screen's insets (a phone turned between its two
-    // landscapes moves the cut-out to the other side) and the pause button keeps 48 dp.
+    // Every frame (GameplayUILayout.cpp): the safe nodes follow the screen's insets (a phone turned
+    // between its two landscapes moves the cut-out to the other side) and the pause button keeps 48
+    // dp.
     void FitSafeArea();
     void SetBar(int current, int maxH, bool now, float& fill, tw::Image* main, tw::Image* trail,
                 tw::Text* percent, float& timer);
@@ -163,8 +125,19 @@ private:
     tw::Routine WaitNextHero();
     void ShowGate(const Gate& gate, int level, float fit);
 
-    // Nodes that follow the screen's safe area.
-    std::vector<tw::Ref<tw::RectTransform>> safeNodes_;
+    void OnFighterHealth(tw::GameObject& fighter, bool isPlayer, int current, int maxH, bool now);
+    void OnKnockedOut(tw::GameObject& fighter, bool isWin, bool final);
+    void OnMatchEnded();
+    void OnSkillProgress(int skill, float timeP, float maxTime);
+
+    DelegateManager::OnFighterHealthDelegate::Token healthToken_;
+    DelegateManager::OnKnockedOutDelegate::Token knockOutToken_;
+    DelegateManager::OnNextEnemyDelegate::Token nextEnemyToken_;
+    DelegateManager::OnMatchEndedDelegate::Token endToken_;
+    DelegateManager::OnSkillsReadyDelegate::Token skillsReadyToken_;
+    DelegateManager::OnSkillProgressDelegate::Token skillProgressToken_;
+    DelegateManager::OnChangeBoostersDelegate::Token boostersToken_;
+    DelegateManager::OnEnemyOffViewDelegate::Token offViewToken_;
 
     static inline tw::Ref<GameplayUI> instance_;
 };

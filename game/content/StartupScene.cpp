@@ -1,4 +1,4 @@
-#include "game/progression/StartupScene.h"
+#include "game/content/StartupScene.h"
 
 #include "game/services/ServiceManagers.h"
 

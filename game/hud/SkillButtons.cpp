@@ -1,4 +1,4 @@
-#include "game/ui/menus/SkillButtons.h"
+#include "game/hud/SkillButtons.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
-#include "game/ui/menus/GameplayUI.h"
+#include "game/hud/GameplayUI.h"
 
 namespace SkillButtons {
 namespace {
@@ -29,18 +29,18 @@ struct Skill {
     tw::SpriteRef (*icon)();
     uint32_t ring;
     void (GameplayUI::*use)();
-    std::vector<tw::Ref<tw::Image>> GameplayUI::*overlays;
-    std::vector<tw::Ref<tw::Text>> GameplayUI::*counts;
+    std::vector<tw::Ref<tw::Image>> HudParts::*overlays;
+    std::vector<tw::Ref<tw::Text>> HudParts::*counts;
 };
 
 // From the corner outwards: the heal nearest the thumb.
 const Skill kSkills[] = {
     {"HealthUp", &GameIcons::BoosterHealth, 0xFF6A7E, &GameplayUI::UsingHealthUpSkill,
-     &GameplayUI::healthUpSkillBg, &GameplayUI::healthUpCount},
+     &HudParts::healthUpSkillBg, &HudParts::healthUpCount},
     {"PowerUp", &GameIcons::BoosterPower, 0xFFB14D, &GameplayUI::UsingPowerUpSkill,
-     &GameplayUI::powerUpSkillBg, &GameplayUI::powerUpCount},
+     &HudParts::powerUpSkillBg, &HudParts::powerUpCount},
     {"Weapon", &GameIcons::BoosterWeapon, 0x5C95FF, &GameplayUI::UsingWeaponSkill,
-     &GameplayUI::weaponSkillBg, &GameplayUI::weaponCount},
+     &HudParts::weaponSkillBg, &HudParts::weaponCount},
 };
 
 tw::Color Hex(uint32_t rgb, float a = 1) {
@@ -112,8 +112,8 @@ void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int 
     button.onClick.AddListener([hud = tw::Ref<GameplayUI>(ui), use = skill.use] {
         if (GameplayUI* h = hud.Get()) (h->*use)();
     });
-    (ui.*skill.overlays).emplace_back(overlay);
-    (ui.*skill.counts).emplace_back(count);
+    (ui.parts.*skill.overlays).emplace_back(overlay);
+    (ui.parts.*skill.counts).emplace_back(count);
 }
 
 void BuildLayout(GameplayUI& ui, tw::GameObject* control, bool joystickOnRight) {
@@ -127,8 +127,8 @@ void BuildLayout(GameplayUI& ui, tw::GameObject* control, bool joystickOnRight) 
 }  // namespace
 
 void Build(GameplayUI& ui) {
-    BuildLayout(ui, ui.LeftControl.Get(), false);
-    BuildLayout(ui, ui.RightControl.Get(), true);
+    BuildLayout(ui, ui.parts.LeftControl.Get(), false);
+    BuildLayout(ui, ui.parts.RightControl.Get(), true);
 }
 
 }  // namespace SkillButtons
