@@ -44,6 +44,7 @@
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/services/QuillSetting.h"
 #include "game/ui/menus/MenuScreens.h"
 
 namespace {
@@ -215,6 +216,7 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
     tw::InstallLocalServices(
         engine, {.dataDir = options.dataDir,
                  .adsConfigPath = options.adsConfig,
+                 .houseMessage = QuillSetting::Shipped().houseMessage,
                  .remoteConfigSource = options.remoteConfig,
                  .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string(),
                  .deviceTime = [] { return DeviceClockSystem::Current().Now(); }});

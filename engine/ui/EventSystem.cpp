@@ -123,7 +123,8 @@ void EventSystem::AfterInput() {
 
 void EventSystem::Process() {
     const auto& events = Input::PointerEvents();
-    if (events.empty()) return;
+    const auto& scrolls = Input::ScrollEvents();
+    if (events.empty() && scrolls.empty()) return;
     std::vector<Canvas*> canvases = Canvas::RootCanvases();
     const Vec2 screen = Screen::size();
     for (Canvas* c : canvases)
@@ -137,6 +138,30 @@ void EventSystem::Process() {
         }
         HandlePointer(e, canvases);
     }
+    const std::vector<ScrollEvent> turns = scrolls;
+    for (const ScrollEvent& e : turns) {
+        if (gHandlerCalls != seen) {
+            canvases = Canvas::RootCanvases();
+            seen = gHandlerCalls;
+        }
+        HandleScroll(e, canvases);
+    }
+}
+
+void EventSystem::HandleScroll(const ScrollEvent& e) {
+    HandleScroll(e, Canvas::RootCanvases());
+}
+
+void EventSystem::HandleScroll(const ScrollEvent& e, const std::vector<Canvas*>& canvases) {
+    // The wheel belongs to the mouse: it scrolls whatever list is under the pointer, also while a
+    // button of it is hovered.
+    PointerEventData d;
+    d.pointerId = 0;
+    d.position = e.position;
+    d.scrollDelta = e.delta;
+    GameObject* hit = RaycastIn(canvases, e.position);
+    d.pointerCurrentRaycast = hit;
+    ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {

@@ -15,6 +15,7 @@
 #include "game/progression/GateMapView.h"
 #include "game/rewards/WheelView.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/UIButton.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
 tw::Button& Press(tw::GameObject& parent, const std::string& name, const std::string& label,
                   uint32_t color, tw::Vec2 size, tw::Vec2 at, EndGamePopup& popup,
                   void (EndGamePopup::*handler)(), tw::Vec2 anchor = {0.5f, 0.5f}) {
-    tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, Palette::FromHex(color), size);
+    tw::Button& b = UI::CreateUIButton(parent, name, label, Palette::FromHex(color), size);
     Rect(b.gameObject()).Place(anchor, size, at);
     tw::Ref<EndGamePopup> target(popup);
     b.onClick.AddListener([target, handler] {
@@ -113,8 +114,8 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.luckyWheelObj = lucky;
     p.luckyWheelScript = WheelView::Build(lucky, SpinEngine::Type::Lucky, {-260, 0});
     Label(lucky, "Hint", "FREE SPIN!", 56, {600, 90}, {470, 150});
-    p.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGreen, {400, 150},
-                           {470, -20}, p, &EndGamePopup::OnClickSpinLuckyWheel)
+    p.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGo, {400, 150}, {470, -20},
+                           p, &EndGamePopup::OnClickSpinLuckyWheel)
                          .gameObject();
 
     // The special wheel for a video.
@@ -122,7 +123,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.SpecialWheelObj = special;
     p.specialWheelScript = WheelView::Build(special, SpinEngine::Type::Special, {-260, 0});
     Label(special, "Hint", "SPECIAL SPIN\nprizes stay taken", 46, {640, 140}, {470, 210});
-    tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kHot, {400, 150},
+    tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kVideo, {400, 150},
                              {470, 30}, p, &EndGamePopup::OnClickSpinSpecialWheel);
     tw::Image& video = tw::UiFactory::CreateImage(spin.gameObject(), "Video", tw::Color::White(),
                                                   GameIcons::Video());
@@ -149,7 +150,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& x2 = tw::UiFactory::CreateNode(reward, "X2Group");
     Rect(x2).Place(kBottom, {560, 150}, {0, kOfferY});
     p.outline = Ring(x2, {150, 150}, {-230, 0});
-    tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kHot, {420, 140}, {40, 0}, p,
+    tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kVideo, {420, 140}, {40, 0}, p,
                            &EndGamePopup::OnClickX2Reward);
     tw::Image& x2Video =
         tw::UiFactory::CreateImage(x2, "Video", tw::Color::White(), GameIcons::Video());
@@ -163,7 +164,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     off.gameObject().SetActive(false);
     p.x2RewardOffBtn = off.gameObject();
     p.PopupWinBtns[0] = x2;
-    p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130},
+    p.PopupWinBtns[1] = Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGo, {480, 130},
                               {0, kNavY}, p, &EndGamePopup::OnClickNextLevel, kBottom)
                             .gameObject();
     p.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kPlain, {340, 130},
@@ -195,7 +196,9 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     // Over the whole panel, so a tap anywhere on it goes on.
     tw::Image& tapArea = tw::UiFactory::CreateImage(congrats, "TapArea", tw::Color::Clear());
     Rect(tapArea.gameObject()).Stretch();
-    tw::Button& tap = tapArea.gameObject().AddComponent<tw::Button>();
+    // Clicks like every button, without shrinking the whole panel under the finger.
+    UI::UIButton& tap = tapArea.gameObject().AddComponent<UI::UIButton>();
+    tap.isScale = false;
     tw::Ref<EndGamePopup> target(p);
     tap.onClick.AddListener([target] {
         if (EndGamePopup* popup = target.Get()) popup->OnClickGoToReward();
@@ -218,13 +221,13 @@ void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
         tw::UiFactory::CreateImage(keep, "Video", tw::Color::White(), GameIcons::Video());
     video.SetPreserveAspect(true);
     Rect(video.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {-250, 0});
-    tw::Button& keepBtn = Press(keep, "KeepLevelButton", "KEEP LEVEL 1", Palette::kHot, {460, 140},
-                                {60, 0}, p, &EndGamePopup::OnClickKeepLevel);
+    tw::Button& keepBtn = Press(keep, "KeepLevelButton", "KEEP LEVEL 1", Palette::kVideo,
+                                {460, 140}, {60, 0}, p, &EndGamePopup::OnClickKeepLevel);
     p.keepLevelText =
         *keepBtn.gameObject().transform().Find("Text")->gameObject().GetComponent<tw::Text>();
     p.PopupLoseBtns[0] = keep;
-    p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
-                               {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
+    p.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGo, {480, 130}, {0, kNavY},
+                               p, &EndGamePopup::OnClickReplay, kBottom)
                              .gameObject();
     p.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kPlain, {340, 130},
                                {-560, kNavY}, p, &EndGamePopup::OnClickReturnHome, kBottom)

@@ -287,7 +287,7 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
             return l.gameObject();
         };
         item.notClaimObj = look("NotClaim", PlainColor());
-        item.nowObj = look("Now", Palette::FromHex(Palette::kGold, 0.85f));
+        item.nowObj = look("Now", Palette::FromHex(Palette::kAmber, 0.85f));
         item.claimedObj = look("Claimed", Palette::FromHex(Palette::kInk, 0.9f));
         tw::Text& label = tw::UiFactory::CreateText(t, "Label", "DAY " + std::to_string(i + 1), 36);
         tw::UiFactory::RectOf(label.gameObject()).Place({0.5f, 1}, {220, 50}, {0, -8});

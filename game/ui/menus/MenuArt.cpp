@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
-#include "game/ui/menus/UIButton.h"
 
 namespace MenuArt {
 
@@ -95,7 +95,7 @@ UI::UIButton& Button(tw::GameObject& parent, const std::string& name, const std:
     Rt(shine).SetAnchors({0, 0.5f}, {1, 1});
     Rt(shine).SetOffsetMin({14, 0});
     Rt(shine).SetOffsetMax({-14, -12});
-    tw::Image& light = shine.AddComponent<tw::Image>(tw::Color::RGBA(255, 255, 255, 46),
+    tw::Image& light = shine.AddComponent<tw::Image>(tw::Color::RGBA(255, 255, 255, 24),
                                                      tw::Shapes::RoundedBox(48, 48, 20));
     light.SetType(tw::Image::Type::Sliced);
     light.SetRaycastTarget(false);

@@ -131,12 +131,10 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
     };
     p.btnLeftHanded =
         addChoice("LeftHanded", "LEFT", PlainColor(), -260, &SettingPopup::OnClickLeftHanded);
-    p.btnOffLeftHanded =
-        addChoice("LeftHandedOn", "<color=#FFC531>LEFT</color>", GoColor(), -260, nullptr);
+    p.btnOffLeftHanded = addChoice("LeftHandedOn", "LEFT", GoColor(), -260, nullptr);
     p.btnRightHanded =
         addChoice("RightHanded", "RIGHT", PlainColor(), 260, &SettingPopup::OnClickRightHanded);
-    p.btnOffRightHanded =
-        addChoice("RightHandedOn", "<color=#FFC531>RIGHT</color>", GoColor(), 260, nullptr);
+    p.btnOffRightHanded = addChoice("RightHandedOn", "RIGHT", GoColor(), 260, nullptr);
 }
 
 }  // namespace UI
