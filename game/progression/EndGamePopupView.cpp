@@ -92,14 +92,14 @@ tw::Text& PayoutRow(tw::GameObject& parent, const std::string& name, const tw::S
 }
 
 // The card the layout sits on: as tall as the screen allows, clear of the banner at the bottom
-// (120 units on a 16:9 screen, less on a wider one) and of the top edge. A fixed height ran off
+// (128 units on a 16:9 screen, less on a wider one) and of the top edge. A fixed height ran off
 // the top and under the banner of a 21:9 screen, whose canvas is only about 940 units high.
 void Card(tw::GameObject& layout) {
     tw::Image& card =
         tw::UiFactory::CreatePanel(layout, "Card", Palette::FromHex(Palette::kPanel), 36);
     tw::RectTransform& r = Rect(card.gameObject());
     r.SetAnchors({0.5f, 0}, {0.5f, 1});
-    r.SetOffsetMin({-820, 122});
+    r.SetOffsetMin({-820, 130});
     r.SetOffsetMax({820, -20});
 }
 

@@ -268,9 +268,10 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1600, 800}, "DAILY REWARD");
     using namespace PopupLayout;
     tw::Ref<DailyRewardPopup> self(p);
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {720, 320}, [self] {
-        if (self) self->OnClickClosePopup();
-    });
+    ClicksInHandler(AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch},
+                              {720, 320}, [self] {
+                                  if (self) self->OnClickClosePopup();
+                              }));
     // Days 1 to 6 in a row of small tiles, day 7 a wide tile below.
     for (int i = 0; i < kDays; ++i) {
         const bool last = i == kDays - 1;

@@ -18,6 +18,7 @@
 #include "game/rewards/LuckyWheel.h"
 #include "game/rewards/SpinItem.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/PopupLayout.h"
 #include "game/ui/framework/UIButton.h"
 
 namespace UI {
@@ -188,10 +189,10 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
     result.SetRichText(true);
     Rect(result.gameObject()).Place({0.5f, 0}, {900, 90}, {0, 30});
     p.resultText = result;
-    AddButton(pg, "CloseButton", "X", Palette::FromHex(Palette::kStop), {kMinTouch, kMinTouch},
-              {720, 320}, [self] {
-                  if (self) self->OnClickClosePopup();
-              });
+    PopupLayout::ClicksInHandler(AddButton(pg, "CloseButton", "X", Palette::FromHex(Palette::kStop),
+                                           {kMinTouch, kMinTouch}, {720, 320}, [self] {
+                                               if (self) self->OnClickClosePopup();
+                                           }));
 }
 
 }  // namespace UI

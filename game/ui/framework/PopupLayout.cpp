@@ -64,6 +64,11 @@ tw::Button& AddButton(tw::GameObject& parent, const std::string& name, const std
     return b;
 }
 
+tw::Button& ClicksInHandler(tw::Button& button) {
+    if (auto* game = dynamic_cast<UIButton*>(&button)) game->clickOnPress = false;
+    return button;
+}
+
 tw::Text& AddText(tw::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, tw::Vec2 size, tw::Vec2 pos) {
     tw::Text& t = tw::UiFactory::CreateText(parent, name, text, fontSize);

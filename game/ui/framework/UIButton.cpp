@@ -37,7 +37,8 @@ void UIButton::ScaleTo(tw::Vec2 scale, float seconds) {
 
 void UIButton::OnPointerDown(tw::PointerEventData& e) {
     tw::Button::OnPointerDown(e);
-    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
+    if (AudioManager* audio = AudioManager::InstanceIfExists(); audio && clickOnPress)
+        audio->PlayClickButtonSound();
     if (Reacts()) ScaleTo(vec3Default * kPressScale, kReactSeconds);
 }
 

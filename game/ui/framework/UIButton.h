@@ -27,6 +27,9 @@ public:
 
     // --- settings ---
     bool isScale = true;
+    // Off for a button whose own handler plays the click (its popup's rules say so), so that a
+    // tap clicks once.
+    bool clickOnPress = true;
 
     // Found at creation: the image of the child named "hover", and the scale to return to.
     tw::Ref<tw::Image> hover;

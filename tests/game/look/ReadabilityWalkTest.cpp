@@ -144,7 +144,6 @@ class Walker {
 public:
     explicit Walker(const Shape& shape)
         : shape_(shape),
-          render_(tw::SdlRenderer::CreateOffscreen(shape.width, shape.height)),
           screen_{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)} {}
 
     std::vector<std::string> Check(const std::vector<tw::GameObject*>& roots) {
@@ -179,7 +178,10 @@ private:
             });
             return true;
         });
-        render_.Render();
+        // A renderer of its own for each view: its textures are made from the atlas as it is now.
+        render_ = std::make_unique<tw::RenderSystem>(
+            tw::SdlRenderer::CreateOffscreen(shape_.width, shape_.height));
+        render_->Render();
         for (auto& [text, tint] : hidden)
             if (tw::Text* t = text.Get()) t->SetTint(tint);
     }
@@ -211,7 +213,7 @@ private:
             for (float y = box->y + step / 2; y < box->y + box->height; y += step)
                 for (float x = box->x + step / 2; x < box->x + box->width; x += step) {
                     const std::optional<tw::Color> under =
-                        render_.renderer().ReadPixel(static_cast<int>(x), static_cast<int>(y));
+                        render_->renderer().ReadPixel(static_cast<int>(x), static_cast<int>(y));
                     if (!under) continue;
                     const tw::Color drawn{letter.r * a + under->r * (1 - a),
                                           letter.g * a + under->g * (1 - a),
@@ -266,7 +268,7 @@ private:
     }
 
     Shape shape_;
-    tw::RenderSystem render_;
+    std::unique_ptr<tw::RenderSystem> render_;
     tw::Rect screen_;
     int texts_ = 0, buttons_ = 0;
 };
