@@ -329,7 +329,7 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
     p.normalClaimBtn = claim.plain.gameObject();
 
     const ClaimCountdown::WaitBox wait =
-        ClaimCountdown::BuildWaitBox(panel, "WaitBtn", {700, 200}, {380, -200}, "WaitText", 48);
+        ClaimCountdown::BuildWaitBox(panel, "WaitBtn", {700, 200}, {380, -200}, "WaitText", 50);
     p.waitText = wait.text;
     p.waitBtn = wait.root;
 

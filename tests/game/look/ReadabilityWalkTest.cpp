@@ -41,6 +41,7 @@
 #include "game/data/DataGameManager.h"
 #include "game/progression/EndGamePopup.h"
 #include "game/progression/GameScenes.h"
+#include "game/rewards/DailyRewardPopup.h"
 #include "game/rewards/SpinEngine.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
@@ -352,6 +353,15 @@ TEST_P(ReadabilityWalk, EveryTextReadsAndEveryButtonIsBigEnough) {
         if (id == Popup::MissingGoldPopup) data.emplace_back(3000);
         if (!Open(id, data)) continue;
         ExpectPopup(std::string(UI::PopupManager::LabelName(id)), id);
+        if (id == Popup::DailyRewardPopup) {
+            // Claimed: the countdown to tomorrow's prize takes the buttons' place.
+            auto* daily = dynamic_cast<UI::DailyRewardPopup*>(popups.GetPopupDefinition(id));
+            ASSERT_NE(daily, nullptr);
+            daily->OnClickClaim(false);
+            app.RunFor(3);
+            ASSERT_TRUE(daily->waitBtn && daily->waitBtn->activeInHierarchy());
+            ExpectPopup("DailyRewardPopup-claimed", id);
+        }
         popups.CloseAllPopup();
         app.Step(2);
     }
@@ -401,7 +411,7 @@ TEST_P(ReadabilityWalk, EveryTextReadsAndEveryButtonIsBigEnough) {
     data.RuntimeData().tryHeroID = 1;
     if (Open(Popup::UnlockHeroPopup)) ExpectPopup("UnlockHeroPopup", Popup::UnlockHeroPopup);
 
-    EXPECT_EQ(views.size(), 3u + 7u + 1u + 1u + 4u + 1u);
+    EXPECT_EQ(views.size(), 3u + 7u + 1u + 1u + 1u + 4u + 1u);
     EXPECT_GT(walker->textsMeasured(), 150) << "the walk reached the words it measures";
     EXPECT_GT(walker->buttonsMeasured(), 60) << "the walk reached the buttons it measures";
 }
