@@ -51,9 +51,6 @@ void Graphic::DrawGraphic(Renderer& r, const Affine& m, float alpha, float canva
     // no rasteriser leaves a seam between them.
     for (auto& v : screen_) {
         Vec2 p = m.Apply(v.position);
-        // A rectangle or fill that came out not-a-number (a zero-length timer's share) draws
-        // nothing: a rasteriser handed such a vertex reads far outside its target.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         v.position = {std::round(p.x), std::round(p.y)};
     }
     r.AddTriangles(mesh_.page, screen_.data(), static_cast<int>(screen_.size()),
