@@ -45,6 +45,7 @@
 #include "game/data/TableCheck.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/services/QuillSetting.h"
 
 namespace {
 // The longest recording --replay takes: hours of play (a frame takes 25 to 45 bytes at 60 frames
@@ -215,6 +216,7 @@ int RunGame(const AppOptions& options, std::shared_ptr<const tw::RunRecording> r
     tw::InstallLocalServices(
         engine, {.dataDir = options.dataDir,
                  .adsConfigPath = options.adsConfig,
+                 .houseMessage = QuillSetting::Shipped().houseMessage,
                  .remoteConfigSource = options.remoteConfig,
                  .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string(),
                  .deviceTime = [] { return DeviceClockSystem::Current().Now(); }});

@@ -35,6 +35,7 @@
 #include "game/progression/EndGamePopup.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/services/QuillSetting.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
@@ -85,6 +86,7 @@ public:
             tw::InstallAudio(engine, true);
             tw::InstallLocalServices(
                 engine, {.dataDir = data,
+                         .houseMessage = QuillSetting::Shipped().houseMessage,
                          .storeCataloguePath = (AssetDir() / "store" / "catalogue.json").string()});
             tw::PresentationSettings present;
             present.mode = tw::PresentationMode::Offscreen;

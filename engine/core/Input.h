@@ -78,6 +78,14 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// One turn of the mouse wheel (or a two-finger swipe on a touchpad) in the frame, at the pointer's
+// screen position: `delta` in notches, y > 0 away from the user (towards the top of a list),
+// x > 0 to the right.
+struct ScrollEvent {
+    Vec2 position;
+    Vec2 delta;
+};
+
 // One key event of the frame: pressed (down) or released.
 struct KeyEvent {
     KeyCode key = KeyCode::None;
@@ -92,12 +100,14 @@ bool GetKeyUp(KeyCode key);
 const std::vector<PointerEvent>& PointerEvents();
 // The key events that made this frame's key state, in the order they were posted.
 const std::vector<KeyEvent>& KeyEvents();
+const std::vector<ScrollEvent>& ScrollEvents();
 Vec2 mousePosition();
 
 // Feeding side (backends, test drivers). Posted before a frame or by a system in its BeginFrame,
 // they belong to that frame.
 void PostKey(KeyCode key, bool down);
 void PostPointer(PointerEvent e);
+void PostScroll(ScrollEvent e);
 }  // namespace Input
 
 }  // namespace tw

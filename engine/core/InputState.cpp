@@ -17,6 +17,8 @@ void InputState::Settle() {
     pendingKeys.clear();
     pointers.swap(pendingPointers);
     pendingPointers.clear();
+    scrolls.swap(pendingScrolls);
+    pendingScrolls.clear();
     for (auto& p : pointers)
         mouse = p.position;
 }
@@ -37,6 +39,9 @@ const std::vector<PointerEvent>& PointerEvents() {
 const std::vector<KeyEvent>& KeyEvents() {
     return EngineParts::input().keys;
 }
+const std::vector<ScrollEvent>& ScrollEvents() {
+    return EngineParts::input().scrolls;
+}
 Vec2 mousePosition() {
     return EngineParts::input().mouse;
 }
@@ -45,6 +50,9 @@ void PostKey(KeyCode key, bool down) {
 }
 void PostPointer(PointerEvent e) {
     EngineParts::input().pendingPointers.push_back(e);
+}
+void PostScroll(ScrollEvent e) {
+    EngineParts::input().pendingScrolls.push_back(e);
 }
 }  // namespace Input
 

@@ -14,9 +14,11 @@ struct InputState {
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{}, down{}, up{};
     std::vector<KeyEvent> pendingKeys, keys;
     std::vector<PointerEvent> pendingPointers, pointers;
+    std::vector<ScrollEvent> pendingScrolls, scrolls;
     Vec2 mouse;
 
-    // Phase 1, after the backends posted: the posted keys and pointers become this frame's.
+    // Phase 1, after the backends posted: the posted keys, pointers and scrolls become this
+    // frame's.
     void Settle();
 };
 

@@ -39,6 +39,7 @@ void RunRecorder::AfterInput() {
     }
     frame_.keys = Input::KeyEvents();
     frame_.pointers = Input::PointerEvents();
+    frame_.scrolls = Input::ScrollEvents();
 }
 
 void RunRecorder::EndFrame() {

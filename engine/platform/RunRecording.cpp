@@ -162,6 +162,9 @@ std::string FormatRecordedFrame(const RecordedFrame& frame) {
     for (const PointerEvent& p : frame.pointers)
         out += "pointer " + std::to_string(p.id) + " " + std::string(PhaseName(p.phase)) + " " +
                Number(p.position.x) + " " + Number(p.position.y) + "\n";
+    for (const ScrollEvent& s : frame.scrolls)
+        out += "scroll " + Number(s.position.x) + " " + Number(s.position.y) + " " +
+               Number(s.delta.x) + " " + Number(s.delta.y) + "\n";
     if (frame.gameQuit) out += "game-quit\n";
     if (frame.state) {
         char hex[17];
@@ -247,6 +250,13 @@ bool RecordingReader::Line(std::string_view line) {
         else
             return fail("a pointer line needs down, move or up, not '" + Quoted(w[2]) + "'");
         run.frames.back().pointers.push_back(p);
+    } else if (item == "scroll") {
+        if (!inFrames) return fail("a scroll before the first frame");
+        ScrollEvent s;
+        if (w.size() != 5 || !ReadNumber(w[1], s.position.x) || !ReadNumber(w[2], s.position.y) ||
+            !ReadNumber(w[3], s.delta.x) || !ReadNumber(w[4], s.delta.y))
+            return fail("a scroll line needs x and y, and the wheel's x and y");
+        run.frames.back().scrolls.push_back(s);
     } else if (item == "end") {
         int64_t n = 0;
         if (w.size() != 2 || !ReadNumber(w[1], n)) return fail("the end line needs a count");

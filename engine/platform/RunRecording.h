@@ -25,6 +25,7 @@ struct RecordedFrame {
     std::vector<LifecycleEvent> lifecycle;
     std::vector<KeyEvent> keys;
     std::vector<PointerEvent> pointers;
+    std::vector<ScrollEvent> scrolls;  // turns of the mouse wheel
     bool gameQuit = false;
     std::optional<uint64_t> state;  // nothing in recordings made before it was written
 };

@@ -43,6 +43,8 @@ void RunReplayer::BeginFrame() {
         Input::PostKey(k.key, k.down);
     for (const PointerEvent& p : f.pointers)
         Input::PostPointer(p);
+    for (const ScrollEvent& s : f.scrolls)
+        Input::PostScroll(s);
 }
 
 void RunReplayer::EndFrame() {

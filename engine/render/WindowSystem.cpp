@@ -166,6 +166,18 @@ void WindowSystem::HandleEvent(const SDL_Event& e) {
             Input::PostPointer(
                 {mouseDown_ ? 0 : -1, PointerPhase::Move, {e.motion.x * sx, e.motion.y * sy}});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Natural scrolling (the system's "flipped" direction) turns the wheel's sign over.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            const Vec2 at{e.wheel.mouseX * sx, e.wheel.mouseY * sy};
+#else
+            const Vec2 at = Input::mousePosition();
+#endif
+            Input::PostScroll({at, {e.wheel.preciseX * flip, e.wheel.preciseY * flip}});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

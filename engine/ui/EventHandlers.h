@@ -45,6 +45,12 @@ public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
+// The mouse wheel turned over the object: PointerEventData::scrollDelta holds the notches.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;

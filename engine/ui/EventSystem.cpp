@@ -126,7 +126,8 @@ void EventSystem::AfterInput() {
 
 void EventSystem::Process() {
     const auto& events = Input::PointerEvents();
-    if (events.empty()) return;
+    const auto& scrolls = Input::ScrollEvents();
+    if (events.empty() && scrolls.empty()) return;
     // Kept buffers: a finger on the stick sends events every frame of a match.
     Canvas::RootCanvases(canvases_);
     const Vec2 screen = Screen::size();
@@ -141,6 +142,30 @@ void EventSystem::Process() {
         }
         HandlePointer(e, canvases_);
     }
+    const std::vector<ScrollEvent> turns = scrolls;
+    for (const ScrollEvent& e : turns) {
+        if (gHandlerCalls != seen) {
+            Canvas::RootCanvases(canvases_);
+            seen = gHandlerCalls;
+        }
+        HandleScroll(e, canvases_);
+    }
+}
+
+void EventSystem::HandleScroll(const ScrollEvent& e) {
+    HandleScroll(e, Canvas::RootCanvases());
+}
+
+void EventSystem::HandleScroll(const ScrollEvent& e, const std::vector<Canvas*>& canvases) {
+    // The wheel belongs to the mouse: it scrolls whatever list is under the pointer, also while a
+    // button of it is hovered.
+    PointerEventData d;
+    d.pointerId = 0;
+    d.position = e.position;
+    d.scrollDelta = e.delta;
+    GameObject* hit = RaycastIn(canvases, e.position);
+    d.pointerCurrentRaycast = hit;
+    ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {

@@ -10,10 +10,10 @@ namespace tw {
 
 class Canvas;
 
-// Routes the frame's pointer events to the UI in phase 1, after input is settled and before any
-// Start or Update. Each pointer ray-casts the top-most raycast target under it (canvases by sort
-// order, later siblings first); events go to the nearest handler up from that target. The object
-// that took a press keeps the pointer until it is released; once a press moves past the drag
+// Routes the frame's pointer and wheel events to the UI in phase 1, after input is settled and
+// before any Start or Update. Each pointer ray-casts the top-most raycast target under it (canvases
+// by sort order, later siblings first); events go to the nearest handler up from that target. The
+// object that took a press keeps the pointer until it is released; once a press moves past the drag
 // threshold the nearest drag handler (a scroll view, a joystick) takes the drag, and the press
 // gets its pointer-up without a click.
 class EventSystem : public EngineSystem {
@@ -23,6 +23,8 @@ public:
     void Process();
     // Handles one pointer event (test drivers may call this directly).
     void HandlePointer(const PointerEvent& e);
+    // Hands a turn of the wheel to the nearest scroll handler up from the target under it.
+    void HandleScroll(const ScrollEvent& e);
 
     // Top-most raycast target under a screen point, or null.
     GameObject* Raycast(Vec2 screen) const;
@@ -41,6 +43,7 @@ private:
         bool down = false;
     };
     void HandlePointer(const PointerEvent& e, const std::vector<Canvas*>& canvases);
+    void HandleScroll(const ScrollEvent& e, const std::vector<Canvas*>& canvases);
     void UpdateHover(PointerState& s, GameObject* hit);
     PointerState& StateFor(int id);
     std::unordered_map<int, PointerState> pointers_;

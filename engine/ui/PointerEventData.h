@@ -11,6 +11,7 @@ struct PointerEventData {
     Vec2 position;
     Vec2 delta;  // since the pointer's previous event
     Vec2 pressPosition;
+    Vec2 scrollDelta;  // a wheel's turn in notches (IScrollHandler), y > 0 towards the top
     Ref<GameObject> pointerCurrentRaycast;  // top-most target under the pointer now
     Ref<GameObject> pointerEnter;           // the hovered target
     Ref<GameObject> pointerPress;           // the object that took the press

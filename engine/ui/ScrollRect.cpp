@@ -99,6 +99,20 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* c = content();
+    if (!c || dragging_) return;
+    // Turning the wheel towards oneself (y < 0) goes down the list; a list that runs sideways
+    // takes the vertical wheel too, as most mice have no other.
+    Vec2 move{-e.scrollDelta.x, -e.scrollDelta.y};
+    if (horizontal && !vertical && move.x == 0) move.x = e.scrollDelta.y;
+    Vec2 pos = c->anchoredPosition() + Vec2{move.x, move.y} * scrollSensitivity;
+    pos += OutOfBounds(pos);
+    velocity_ = {};
+    SetContentPosition(pos);
+    prevPosition_ = c->anchoredPosition();
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content();
     if (!c) return;

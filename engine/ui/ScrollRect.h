@@ -8,12 +8,13 @@ class RectTransform;
 
 // A scroll view: dragging moves `content` inside the viewport (this object's rectangle unless set),
 // with inertia after release and an elastic pull back past the ends. Drags that begin on buttons
-// inside it are taken over once they pass the drag threshold.
+// inside it are taken over once they pass the drag threshold; the mouse wheel scrolls it too.
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     bool horizontal = false;
     bool vertical = true;
@@ -21,6 +22,7 @@ public:
     float decelerationRate = 0.135f;  // velocity kept after one second
     float elasticity = 0.1f;          // seconds to settle back inside
     bool elastic = true;              // false: clamped at the ends
+    float scrollSensitivity = 90;     // UI units the content moves per notch of the wheel
 
     void SetContent(RectTransform* content);
     RectTransform* content() const;
@@ -35,6 +37,8 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content and stops at the ends (no rubber band without a finger).
+    void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
 
 private:

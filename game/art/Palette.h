@@ -19,6 +19,15 @@ inline constexpr uint32_t kGreen = 0x3CD678;  // buttons that go on
 // them.
 inline constexpr uint32_t kPanel = 0x302468;
 inline constexpr uint32_t kPlain = 0x5A46AA;
+// The faces of the buttons that carry white captions: deep enough for a caption of any size to
+// read at 4.5 : 1, also under a button's shine.
+inline constexpr uint32_t kGo = 0x16783B;     // a choice that goes on
+inline constexpr uint32_t kStop = 0xC8283F;   // a choice that backs out
+inline constexpr uint32_t kVideo = 0xB8247A;  // a rewarded video
+// A deep gold for faces that carry white words (today's daily reward).
+inline constexpr uint32_t kAmber = 0xB0620A;
+// Words set on the interface's light faces (gold buttons, light discs).
+inline constexpr uint32_t kLightFaceInk = kInk;
 
 // A colour written 0xRRGGBB, with the alpha given.
 constexpr tw::Color FromHex(uint32_t rgb, float alpha = 1.f) {

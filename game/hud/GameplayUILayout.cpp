@@ -39,6 +39,7 @@ using namespace HudLayout;
 #include "game/services/AudioManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/UIButton.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ BarParts MakeBar(tw::GameObject& parent, const std::string& name, bool rightSide
     tw::Image& trail = Decor(track.gameObject(), "Trail", Hex(0xFFE9A8));
     Rt(trail.gameObject()).Place({side, 0.5f}, fill, inset, sidePivot);
     tw::Image& main =
-        Decor(track.gameObject(), "Fill", Hex(rightSide ? Palette::kEnemyRing : Palette::kGreen));
+        Decor(track.gameObject(), "Fill", Hex(rightSide ? Palette::kEnemyRing : Palette::kGo));
     Rt(main.gameObject()).Place({side, 0.5f}, fill, inset, sidePivot);
     tw::Text& percent = Label(rim.gameObject(), "Percent", "100%", 50);
     Rt(percent.gameObject()).Stretch();
@@ -196,6 +197,12 @@ HudParts::Gate MakeGate(tw::GameObject& bar, const std::string& name, float x, f
     tw::Image& icon = Decor(disc.gameObject(), "Icon", tw::Color::White());
     icon.SetPreserveAspect(true);
     Rt(icon.gameObject()).Place({0.5f, 0.5f}, {size, size});
+    // The number sits on a dark plate of its own, so it reads over the light rim.
+    tw::Image& plate = Decor(disc.gameObject(), "LevelPlate", Hex(Palette::kInk),
+                             tw::Shapes::RoundedBox(48, 48, 18));
+    plate.SetType(tw::Image::Type::Sliced);
+    Rt(plate.gameObject())
+        .Place({0.5f, 0}, current ? tw::Vec2{120, 76} : tw::Vec2{104, 64}, {0, -16});
     tw::Text& level = Label(disc.gameObject(), "Level", "0", current ? 76 : 64);
     // Over the disc's lower rim, like a badge.
     Rt(level.gameObject()).Place({0.5f, 0}, {220, 84}, {0, 26}, {0.5f, 1});
@@ -327,8 +334,8 @@ GameplayUI& GameplayUI::Create() {
     ui.parts.levelBar = tw::Ref<tw::GameObject>(bar);
 
     // Pause, right of the clock: away from both thumbs' corners.
-    tw::Button& pause = tw::UiFactory::CreateButton(
-        playerUI, "PauseButton", "", Hex(Palette::kInk, 0.8f), {kPauseSize, kPauseSize});
+    tw::Button& pause = UI::CreateUIButton(playerUI, "PauseButton", "", Hex(Palette::kInk, 0.8f),
+                                           {kPauseSize, kPauseSize});
     Rt(pause.gameObject()).Place({0.5f, 1}, {kPauseSize, kPauseSize}, {250, -kMargin}, {0.5f, 1});
     for (float x : {-20.f, 20.f}) {
         tw::Image& stroke =

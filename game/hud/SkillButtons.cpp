@@ -1,4 +1,5 @@
 #include "game/hud/SkillButtons.h"
+#include "game/ui/framework/UIButton.h"
 
 #include <string>
 
@@ -107,8 +108,7 @@ void BuildButton(GameplayUI& ui, tw::GameObject& panel, const Skill& skill, int 
     tw::UiFactory::RectOf(empty.gameObject()).Stretch(6, 6, 6, 6);
     empty.gameObject().SetActive(false);
 
-    tw::Button& button = face.gameObject().AddComponent<tw::Button>();
-    button.SetPressScale(0.92f);
+    UI::UIButton& button = face.gameObject().AddComponent<UI::UIButton>();
     button.onClick.AddListener([hud = tw::Ref<GameplayUI>(ui), use = skill.use] {
         if (GameplayUI* h = hud.Get()) (h->*use)();
     });

@@ -15,6 +15,7 @@
 #include "game/progression/GateMapView.h"
 #include "game/rewards/WheelView.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/UIButton.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ tw::Text& Label(tw::GameObject& parent, const std::string& name, const std::stri
 tw::Button& Press(tw::GameObject& parent, const std::string& name, const std::string& label,
                   uint32_t color, tw::Vec2 size, tw::Vec2 at, EndGamePopup& popup,
                   void (EndGamePopup::*handler)(), tw::Vec2 anchor = {0.5f, 0.5f}) {
-    tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, Palette::FromHex(color), size);
+    tw::Button& b = UI::CreateUIButton(parent, name, label, Palette::FromHex(color), size);
     Rect(b.gameObject()).Place(anchor, size, at);
     tw::Ref<EndGamePopup> target(popup);
     b.onClick.AddListener([target, handler] {
@@ -91,14 +92,14 @@ tw::Text& PayoutRow(tw::GameObject& parent, const std::string& name, const tw::S
 }
 
 // The card the layout sits on: as tall as the screen allows, clear of the banner at the bottom
-// (120 units on a 16:9 screen, less on a wider one) and of the top edge. A fixed height ran off
+// (128 units on a 16:9 screen, less on a wider one) and of the top edge. A fixed height ran off
 // the top and under the banner of a 21:9 screen, whose canvas is only about 940 units high.
 void Card(tw::GameObject& layout) {
     tw::Image& card =
         tw::UiFactory::CreatePanel(layout, "Card", Palette::FromHex(Palette::kPanel), 36);
     tw::RectTransform& r = Rect(card.gameObject());
     r.SetAnchors({0.5f, 0}, {0.5f, 1});
-    r.SetOffsetMin({-820, 122});
+    r.SetOffsetMin({-820, 130});
     r.SetOffsetMax({820, -20});
 }
 
@@ -113,7 +114,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.parts.luckyWheelObj = lucky;
     p.parts.luckyWheelScript = WheelView::Build(lucky, SpinEngine::Type::Lucky, {-260, 0});
     Label(lucky, "Hint", "FREE SPIN!", 56, {600, 90}, {470, 150});
-    p.parts.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGreen, {400, 150},
+    p.parts.spinLuckyBtn = Press(lucky, "SpinLuckyButton", "SPIN", Palette::kGo, {400, 150},
                                  {470, -20}, p, &EndGamePopup::OnClickSpinLuckyWheel)
                                .gameObject();
 
@@ -122,7 +123,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.parts.SpecialWheelObj = special;
     p.parts.specialWheelScript = WheelView::Build(special, SpinEngine::Type::Special, {-260, 0});
     Label(special, "Hint", "SPECIAL SPIN\nprizes stay taken", 46, {640, 140}, {470, 210});
-    tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kHot, {400, 150},
+    tw::Button& spin = Press(special, "SpinSpecialButton", "SPIN", Palette::kVideo, {400, 150},
                              {470, 30}, p, &EndGamePopup::OnClickSpinSpecialWheel);
     tw::Image& video = tw::UiFactory::CreateImage(spin.gameObject(), "Video", tw::Color::White(),
                                                   GameIcons::Video());
@@ -150,7 +151,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     tw::GameObject& x2 = tw::UiFactory::CreateNode(reward, "X2Group");
     Rect(x2).Place(kBottom, {560, 150}, {0, kOfferY});
     p.parts.outline = Ring(x2, {150, 150}, {-230, 0});
-    tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kHot, {420, 140}, {40, 0}, p,
+    tw::Button& on = Press(x2, "X2On", "x2 REWARD", Palette::kVideo, {420, 140}, {40, 0}, p,
                            &EndGamePopup::OnClickX2Reward);
     tw::Image& x2Video =
         tw::UiFactory::CreateImage(x2, "Video", tw::Color::White(), GameIcons::Video());
@@ -165,7 +166,7 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     p.parts.x2RewardOffBtn = off.gameObject();
     p.parts.PopupWinBtns[0] = x2;
     p.parts.PopupWinBtns[1] =
-        Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGreen, {480, 130}, {0, kNavY}, p,
+        Press(reward, "NextLevelButton", "NEXT LEVEL", Palette::kGo, {480, 130}, {0, kNavY}, p,
               &EndGamePopup::OnClickNextLevel, kBottom)
             .gameObject();
     p.parts.PopupWinBtns[2] = Press(reward, "HomeButton", "HOME", Palette::kPlain, {340, 130},
@@ -198,7 +199,9 @@ void BuildWin(tw::GameObject& panel, EndGamePopup& p) {
     // Over the whole panel, so a tap anywhere on it goes on.
     tw::Image& tapArea = tw::UiFactory::CreateImage(congrats, "TapArea", tw::Color::Clear());
     Rect(tapArea.gameObject()).Stretch();
-    tw::Button& tap = tapArea.gameObject().AddComponent<tw::Button>();
+    // Clicks like every button, without shrinking the whole panel under the finger.
+    UI::UIButton& tap = tapArea.gameObject().AddComponent<UI::UIButton>();
+    tap.isScale = false;
     tw::Ref<EndGamePopup> target(p);
     tap.onClick.AddListener([target] {
         if (EndGamePopup* popup = target.Get()) popup->OnClickGoToReward();
@@ -221,12 +224,12 @@ void BuildLoss(tw::GameObject& panel, EndGamePopup& p) {
         tw::UiFactory::CreateImage(keep, "Video", tw::Color::White(), GameIcons::Video());
     video.SetPreserveAspect(true);
     Rect(video.gameObject()).Place({0.5f, 0.5f}, {110, 110}, {-250, 0});
-    tw::Button& keepBtn = Press(keep, "KeepLevelButton", "KEEP LEVEL 1", Palette::kHot, {460, 140},
+    tw::Button& keepBtn = Press(keep, "KeepLevelButton", "KEEP LEVEL 1", Palette::kVideo, {460, 140},
                                 {60, 0}, p, &EndGamePopup::OnClickKeepLevel);
     p.parts.keepLevelText =
         *keepBtn.gameObject().transform().Find("Text")->gameObject().GetComponent<tw::Text>();
     p.parts.PopupLoseBtns[0] = keep;
-    p.parts.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGreen, {480, 130},
+    p.parts.PopupLoseBtns[1] = Press(lose, "ReplayButton", "REPLAY", Palette::kGo, {480, 130},
                                      {0, kNavY}, p, &EndGamePopup::OnClickReplay, kBottom)
                                    .gameObject();
     p.parts.PopupLoseBtns[2] = Press(lose, "HomeButton", "HOME", Palette::kPlain, {340, 130},

@@ -254,9 +254,10 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1600, 800}, "DAILY REWARD");
     using namespace PopupLayout;
     tw::Ref<DailyRewardPopup> self(p);
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {720, 320}, [self] {
-        if (self) self->OnClickClosePopup();
-    });
+    ClicksInHandler(AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch},
+                              {720, 320}, [self] {
+                                  if (self) self->OnClickClosePopup();
+                              }));
     // Days 1 to 6 in a row of small tiles, day 7 a wide tile below.
     for (int i = 0; i < kDays; ++i) {
         const bool last = i == kDays - 1;
@@ -273,7 +274,7 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
             return l.gameObject();
         };
         item.notClaimObj = look("NotClaim", PlainColor());
-        item.nowObj = look("Now", Palette::FromHex(Palette::kGold, 0.85f));
+        item.nowObj = look("Now", Palette::FromHex(Palette::kAmber, 0.85f));
         item.claimedObj = look("Claimed", Palette::FromHex(Palette::kInk, 0.9f));
         tw::Text& label = tw::UiFactory::CreateText(t, "Label", "DAY " + std::to_string(i + 1), 36);
         tw::UiFactory::RectOf(label.gameObject()).Place({0.5f, 1}, {220, 50}, {0, -8});
@@ -314,7 +315,7 @@ void DailyRewardPopup::BuildTemplate(tw::GameObject& root) {
     p.normalClaimBtn = claim.plain.gameObject();
 
     const ClaimCountdown::WaitBox wait =
-        ClaimCountdown::BuildWaitBox(panel, "WaitBtn", {700, 200}, {380, -200}, "WaitText", 48);
+        ClaimCountdown::BuildWaitBox(panel, "WaitBtn", {700, 200}, {380, -200}, "WaitText", 50);
     p.waitText = wait.text;
     p.waitBtn = wait.root;
 

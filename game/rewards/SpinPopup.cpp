@@ -18,6 +18,8 @@
 #include "game/rewards/LuckyWheel.h"
 #include "game/rewards/SpinItem.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/PopupLayout.h"
+#include "game/ui/framework/UIButton.h"
 
 namespace UI {
 
@@ -83,7 +85,7 @@ tw::RectTransform& Rect(tw::GameObject& g) {
 
 tw::Button& AddButton(tw::GameObject& parent, const std::string& name, const std::string& label,
                       tw::Color color, tw::Vec2 size, tw::Vec2 pos, std::function<void()> onClick) {
-    tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, color, size);
+    tw::Button& b = UI::CreateUIButton(parent, name, label, color, size);
     Rect(b.gameObject()).Place({0.5f, 0.5f}, size, pos);
     b.onClick.AddListener(std::move(onClick));
     return b;
@@ -153,8 +155,8 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
         const float a = static_cast<float>(i) * 6.2831853f / kLights;
         p.itemList.emplace_back(BuildLight(ring, i, {210 * std::sin(a), 210 * std::cos(a)}));
     }
-    AddButton(ring, "SpinButton", "SPIN", Palette::FromHex(Palette::kGreen), {240, kMinTouch},
-              {0, 0}, [self] {
+    AddButton(ring, "SpinButton", "SPIN", Palette::FromHex(Palette::kGo), {240, kMinTouch}, {0, 0},
+              [self] {
                   if (self) self->OnSpinClick();
               });
 
@@ -178,7 +180,7 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
     wheel.arrow = wheelArea.transform();
     wheel.slotTemplate = &BuildWheelSlot;
     p.luckyWheel = wheel;
-    AddButton(wheelArea, "SpinButton", "SPIN", Palette::FromHex(Palette::kHot), {220, kMinTouch},
+    AddButton(wheelArea, "SpinButton", "SPIN", Palette::FromHex(Palette::kVideo), {220, kMinTouch},
               {0, 0}, [self] {
                   if (self) self->OnClickLuckySpin();
               });
@@ -187,10 +189,10 @@ void SpinPopup::BuildTemplate(tw::GameObject& root) {
     result.SetRichText(true);
     Rect(result.gameObject()).Place({0.5f, 0}, {900, 90}, {0, 30});
     p.resultText = result;
-    AddButton(pg, "CloseButton", "X", Palette::FromHex(Palette::kEnemyRing), {kMinTouch, kMinTouch},
-              {720, 320}, [self] {
-                  if (self) self->OnClickClosePopup();
-              });
+    PopupLayout::ClicksInHandler(AddButton(pg, "CloseButton", "X", Palette::FromHex(Palette::kStop),
+                                           {kMinTouch, kMinTouch}, {720, 320}, [self] {
+                                               if (self) self->OnClickClosePopup();
+                                           }));
 }
 
 }  // namespace UI

@@ -146,9 +146,10 @@ void TimeRewardPopup::BuildTemplate(tw::GameObject& root) {
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 800}, "PLAY-TIME REWARD");
     using namespace PopupLayout;
     tw::Ref<TimeRewardPopup> self(p);
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 320}, [self] {
-        if (self) self->OnClickClosePopup();
-    });
+    ClicksInHandler(AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch},
+                              {520, 320}, [self] {
+                                  if (self) self->OnClickClosePopup();
+                              }));
     p.totalPlaytimeText = AddText(panel, "TotalPlaytime", "", 50, {1000, 80}, {0, 210});
     auto amount = [&](const char* name, tw::SpriteRef icon, float x) -> tw::Text& {
         tw::Image& i =

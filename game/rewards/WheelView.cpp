@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Shapes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -86,10 +88,18 @@ SpinEngine& Build(tw::GameObject& parent, SpinEngine::Type type, tw::Vec2 positi
     }
 
     tw::Text& title = tw::UiFactory::CreateText(
-        root, "Title", lucky ? "LUCKY\nSPIN" : "SPECIAL\nSPIN", 44, Palette::FromHex(rim));
+        root, "Title", lucky ? "LUCKY\nSPIN" : "SPECIAL\nSPIN", 50, Palette::FromHex(rim));
     Rect(title.gameObject()).Place({0.5f, 0.5f}, {260, 120}, {0, 20});
     if (!lucky) {
-        tw::Text& timer = tw::UiFactory::CreateText(root, "ResetTimer", "", 28);
+        // A light ticket under the countdown: its time is set in green, which reads on white
+        // and on nothing darker. Drawn first on the same object, so it shows and hides with it.
+        tw::GameObject& ticket = tw::UiFactory::CreateNode(root, "ResetTimer");
+        tw::Image& face =
+            ticket.AddComponent<tw::Image>(tw::Color::White(), tw::Shapes::RoundedBox(48, 48, 16));
+        face.SetType(tw::Image::Type::Sliced);
+        face.SetRaycastTarget(false);
+        tw::Text& timer = ticket.AddComponent<tw::Text>("", 28, Palette::FromHex(Palette::kInk));
+        timer.SetBold(true);
         timer.SetRichText(true);
         Rect(timer.gameObject()).Place({0.5f, 0.5f}, {260, 80}, {0, -70});
         timer.gameObject().SetActive(false);

@@ -4,18 +4,18 @@ QuillSetting QuillSetting::Shipped() {
     QuillSetting s;
     s.isTestDevice = kQuillTestDeviceByDefault;
     s.bannerPosition = tw::AdPosition::Bottom;
-    // The advertising network's public sample units: they always serve test ads. The live units
-    // replace them when the app's own account is set up.
-    s.appId = "ca-app-pub-3940256099942544~3347511713";
-    s.banners = {"ca-app-pub-3940256099942544/6300978111",
-                 "ca-app-pub-3940256099942544/9214589741"};
-    s.popupExits = {"ca-app-pub-3940256099942544/1033173712",
-                    "ca-app-pub-3940256099942544/8691691433"};
-    s.popups = {"ca-app-pub-3940256099942544/8691691433", "ca-app-pub-3940256099942544/1033173712"};
-    s.openPopups = {"ca-app-pub-3940256099942544/1033173712",
-                    "ca-app-pub-3940256099942544/8691691433"};
-    s.videos = {"ca-app-pub-3940256099942544/5224354917", "ca-app-pub-3940256099942544/5354046379"};
-    s.x2Videos = {"ca-app-pub-3940256099942544/5354046379",
-                  "ca-app-pub-3940256099942544/5224354917"};
+    // The game's own units on the local ad network, which every build of the game is served by
+    // (the desktop, the tests and the phone's build alike); a phone network's adapter brings the
+    // ids its account gives it in a setting of its own. Each slot has a second unit to fall back
+    // on when the first fails to load.
+    s.appId = "tumbleweld-local";
+    s.banners = {"tumbleweld-local/banner", "tumbleweld-local/banner-backup"};
+    s.popupExits = {"tumbleweld-local/interstitial-exit",
+                    "tumbleweld-local/interstitial-exit-backup"};
+    s.popups = {"tumbleweld-local/interstitial", "tumbleweld-local/interstitial-backup"};
+    s.openPopups = {"tumbleweld-local/interstitial-open",
+                    "tumbleweld-local/interstitial-open-backup"};
+    s.videos = {"tumbleweld-local/rewarded", "tumbleweld-local/rewarded-backup"};
+    s.x2Videos = {"tumbleweld-local/rewarded-x2", "tumbleweld-local/rewarded-x2-backup"};
     return s;
 }

@@ -26,6 +26,8 @@ struct QuillSetting {
     std::vector<std::string> openPopups;
     std::vector<std::string> videos;
     std::vector<std::string> x2Videos;
+    // What the local ad network's house ads say (the banner's line), in the game's own voice.
+    std::string houseMessage = "Tumbleweld \u2014 new heroes in the shop";
 
     // The asset the game ships with.
     static QuillSetting Shipped();

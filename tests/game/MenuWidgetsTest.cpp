@@ -14,11 +14,11 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/DelegateManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/NotifyIcon.h"
 #include "game/ui/menus/ScaleOnEnable.h"
 #include "game/ui/menus/ToggleControl.h"
-#include "game/ui/menus/UIButton.h"
 #include "tests/game/MenuTestRig.h"
 
 namespace {

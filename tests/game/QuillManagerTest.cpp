@@ -3,10 +3,13 @@
 // thread, the remote "ShowOpenAds" switch and the test-device switch.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -530,7 +533,7 @@ TEST_F(QuillManagerTest, AppActivationsAreReportedAtCreationAndOnResume) {
     EXPECT_EQ(controls.socialEvents().activations(), 2);
 }
 
-TEST(QuillSettingTest, ShippedAssetHasTwoTestUnitsPerSlot) {
+TEST(QuillSettingTest, ShippedAssetHasTheGamesOwnTwoUnitsPerSlot) {
     const QuillSetting s = QuillSetting::Shipped();
     EXPECT_EQ(s.objectName, "QuillSetting");
     EXPECT_EQ(s.bannerPosition, AdPosition::Bottom);
@@ -539,16 +542,23 @@ TEST(QuillSettingTest, ShippedAssetHasTwoTestUnitsPerSlot) {
 #else
     EXPECT_TRUE(s.isTestDevice) << "debug builds ask for test ads and send no analytics";
 #endif
-    EXPECT_EQ(s.appId.rfind("ca-app-pub-", 0), 0u);
-    EXPECT_NE(s.appId.find('~'), std::string::npos);
+    // The local ad network is the game's own: its ids are plain names of ours, never another
+    // network's published units.
+    EXPECT_EQ(s.appId, "tumbleweld-local");
+    std::set<std::string> seen;
     for (const auto* list :
          {&s.banners, &s.popupExits, &s.popups, &s.openPopups, &s.videos, &s.x2Videos}) {
         EXPECT_GE(list->size(), 2u);
         for (const std::string& id : *list) {
-            EXPECT_EQ(id.rfind("ca-app-pub-", 0), 0u) << id;
-            EXPECT_NE(id.find('/'), std::string::npos) << id;
+            EXPECT_EQ(id.rfind("tumbleweld-local/", 0), 0u) << id;
+            EXPECT_EQ(id.find("ca-app-pub"), std::string::npos) << id;
+            EXPECT_TRUE(seen.insert(id).second) << id << " serves one slot only";
         }
     }
+    EXPECT_EQ(s.banners.front(), "tumbleweld-local/banner");
+    EXPECT_EQ(s.popups.front(), "tumbleweld-local/interstitial");
+    EXPECT_EQ(s.videos.front(), "tumbleweld-local/rewarded");
+    EXPECT_NE(s.houseMessage.find("Tumbleweld"), std::string::npos);
     EXPECT_TRUE(QuillSetting{}.isTestDevice) << "a new asset starts as a test device";
 }
 

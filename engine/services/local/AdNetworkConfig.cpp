@@ -20,6 +20,7 @@ void ReadBehaviour(const json& j, AdUnitBehaviour& b) {
     if (j.contains("error")) b.error.message = j.at("error").get<std::string>();
     if (j.contains("rewardSeconds")) b.rewardSeconds = j.at("rewardSeconds").get<double>();
     if (j.contains("closeAfter")) b.closeAfter = j.at("closeAfter").get<double>();
+    if (j.contains("message")) b.message = j.at("message").get<std::string>();
     if (j.contains("reward")) {
         const json& r = j.at("reward");
         if (r.contains("type")) b.reward.type = r.at("type").get<std::string>();
@@ -36,11 +37,13 @@ const AdUnitBehaviour& AdNetworkConfig::For(const std::string& unitId) const {
     return it == units.end() ? defaults : it->second;
 }
 
-bool AdNetworkConfig::Parse(const std::string& text, AdNetworkConfig& out, std::string& error) {
+bool AdNetworkConfig::Parse(const std::string& text, AdNetworkConfig& out, std::string& error,
+                            const AdUnitBehaviour& base) {
     try {
         const json j = json::parse(text);
         if (!j.is_object()) throw std::invalid_argument("the config must be a JSON object");
         AdNetworkConfig c;
+        c.defaults = base;
         if (j.contains("default")) ReadBehaviour(j.at("default"), c.defaults);
         if (j.contains("units")) {
             const json& units = j.at("units");
@@ -59,8 +62,9 @@ bool AdNetworkConfig::Parse(const std::string& text, AdNetworkConfig& out, std::
     }
 }
 
-AdNetworkConfig AdNetworkConfig::Load(const std::string& path) {
+AdNetworkConfig AdNetworkConfig::Load(const std::string& path, const AdUnitBehaviour& base) {
     AdNetworkConfig config;
+    config.defaults = base;
     if (path.empty()) return config;
     std::string text;
     if (!ReadTextFile(path, text)) {
@@ -68,7 +72,7 @@ AdNetworkConfig AdNetworkConfig::Load(const std::string& path) {
         return config;
     }
     std::string error;
-    if (!Parse(text, config, error))
+    if (!Parse(text, config, error, base))
         Log::Warning("Ads config " + path + " is not valid (" + error + "); every ad unit fills");
     return config;
 }

@@ -169,7 +169,7 @@ void LocalAdNetwork::Impl::ShowBannerView(const std::shared_ptr<AdState>& s) {
     if (s->phase != Phase::Loaded || s->hidden || !overlay) return;
     std::weak_ptr<Impl> weakSelf = self;
     std::weak_ptr<AdState> weakAd = s;
-    overlay->ShowBanner(s->bannerId, s->unitId, s->position, [weakSelf, weakAd] {
+    overlay->ShowBanner(s->bannerId, s->behaviour.message, s->position, [weakSelf, weakAd] {
         auto n = weakSelf.lock();
         auto ad = weakAd.lock();
         if (n && ad) n->Click(ad);
@@ -197,6 +197,7 @@ void LocalAdNetwork::Impl::Show(const std::shared_ptr<AdState>& s) {
         std::weak_ptr<Impl> weakSelf = self;
         ServiceOverlay::FullScreenAd view;
         view.unitId = s->unitId;
+        view.message = s->behaviour.message;
         view.format = s->format;
         view.onClose = [weakSelf] {
             if (auto n = weakSelf.lock()) n->Close(false);

@@ -18,8 +18,10 @@ void InstallLocalServices(Engine& engine, const LocalServicesSettings& settings)
     Services* services = engine.GetSystem<Services>();
     if (!services) services = &engine.AddSystem(std::make_unique<Services>());
     auto overlay = std::make_shared<ServiceOverlay>();
-    services->SetAds(
-        std::make_unique<LocalAdNetwork>(AdNetworkConfig::Load(settings.adsConfigPath), overlay));
+    AdUnitBehaviour house;
+    house.message = settings.houseMessage;
+    services->SetAds(std::make_unique<LocalAdNetwork>(
+        AdNetworkConfig::Load(settings.adsConfigPath, house), overlay));
     services->SetAnalytics(std::make_unique<LocalAnalytics>(
         settings.dataDir.empty() ? std::string() : settings.dataDir + "/analytics.jsonl",
         settings.deviceTime));

@@ -14,6 +14,9 @@ struct LocalServicesSettings {
     // --ads-config FILE: fill, delays and failures per ad unit. Empty: every unit fills after
     // half a second.
     std::string adsConfigPath;
+    // What the local ad network's house ads say unless the ads config gives a unit its own
+    // message (the app's voice: the engine knows no app). Empty: a plain line of the network's.
+    std::string houseMessage;
     // --remote-config FILE|URL. Empty: the server has no values (defaults answer).
     std::string remoteConfigSource;
     // Store products' prices; empty: default prices in dollars.

@@ -22,6 +22,10 @@ constexpr Color kInk = Color::RGBA(24, 16, 48);
 constexpr Color kConfirm = Color::RGBA(76, 186, 88);
 constexpr Color kCancel = Color::RGBA(205, 72, 72);
 constexpr Color kMuted = Color::RGBA(200, 192, 230);
+// UI units of the 1920 x 1080 reference: above 48 dp on a 420 dpi phone of any landscape shape.
+constexpr float kBannerHeight = 128;
+// What a house ad says when its app gave it nothing to say.
+constexpr const char* kPlainLine = "A house ad of the local ad network";
 
 RectTransform& Rt(GameObject& g) {
     return UiFactory::RectOf(g);
@@ -88,10 +92,11 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
     Text& headline = UiFactory::CreateText(creative.gameObject(), "Headline",
                                            rewarded ? "Watch and win!" : "Sponsored", 84, kBadge);
     Rt(headline.gameObject()).Place({0.5f, 1}, {1000, 130}, {0, -110});
-    Text& body = UiFactory::CreateText(
-        creative.gameObject(), "Body",
-        rewarded ? "A test video from the local ad network" : "A test ad from the local ad network",
-        40, Color::White());
+    Text& body = UiFactory::CreateText(creative.gameObject(), "Body",
+                                       !ad.message.empty() ? ad.message
+                                       : rewarded ? "A test video from the local ad network"
+                                                  : "A test ad from the local ad network",
+                                       40, Color::White());
     Rt(body.gameObject()).Place({0.5f, 0.5f}, {1000, 90}, {0, 40});
     Text& unit = UiFactory::CreateText(creative.gameObject(), "Unit", ad.unitId, 26, kMuted);
     Rt(unit.gameObject()).Place({0.5f, 0.5f}, {1000, 50}, {0, -30});
@@ -154,7 +159,7 @@ std::string ServiceOverlay::adStatus() const {
     return t ? t->text() : std::string();
 }
 
-void ServiceOverlay::ShowBanner(int bannerId, const std::string& unitId, AdPosition position,
+void ServiceOverlay::ShowBanner(int bannerId, const std::string& message, AdPosition position,
                                 std::function<void()> onClick) {
     auto it = banners_.find(bannerId);
     if (it != banners_.end() && it->second) return;
@@ -163,7 +168,8 @@ void ServiceOverlay::ShowBanner(int bannerId, const std::string& unitId, AdPosit
     RectTransform& rt = Rt(strip.gameObject());
     rt.SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
     rt.SetPivot({0.5f, top ? 1.f : 0.f});
-    rt.SetSizeDelta({0, 120});
+    // 48 dp high or more on a phone: a banner is a button one aims at.
+    rt.SetSizeDelta({0, kBannerHeight});
     rt.SetAnchoredPosition({0, 0});
     // The strip runs from edge to edge; what it says stays clear of the cut-outs.
     GameObject& content = UiFactory::CreateNode(strip.gameObject(), "Content");
@@ -176,8 +182,8 @@ void ServiceOverlay::ShowBanner(int bannerId, const std::string& unitId, AdPosit
     label.SetOutline(Color::Clear(), 0);
     label.SetRaycastTarget(false);
     Rt(label.gameObject()).Stretch();
-    Text& text = UiFactory::CreateText(content, "Text", "Tumbleweld test banner  ·  " + unitId, 34,
-                                       Color::White());
+    Text& text = UiFactory::CreateText(
+        content, "Text", message.empty() ? std::string(kPlainLine) : message, 34, Color::White());
     text.SetRaycastTarget(false);
     Rt(text.gameObject()).Stretch(130, 0, 24, 0);
     Button& b = strip.gameObject().AddComponent<Button>();

@@ -23,6 +23,7 @@ public:
 
     struct FullScreenAd {
         std::string unitId;
+        std::string message;  // the house ad's text; empty: the network's plain line
         AdFormat format = AdFormat::Interstitial;
         std::function<void()> onClose;
         std::function<void()> onClick;  // the ad itself was tapped (the advertiser's page)
@@ -47,7 +48,9 @@ public:
     void HideAd();
     bool adVisible() const;
 
-    void ShowBanner(int bannerId, const std::string& unitId, AdPosition position,
+    // A strip along the top or bottom edge that says `message` (empty: the network's plain
+    // line); a tap on it runs onClick.
+    void ShowBanner(int bannerId, const std::string& message, AdPosition position,
                     std::function<void()> onClick);
     void HideBanner(int bannerId);
     int visibleBannerCount() const;

@@ -12,6 +12,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
 #include "game/ui/framework/PopupDefinition.h"
+#include "game/ui/framework/UIButton.h"
 
 namespace UI::PopupLayout {
 
@@ -19,13 +20,13 @@ tw::Color PanelColor() {
     return Palette::FromHex(Palette::kPanel);
 }
 tw::Color GoColor() {
-    return Palette::FromHex(Palette::kGreen);
+    return Palette::FromHex(Palette::kGo);
 }
 tw::Color StopColor() {
-    return Palette::FromHex(Palette::kEnemyRing);
+    return Palette::FromHex(Palette::kStop);
 }
 tw::Color VideoColor() {
-    return Palette::FromHex(Palette::kHot);
+    return Palette::FromHex(Palette::kVideo);
 }
 tw::Color PlainColor() {
     return Palette::FromHex(Palette::kPlain);
@@ -51,15 +52,21 @@ tw::GameObject& BuildFrame(tw::GameObject& root, PopupDefinition& popup, tw::Vec
 
 tw::Button& AddButton(tw::GameObject& parent, const std::string& name, const std::string& label,
                       tw::Color color, tw::Vec2 size, tw::Vec2 pos, std::function<void()> onClick) {
-    tw::Button& b = tw::UiFactory::CreateButton(parent, name, label, color, size);
+    // The game's own button, so every choice of a popup clicks when pressed, as the menus' do.
+    UIButton& b = CreateUIButton(parent, name, label, color, size);
     tw::UiFactory::RectOf(b.gameObject()).Place({0.5f, 0.5f}, size, pos);
-    if (tw::Transform* label = b.transform().Find("Text"))
-        if (tw::Text* t = label->gameObject().GetComponent<tw::Text>()) {
+    if (tw::Transform* text = b.transform().Find("Text"))
+        if (tw::Text* t = text->gameObject().GetComponent<tw::Text>()) {
             t->SetRichText(true);
             t->SetFontSize(kButtonFontSize);
         }
     b.onClick.AddListener(std::move(onClick));
     return b;
+}
+
+tw::Button& ClicksInHandler(tw::Button& button) {
+    if (auto* game = dynamic_cast<UIButton*>(&button)) game->clickOnPress = false;
+    return button;
 }
 
 tw::Text& AddText(tw::GameObject& parent, const std::string& name, const std::string& text,

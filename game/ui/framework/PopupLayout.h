@@ -46,6 +46,10 @@ tw::GameObject& BuildFrame(tw::GameObject& root, PopupDefinition& popup, tw::Vec
 tw::Button& AddButton(tw::GameObject& parent, const std::string& name, const std::string& label,
                       tw::Color color, tw::Vec2 size, tw::Vec2 pos, std::function<void()> onClick);
 
+// For a button made by AddButton whose handler plays the click sound itself: the press then
+// stays silent, so a tap clicks once. Returns the button.
+tw::Button& ClicksInHandler(tw::Button& button);
+
 // A rich-text label under `parent` at `pos` from its centre.
 tw::Text& AddText(tw::GameObject& parent, const std::string& name, const std::string& text,
                   float fontSize, tw::Vec2 size, tw::Vec2 pos);

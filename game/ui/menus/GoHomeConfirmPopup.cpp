@@ -28,7 +28,7 @@ void GoHomeConfirmPopup::BuildTemplate(tw::GameObject& root) {
     p.layer = 6;
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1100, 600}, "GO HOME?");
     using namespace PopupLayout;
-    AddText(panel, "Message", "Leave this match?\n<color=#FF3B5C>The fight so far is lost.</color>",
+    AddText(panel, "Message", "Leave this match?\n<color=#FF7A8C>The fight so far is lost.</color>",
             48, {960, 200}, {0, 50});
     tw::Ref<GoHomeConfirmPopup> self(p);
     AddButton(panel, "NoButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -180}, [self] {

@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollBar.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
@@ -17,11 +18,11 @@
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/HeroSlot.h"
 #include "game/ui/menus/MenuArt.h"
-#include "game/ui/menus/UIButton.h"
 
 namespace UI {
 
@@ -68,6 +69,20 @@ void HeroList(tw::GameObject& safe, HeroScreen& screen) {
     tw::ScrollRect& scroll = viewport.AddComponent<tw::ScrollRect>();
     scroll.SetContent(&tw::UiFactory::RectOf(content));
     scroll.SetViewport(&tw::UiFactory::RectOf(viewport));
+    // A bar in the frame's right margin shows that more heroes are further down, whatever the
+    // screen's height leaves in view.
+    tw::Image& track =
+        tw::UiFactory::CreatePanel(list, "ScrollBar", tw::Color::RGBA(0, 0, 0, 110), 5);
+    tw::UiFactory::RectOf(track.gameObject()).SetAnchors({1, 0}, {1, 1});
+    tw::UiFactory::RectOf(track.gameObject()).SetPivot({1, 0.5f});
+    tw::UiFactory::RectOf(track.gameObject()).SetSizeDelta({10, -40});
+    tw::UiFactory::RectOf(track.gameObject()).SetAnchoredPosition({-3, 0});
+    track.SetRaycastTarget(false);
+    tw::Image& thumb =
+        tw::UiFactory::CreatePanel(track.gameObject(), "Thumb", FromHex(Palette::kHeroRing), 5);
+    tw::ScrollBar& bar = track.gameObject().AddComponent<tw::ScrollBar>();
+    bar.SetScrollRect(&scroll);
+    bar.SetThumb(&thumb);
     screen.slotParenTf = content.transform();
 }
 
@@ -107,11 +122,14 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     tw::GameObject& upgrade = Node(right, "UpgradePanel", {0.5f, 0.5f}, {440, 280}, {220, -165});
     UIButton& gold = MenuArt::Button(upgrade, "GoldUpgradeButton", "", FromHex(Palette::kGold),
                                      {0.5f, 1}, {440, 130}, {0, -65});
-    screen.upgradeText =
-        Label(gold.gameObject(), "Caption", "UPGRADE LV2", 40, {0.5f, 0.5f}, {400, 50}, {0, 28});
+    tw::Text& goldCaption = Label(gold.gameObject(), "Caption", "UPGRADE LV2", 40, {0.5f, 0.5f},
+                                  {400, 50}, {0, 28}, FromHex(Palette::kLightFaceInk));
+    goldCaption.SetOutline(tw::Color::Clear(), 0);
+    screen.upgradeText = goldCaption;
     MenuArt::Icon(gold.gameObject(), "Coin", GameIcons::GoldCoin(), {50, 50}, {-80, -28});
-    tw::Text& goldPrice =
-        Label(gold.gameObject(), "Price", "1000", 40, {0.5f, 0.5f}, {220, 50}, {50, -28});
+    tw::Text& goldPrice = Label(gold.gameObject(), "Price", "1000", 40, {0.5f, 0.5f}, {220, 50},
+                                {50, -28}, FromHex(Palette::kLightFaceInk));
+    goldPrice.SetOutline(tw::Color::Clear(), 0);
     goldPrice.SetAlignment(tw::TextAnchor::MiddleLeft);
     screen.upgradePriceText = goldPrice;
     gold.onClick.AddListener(Call(screen, &HeroScreen::OnClickUpgradeHero));
@@ -126,7 +144,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     screen.unlockStateBtn = upgrade;
 
     tw::GameObject& lock = Node(right, "UnlockPanel", {0.5f, 0.5f}, {440, 280}, {220, -165});
-    UIButton& unlock = MenuArt::Button(lock, "UnlockButton", "", FromHex(Palette::kGreen),
+    UIButton& unlock = MenuArt::Button(lock, "UnlockButton", "", FromHex(Palette::kGo),
                                        {0.5f, 0.5f}, {440, 150}, {0, 40});
     Label(unlock.gameObject(), "Caption", "UNLOCK", 44, {0.5f, 0.5f}, {400, 56}, {0, 32});
     tw::Image& kind =

@@ -15,11 +15,11 @@
 #include "game/art/TitleArt.h"
 #include "game/progression/GateMapView.h"
 #include "game/progression/MainLevelBar.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/MainMenuScreen.h"
 #include "game/ui/menus/MenuArt.h"
 #include "game/ui/menus/NotifyIcon.h"
-#include "game/ui/menus/UIButton.h"
 
 namespace UI {
 
@@ -158,12 +158,14 @@ void BuildMainMenuScreen(tw::GameObject& root) {
 
     UIButton& upgrade = MenuArt::Button(safe, "UpgradeButton", "", FromHex(Palette::kGold),
                                         {0.5f, 0.5f}, {480, 140}, {300, -110});
-    tw::Text& caption =
-        Label(upgrade.gameObject(), "Caption", "UPGRADE LV2", 44, {0.5f, 0.5f}, {440, 56}, {0, 30});
+    tw::Text& caption = Label(upgrade.gameObject(), "Caption", "UPGRADE LV2", 44, {0.5f, 0.5f},
+                              {440, 56}, {0, 30}, FromHex(Palette::kLightFaceInk));
+    caption.SetOutline(tw::Color::Clear(), 0);
     screen.upgradeText = caption;
     MenuArt::Icon(upgrade.gameObject(), "Coin", GameIcons::GoldCoin(), {54, 54}, {-84, -30});
-    tw::Text& price =
-        Label(upgrade.gameObject(), "Price", "1000", 44, {0.5f, 0.5f}, {220, 56}, {56, -30});
+    tw::Text& price = Label(upgrade.gameObject(), "Price", "1000", 44, {0.5f, 0.5f}, {220, 56},
+                            {56, -30}, FromHex(Palette::kLightFaceInk));
+    price.SetOutline(tw::Color::Clear(), 0);
     price.SetAlignment(tw::TextAnchor::MiddleLeft);
     screen.upgradePrice = price;
     tw::Image& upgradeBadge = MenuArt::Badge(upgrade.gameObject());
@@ -181,7 +183,7 @@ void BuildMainMenuScreen(tw::GameObject& root) {
     // --- along the bottom: the gates and the fight ---
     GatePath(safe, screen);
     tw::GameObject& pulse = Node(safe, "FightPulse", {1, 0}, {460, 160}, {-240, 85});
-    UIButton& fight = MenuArt::Button(pulse, "FightButton", "FIGHT", FromHex(Palette::kGreen),
+    UIButton& fight = MenuArt::Button(pulse, "FightButton", "FIGHT", FromHex(Palette::kGo),
                                       {0.5f, 0.5f}, {460, 160}, {});
     if (tw::Transform* text = fight.transform().Find("Text"))
         if (auto* label = text->gameObject().GetComponent<tw::Text>()) {

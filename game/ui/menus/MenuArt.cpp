@@ -13,8 +13,8 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
-#include "game/ui/menus/UIButton.h"
 
 namespace MenuArt {
 
@@ -92,7 +92,7 @@ UI::UIButton& Button(tw::GameObject& parent, const std::string& name, const std:
     tw::UiFactory::RectOf(shine).SetAnchors({0, 0.5f}, {1, 1});
     tw::UiFactory::RectOf(shine).SetOffsetMin({14, 0});
     tw::UiFactory::RectOf(shine).SetOffsetMax({-14, -12});
-    tw::Image& light = shine.AddComponent<tw::Image>(tw::Color::RGBA(255, 255, 255, 46),
+    tw::Image& light = shine.AddComponent<tw::Image>(tw::Color::RGBA(255, 255, 255, 24),
                                                      tw::Shapes::RoundedBox(48, 48, 20));
     light.SetType(tw::Image::Type::Sliced);
     light.SetRaycastTarget(false);

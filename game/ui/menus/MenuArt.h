@@ -25,7 +25,7 @@ namespace MenuArt {
 // The menu screens' shared colours: panels, plain buttons and video buttons.
 inline const tw::Color kPanelColor = Palette::FromHex(Palette::kPanel, 235 / 255.f);
 inline const tw::Color kButtonBlue = tw::Color::RGBA(70, 92, 210);
-inline const tw::Color kVideoPurple = tw::Color::RGBA(160, 80, 230);
+inline const tw::Color kVideoPurple = tw::Color::RGBA(138, 63, 208);
 
 inline constexpr float kMinTouch = 126;
 // Margins that keep content clear of the corner radius and the camera cut-out of a landscape

@@ -123,9 +123,10 @@ void MissingGoldPopup::BuildTemplate(tw::GameObject& root) {
     AddText(panel, "Arrow", "=", 72, {80, 120}, {0, 0});
     p.gemText = addAmount("GemText", GameIcons::Gem(), 300);
     tw::Ref<MissingGoldPopup> self(p);
-    AddButton(panel, "CloseButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -220}, [self] {
-        if (self) self->OnClickClosePopup();
-    });
+    ClicksInHandler(
+        AddButton(panel, "CloseButton", "NO", PlainColor(), {380, kMinTouch}, {-230, -220}, [self] {
+            if (self) self->OnClickClosePopup();
+        }));
     AddButton(panel, "TransferButton", "PAY", GoColor(), {380, kMinTouch}, {230, -220}, [self] {
         if (self) self->OnClickTransfer();
     });

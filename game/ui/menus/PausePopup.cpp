@@ -145,6 +145,7 @@ void PausePopup::BuildTemplate(tw::GameObject& root) {
                 if (AudioManager* a = AudioManager::InstanceIfExists()) a->PlayClickButtonSound();
                 self->BuyBooster(gemId);
             });
+        ClicksInHandler(buy);
         if (tw::Transform* label = buy.transform().Find("Text"))
             label->gameObject().SetActive(false);
         tw::Image& gem = tw::UiFactory::CreateImage(buy.gameObject(), "GemIcon", tw::Color::White(),

@@ -96,17 +96,18 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
     tw::GameObject& panel = PopupLayout::BuildFrame(root, p, {1200, 800}, "SETTINGS");
     tw::Ref<SettingPopup> self(p);
     using namespace PopupLayout;
-    AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch}, {520, 320}, [self] {
-        if (self) self->OnClickClosePopup();
-    });
+    ClicksInHandler(AddButton(panel, "CloseButton", "X", StopColor(), {kMinTouch, kMinTouch},
+                              {520, 320}, [self] {
+                                  if (self) self->OnClickClosePopup();
+                              }));
 
     auto addSwitch = [&](const char* name, const char* caption, float y, Switch& sw,
                          void (SettingPopup::*handler)()) {
         AddText(panel, std::string(name) + "Caption", caption, 52, {420, 100}, {-260, y});
-        tw::Button& b =
+        tw::Button& b = ClicksInHandler(
             AddButton(panel, name, "", PlainColor(), {300, kMinTouch}, {220, y}, [self, handler] {
                 if (self) ((*self).*handler)();
-            });
+            }));
         sw.track = b.GetComponent<tw::Image>();
         tw::Image& knob =
             tw::UiFactory::CreatePanel(b.gameObject(), "Knob", tw::Color::RGBA(245, 240, 255), 50);
@@ -131,12 +132,10 @@ void SettingPopup::BuildTemplate(tw::GameObject& root) {
     };
     p.btnLeftHanded =
         addChoice("LeftHanded", "LEFT", PlainColor(), -260, &SettingPopup::OnClickLeftHanded);
-    p.btnOffLeftHanded =
-        addChoice("LeftHandedOn", "<color=#FFC531>LEFT</color>", GoColor(), -260, nullptr);
+    p.btnOffLeftHanded = addChoice("LeftHandedOn", "LEFT", GoColor(), -260, nullptr);
     p.btnRightHanded =
         addChoice("RightHanded", "RIGHT", PlainColor(), 260, &SettingPopup::OnClickRightHanded);
-    p.btnOffRightHanded =
-        addChoice("RightHandedOn", "<color=#FFC531>RIGHT</color>", GoColor(), 260, nullptr);
+    p.btnOffRightHanded = addChoice("RightHandedOn", "RIGHT", GoColor(), 260, nullptr);
 }
 
 }  // namespace UI

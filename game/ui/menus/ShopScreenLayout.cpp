@@ -11,10 +11,10 @@
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/art/TitleArt.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/menus/BalanceText.h"
 #include "game/ui/menus/MenuArt.h"
 #include "game/ui/menus/ShopScreen.h"
-#include "game/ui/menus/UIButton.h"
 
 namespace UI {
 
@@ -69,7 +69,7 @@ void GemRow(tw::GameObject& safe, ShopScreen& screen) {
         const bool video = id == 6;
         UIButton& card =
             Card(row, "Gem" + std::to_string(id),
-                 free || video ? kVideoPurple : FromHex(Palette::kGreen), CardX(i, count),
+                 free || video ? kVideoPurple : FromHex(Palette::kGo), CardX(i, count),
                  free ? MenuArt::GiftIcon() : GameIcons::Gem(), item.Icon, item.Value, item.Price);
         if (free || video) {
             tw::Text* price = item.Price.Get();

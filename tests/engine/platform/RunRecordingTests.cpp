@@ -43,6 +43,7 @@ RunRecording Sample() {
     a.pointers = {{-1, PointerPhase::Move, {0.1f, 1e-7f}},
                   {0, PointerPhase::Down, {1279.5f, 0}},
                   {7, PointerPhase::Up, {-3.25f, 719.99994f}}};
+    a.scrolls = {{{640.5f, 360}, {0, -1}}, {{1e-7f, 719.99994f}, {0.3333333f, 2.5f}}};
     a.state = 0xfedcba9876543210u;
     RecordedFrame b;  // nothing happened, and written before frames had a state
     b.clock = 1e9 + 1.0 / 7.0;
@@ -95,6 +96,11 @@ TEST(RunRecordingText, ReadsBackExactlyWhatWasWritten) {
             EXPECT_EQ(f.pointers[p].phase, w.pointers[p].phase);
             EXPECT_EQ(f.pointers[p].position.x, w.pointers[p].position.x);
             EXPECT_EQ(f.pointers[p].position.y, w.pointers[p].position.y);
+        }
+        ASSERT_EQ(f.scrolls.size(), w.scrolls.size());
+        for (size_t s = 0; s < f.scrolls.size(); ++s) {
+            EXPECT_EQ(f.scrolls[s].position, w.scrolls[s].position);
+            EXPECT_EQ(f.scrolls[s].delta, w.scrolls[s].delta);
         }
     }
     // What it reads formats back to the same text.

@@ -11,9 +11,11 @@
 #include "engine/services/Services.h"
 #include "engine/services/local/LocalAdNetwork.h"
 #include "engine/services/local/LocalInAppStore.h"
+#include "engine/services/local/LocalServices.h"
 #include "engine/services/local/ServiceOverlay.h"
 #include "engine/testing/SafeAreaCheck.h"
 #include "engine/testing/ServiceControls.h"
+#include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -138,6 +140,49 @@ TEST_F(OverlayTest, BannerIsAStripAlongTheBottomThatCanBeTapped) {
     banner.reset();
     app_.Step();
     EXPECT_EQ(ui_.Find("ServiceOverlay/Banner1"), nullptr);
+}
+
+// A house ad says what its app gave the network to say, or the unit's own message from the ads
+// config; never the unit's id.
+TEST(HouseAdTest, BannerAndFullScreenAdSayTheHouseMessageNotTheUnitId) {
+    TestApp app;
+    UiTestDriver ui{app};
+    auto settings = testutil::SettingsFor(app);
+    settings.houseMessage = "Our heroes want you back";
+    settings.adsConfigPath = app.dataDir() + "/ads.json";
+    testutil::WriteFile(settings.adsConfigPath,
+                        R"({"default": {"delay": 0},
+                            "units": {"own/strip": {"message": "A level pack is out"}}})");
+    InstallLocalServices(app.engine(), settings);
+    auto text = [&](const std::string& path) {
+        GameObject* g = ui.Find(path);
+        return g ? g->GetComponent<Text>()->text() : std::string("<none>");
+    };
+    auto plain = Services::Get().ads().RequestBanner("house/strip", AdPosition::Bottom, {}, {});
+    app.Step();
+    EXPECT_EQ(text("ServiceOverlay/Banner1/Content/Text"), "Our heroes want you back");
+    plain.reset();
+    auto own = Services::Get().ads().RequestBanner("own/strip", AdPosition::Bottom, {}, {});
+    app.Step();
+    EXPECT_EQ(text("ServiceOverlay/Banner2/Content/Text"), "A level pack is out");
+    own.reset();
+    auto video = Services::Get().ads().RequestRewarded("house/video", {}, {});
+    app.Step();
+    video->Show();
+    app.Step();
+    EXPECT_EQ(text("ServiceOverlay/Ad/Creative/Body"), "Our heroes want you back");
+}
+
+TEST(HouseAdTest, WithoutAMessageTheBannerSaysAPlainLineOfTheNetwork) {
+    TestApp app;
+    UiTestDriver ui{app};
+    auto settings = testutil::SettingsFor(app);
+    InstallLocalServices(app.engine(), settings);
+    auto banner = Services::Get().ads().RequestBanner("house/strip", AdPosition::Bottom, {}, {});
+    app.RunFor(1);
+    GameObject* g = ui.Find("ServiceOverlay/Banner1/Content/Text");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetComponent<Text>()->text(), "A house ad of the local ad network");
 }
 
 class SheetListener : public StoreListener {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -296,6 +297,50 @@ TEST_F(UiFixture, ScrollViewTakesOverADragThatBeganOnAButton) {
     ui->Drag("Canvas/View/Content/Item5", {0, 900}, 10);
     ui->Step(120);
     EXPECT_NEAR(crt.anchoredPosition().y, 0, 0.6f);
+}
+
+TEST_F(UiFixture, TheMouseWheelOverAListOrItsRowsScrollsItBetweenItsEnds) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    GameObject& view = Box(canvas, "View", {0.5f, 0.5f}, {400, 300});
+    GameObject& content = UiFactory::CreateNode(view, "Content");
+    RectTransform& crt = UiFactory::RectOf(content);
+    crt.SetAnchors({0, 1}, {1, 1});
+    crt.SetPivot({0.5f, 1});
+    crt.SetSizeDelta({0, 1000});
+    crt.SetAnchoredPosition({});
+    Button& row = UiFactory::CreateButton(content, "Row", "Row", Color::White(), {380, 80});
+    UiFactory::RectOf(row.gameObject()).Place({0.5f, 1}, {380, 80}, {0, -50});
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+    scroll.SetContent(&crt);
+    scroll.scrollSensitivity = 100;
+    ui->Step();
+    const Vec2 onRow = ui->ScreenPoint("Canvas/View/Content/Row");
+    Input::PostScroll({onRow, {0, -2}});
+    ui->Step();
+    EXPECT_NEAR(crt.anchoredPosition().y, 200, 0.01f) << "two notches down, over a row";
+    Input::PostScroll({ui->ScreenPoint("Canvas/View"), {0, -50}});
+    ui->Step();
+    EXPECT_NEAR(crt.anchoredPosition().y, 700, 0.01f) << "no further than the last row";
+    ui->Step(30);
+    EXPECT_NEAR(crt.anchoredPosition().y, 700, 0.01f) << "and no spring past it";
+    Input::PostScroll({ui->ScreenPoint("Canvas/View"), {0, 1}});
+    ui->Step();
+    EXPECT_NEAR(crt.anchoredPosition().y, 600, 0.01f);
+    // Outside the list the wheel does nothing to it.
+    Input::PostScroll({{5, 5}, {0, -3}});
+    ui->Step();
+    EXPECT_NEAR(crt.anchoredPosition().y, 600, 0.01f);
+
+    // A list that runs sideways takes the vertical wheel: down the wheel, along the row.
+    scroll.vertical = false;
+    scroll.horizontal = true;
+    crt.SetSizeDelta({600, 1000});
+    crt.SetAnchoredPosition({0, 0});
+    ui->Step();
+    const float x = crt.anchoredPosition().x;
+    Input::PostScroll({ui->ScreenPoint("Canvas/View"), {0, -1}});
+    ui->Step();
+    EXPECT_NEAR(crt.anchoredPosition().x, x - 100, 0.01f);
 }
 
 TEST_F(UiFixture, LaidOutLabelsAreMeasuredAtTheirDrawingScaleAndOnlyWhenTheyChange) {

@@ -1,6 +1,11 @@
-#include "game/ui/menus/UIButton.h"
+#include "game/ui/framework/UIButton.h"
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/services/AudioManager.h"
 
 namespace UI {
@@ -32,7 +37,8 @@ void UIButton::ScaleTo(tw::Vec2 scale, float seconds) {
 
 void UIButton::OnPointerDown(tw::PointerEventData& e) {
     tw::Button::OnPointerDown(e);
-    if (AudioManager* audio = AudioManager::InstanceIfExists()) audio->PlayClickButtonSound();
+    if (AudioManager* audio = AudioManager::InstanceIfExists(); audio && clickOnPress)
+        audio->PlayClickButtonSound();
     if (Reacts()) ScaleTo(vec3Default * kPressScale, kReactSeconds);
 }
 
@@ -81,6 +87,19 @@ void UIButton::OnSetButtonColor(bool isInteractable) {
         image->SetColor(c);
     }
     SetInteractable(isInteractable);
+}
+
+UIButton& CreateUIButton(tw::GameObject& parent, const std::string& name, const std::string& label,
+                         tw::Color color, tw::Vec2 size) {
+    tw::Image& face =
+        tw::UiFactory::CreatePanel(parent, name, color, std::min(size.y * 0.3f, 40.f));
+    tw::GameObject& g = face.gameObject();
+    tw::UiFactory::RectOf(g).SetSizeDelta(size);
+    tw::Text& t = tw::UiFactory::CreateText(g, "Text", label, size.y * 0.38f);
+    tw::UiFactory::RectOf(t.gameObject()).Stretch(12, 6, 12, 6);
+    UIButton& b = g.AddComponent<UIButton>();
+    b.SetTargetGraphic(&face);
+    return b;
 }
 
 }  // namespace UI

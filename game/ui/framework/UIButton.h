@@ -1,9 +1,15 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+
+namespace tw {
+class GameObject;
+}
 
 namespace UI {
 
@@ -21,6 +27,9 @@ public:
 
     // --- settings ---
     bool isScale = true;
+    // Off for a button whose own handler plays the click (its popup's rules say so), so that a
+    // tap clicks once.
+    bool clickOnPress = true;
 
     // Found at creation: the image of the child named "hover", and the scale to return to.
     tw::Ref<tw::Image> hover;
@@ -43,5 +52,10 @@ private:
     tw::Tween scale_;
     tw::Tween hoverScale_;
 };
+
+// A rounded button with a label child named "Text", as tw::UiFactory::CreateButton makes one, but
+// the game's own button: it clicks when pressed.
+UIButton& CreateUIButton(tw::GameObject& parent, const std::string& name, const std::string& label,
+                         tw::Color color, tw::Vec2 size = {320, 110});
 
 }  // namespace UI
