@@ -15,9 +15,12 @@
 #include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/progression/LossLevelLine.h"
+#include "game/progression/WinRewardNotes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 
 namespace UI {
@@ -132,6 +135,8 @@ void EndGamePopup::GetLuckyWheelGift(int giftIndex, SpinDataSave spinData) {
     // The lucky wheel's gems are not paid.
     gold += spinData.gold;
     exp += spinData.level_up;
+    WinRewardNotes::AnnounceLuckyPrize(luckyWheelObj.Get(), SpecialWheelObj.Get(), spinData.gold,
+                                       spinData.level_up);
     StartRoutine(WaitLuckWheel(giftIndex));
 }
 
@@ -145,7 +150,8 @@ tw::Routine EndGamePopup::WaitLuckWheel(int) {
     co_await tw::WaitForSeconds{0.25f};
     Show(luckyWheelObj, false);
     co_await tw::WaitForSeconds{3};
-    Show(CloseSpecialWheelBtn, true);
+    // Once the wheel is spun there is nothing left to refuse.
+    Show(CloseSpecialWheelBtn, spinSpecialWheel);
 }
 
 // --- the special wheel ---
@@ -173,6 +179,7 @@ void EndGamePopup::OnVideoSpecialEarned() {
     Log("event_open_ads", "spin", 1);
     spinSpecialWheel = false;
     Show(spinSpecialBtn, false);
+    Show(CloseSpecialWheelBtn, false);
 }
 
 void EndGamePopup::GetSpecialWheelGift(int, SpinDataSave spinData) {
@@ -380,6 +387,11 @@ void EndGamePopup::OnVideoX2Earned() {
     Show(x2RewardOffBtn, true);
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
     Pay({});
+    WinRewardNotes::ShowDoubled(goldText, 2 * gold);
+    WinRewardNotes::ShowDoubled(expText, 2 * exp);
+    if (gem != 0) WinRewardNotes::ShowDoubled(gemText, 2 * gem);
+    Toast::Show("Reward doubled: " + Toast::Describe({.gold = gold, .gems = gem, .exp = exp}) +
+                " more");
     if (gem != 0) Log("event_gold_gem", "gem_in_win_level", gem);
     Log("event_gold_gem", "gold_in_win_level", gold);
 }
@@ -400,6 +412,8 @@ bool EndGamePopup::LoadGate() {
     // The offer keeps a level that fell; at a crown level, at level 1 or at a level without
     // enemies nothing fell, so there is nothing to keep.
     const bool showKeepLv = user.CurrentGameLevel < lost;
+    LossLevelLine::Show(loseObj.Get(), lost, user.CurrentGameLevel,
+                        !enemies.empty() && enemies[0].point == 1);
 
     const int r = data.CheckGameLevel();
     if (GateManager* map = gateManager.Get()) {

@@ -22,6 +22,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/framework/Toast.h"
 
 namespace UI {
 
@@ -148,6 +149,7 @@ void TimeRewardPopup::GetReward(bool x2) {
                      if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
                          clock->CheckTimeToClaimTimeReward();
                  }});
+    Toast::Show("Claimed: " + Toast::Describe({.gold = gold, .gems = gems}));
     LogGoldGem("gold_in_time_reward", gold);
     LogGoldGem("gem_in_time_reward", gems);
 }

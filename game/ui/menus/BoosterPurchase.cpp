@@ -5,6 +5,7 @@
 
 #include "game/data/DataGameManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/Toast.h"
 
 namespace BoosterPurchase {
 namespace {
@@ -16,6 +17,12 @@ void LogBehaviour(const std::string& event, const std::string& parameter, int va
 
 void AddBoosters(DataGameManager& data, Gift gift) {
     data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+}
+
+void SayGot(Gift gift) {
+    UI::Toast::Gains gains;
+    gains.boosters[static_cast<size_t>(gift.kind - 1)] = gift.amount;
+    UI::Toast::Show(UI::Toast::Describe(gains));
 }
 
 }  // namespace
@@ -36,6 +43,7 @@ bool BuyForGems(int id) {
                                        if (gift.kind != 0) AddBoosters(data, gift);
                                    }});
     if (!paid) return false;
+    if (gift.kind != 0) SayGot(gift);
     if (gift.kind != 0)
         LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind),
                      gift.amount);
@@ -48,6 +56,7 @@ bool GrantForVideo(const ShopDataSave& row) {
     DataGameManager* data = DataGameManager::InstanceIfExists();
     if (gift.kind == 0 || !data) return false;
     data->Commit({.counted = false, .apply = [data, gift] { AddBoosters(*data, gift); }});
+    SayGot(gift);
     LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind), gift.amount);
     LogBehaviour("event_open_ads", "get_booster_" + std::to_string(gift.kind), 1);
     return true;

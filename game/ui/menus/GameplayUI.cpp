@@ -31,6 +31,7 @@
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/FirstRunHints.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/menus/SkillButtons.h"
@@ -284,6 +285,7 @@ GameplayUI& GameplayUI::Create() {
         MakeControl(playerUI, "RightControl", true, input, ui.RightJoystick));
     SkillButtons::Build(ui);
     canvas.AddComponent<KeyboardSteering>();
+    UI::FirstRunHints::Attach(canvas, ui.LeftJoystick, ui.RightJoystick);
 
     const BarParts player =
         MakeBar(playerUI, "PlayerBar", false, {kMargin, -kMargin}, Palette::kHeroRing);

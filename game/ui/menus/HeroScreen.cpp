@@ -16,6 +16,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/MissingGoldPopup.h"
 #include "game/ui/menus/ShopScreen.h"
@@ -48,6 +49,16 @@ bool Shown(const tw::Ref<tw::GameObject>& g) {
 
 void SetText(const tw::Ref<tw::Text>& t, const std::string& value) {
     if (tw::Text* text = t.Get()) text->SetText(value);
+}
+
+std::string HeroName(int id) {
+    return id >= 0 && id < kHeroRosterSize ? std::string(kHeroRoster[static_cast<size_t>(id)].name)
+                                           : "Hero";
+}
+
+void SayVideoCounted(int price) {
+    Toast::Show("Video counted: " + std::to_string(DataGameManager::Instance().UserData().Video) +
+                "/" + std::to_string(price));
 }
 
 // The reward runs on the screen only if it still exists when the video is earned.
@@ -127,6 +138,8 @@ void HeroScreen::OnHeroSelectedFunc(const HeroesDataSave& heroesData,
                                     const HeroesHolder::HeroAsset& heroAsset, bool isLock,
                                     HeroSlot& slot) {
     CheckLockState(isLock, heroesData.level, heroesData.id);
+    // A try-out is for a hero the player does not have yet.
+    SetShown(tryBtn, isLock);
     if (HeroSlot* last = lastSelected.Get(); last && last != &slot) last->OnDeselected();
     lastSelected = slot;
     SetText(attackText, std::to_string(heroesData.attack));
@@ -248,6 +261,7 @@ void HeroScreen::UnlockHero(const HeroesDataSave& newHero) {
     data.UserData().UnlockedHeroes.push_back(
         {newHero.id, newHero.level, newHero.attack, newHero.health});
     data.SaveUserData();
+    Toast::Show(HeroName(newHero.id) + " unlocked!");
     if (HeroSlot* slot = lastSelected.Get()) slot->Setup(newHero.id, SelectionCallback());
 }
 
@@ -274,6 +288,9 @@ void HeroScreen::OnClickUnlockHero() {
             AfterVideo(*this, [](HeroScreen& s) {
                 DataGameManager& d = DataGameManager::Instance();
                 d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+                if (const std::optional<HeroShopDataSave> row =
+                        d.GetHeroShopDataWithID(s.currentId))
+                    SayVideoCounted(row->buy_video);
                 if (HeroSlot* slot = s.lastSelected.Get()) {
                     slot->Setup(s.currentId, s.SelectionCallback());
                     slot->OnSelected();
@@ -297,6 +314,7 @@ void HeroScreen::RaiseLevel(HeroesDataSave& hero) {
         hero.health = row->health;
     }
     data.SaveUserData();
+    Toast::Show(HeroName(hero.id) + " is now level " + std::to_string(hero.level) + "!");
     Reselect();
 }
 
@@ -333,6 +351,7 @@ void HeroScreen::OnClickVideoUpgrade() {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();
             d.Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+            SayVideoCounted(kVideoUpgradePrice);
             s.Reselect();
         });
         return;
@@ -344,6 +363,7 @@ void HeroScreen::OnClickVideoUpgrade() {
 }
 
 void HeroScreen::OnClickTryHero() {
+    if (DataGameManager::Instance().CheckHeroUnlocked(currentId)) return;
     AfterVideo(*this, [](HeroScreen& s) {
         Click();
         DataGameManager& d = DataGameManager::Instance();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/HeroOffers.h"
 #include "game/data/HeroesDataSave.h"
 #include "game/data/HeroesHolder.h"
 #include "game/data/SpritesHolder.h"
@@ -24,8 +25,8 @@ namespace UI {
 class HeroScreen : public ScreenDefinition {
 public:
     // Gold price of the next level, by the hero's current level - 1; shared with the main menu.
-    static constexpr std::array<int, 4> priceUpdate{1000, 3000, 5000, 7000};
-    static constexpr int kVideoUpgradePrice = 5;
+    static constexpr std::array<int, 4> priceUpdate = HeroOffers::kUpgradeGold;
+    static constexpr int kVideoUpgradePrice = HeroOffers::kUpgradeVideos;
     static constexpr float kHeroStartX = -1610;
     static constexpr float kHeroSlideSeconds = 0.25f;
     // Where the slot template is registered.
@@ -43,6 +44,7 @@ public:
     tw::Ref<tw::Button> btnUnlock;
     tw::Ref<UpgradeEffect> upgradeEffect;
     tw::Ref<tw::Transform> slotParenTf;
+    tw::Ref<tw::GameObject> tryBtn;  // shown for heroes the player does not own
 
     tw::Ref<HeroSlot> lastSelected;
     tw::Ref<tw::GameObject> currentHero;

@@ -18,6 +18,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/HeroScreen.h"
 #include "game/ui/menus/MissingGoldPopup.h"
@@ -142,6 +143,11 @@ void MainMenuScreen::RaiseLevel() {
         hero->health = row->health;
     }
     data.SaveUserData();
+    const int id = hero->id;
+    Toast::Show((id >= 0 && id < kHeroRosterSize
+                     ? std::string(kHeroRoster[static_cast<size_t>(id)].name)
+                     : std::string("Hero")) +
+                " is now level " + std::to_string(hero->level) + "!");
 }
 
 void MainMenuScreen::OnClickUpgrade() {

@@ -9,6 +9,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/menus/BoosterPurchase.h"
 
 namespace UI {
@@ -36,6 +37,7 @@ void GrantVideoItem(int id) {
                              if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
                                  clock->CheckTimeToClaimFreeGemShop();
                      }});
+        Toast::Show(Toast::Describe({.gems = row->gem}));
         LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
     } else {
@@ -123,6 +125,7 @@ void ShopScreen::BuyGem(int id) {
         const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
         if (!row) return;
         data.AddGemWithEffect(row->gem);
+        Toast::Show(Toast::Describe({.gems = row->gem}));
         LogBehaviour("event_gold_gem", "gem_in_shop", row->gem);
     });
 }
