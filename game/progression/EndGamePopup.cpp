@@ -20,7 +20,6 @@
 #include "game/services/AudioManager.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 
 namespace UI {
@@ -390,8 +389,6 @@ void EndGamePopup::OnVideoX2Earned() {
     WinRewardNotes::ShowDoubled(goldText, 2 * gold);
     WinRewardNotes::ShowDoubled(expText, 2 * exp);
     if (gem != 0) WinRewardNotes::ShowDoubled(gemText, 2 * gem);
-    Toast::Show("Reward doubled: " + Toast::Describe({.gold = gold, .gems = gem, .exp = exp}) +
-                " more");
     if (gem != 0) Log("event_gold_gem", "gem_in_win_level", gem);
     Log("event_gold_gem", "gold_in_win_level", gold);
 }

@@ -30,7 +30,6 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenManager.h"
-#include "game/ui/framework/Toast.h"
 #include "tests/game/ScreenRects.h"
 
 namespace {
@@ -426,8 +425,6 @@ TEST_F(EndGameFixture, ThePanelsSayWhatWasWonAndWhatTheDoublingPaid) {
     tw::GameObject* exp = ui.Find(std::string(kPopup) + "/Win/RewardPanel/ExpRow/Doubled");
     ASSERT_NE(exp, nullptr);
     EXPECT_EQ(exp->GetComponent<tw::Text>()->text(), "x2 = +" + std::to_string(2 * p.exp));
-    ASSERT_NE(UI::Toast::Current(), nullptr);
-    EXPECT_EQ(UI::Toast::Current()->shownText().rfind("Reward doubled: ", 0), 0u);
 }
 
 TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {

@@ -79,7 +79,7 @@ void FirstRunHints::Attach(tw::GameObject& canvas, const tw::Ref<tw::FloatingJoy
 
 tw::GameObject& FirstRunHints::BuildHand(tw::FloatingJoystick& stick) {
     tw::GameObject& node = tw::UiFactory::CreateNode(stick.gameObject(), "SteerHint");
-    tw::UiFactory::RectOf(node).Place({0.4f, 0.4f}, {420, 260});
+    tw::UiFactory::RectOf(node).Place({0.4f, 0.4f}, {560, 260});
     tw::Image& hand = tw::UiFactory::CreateImage(node, "Hand", tw::Color::White(), HandSprite());
     hand.SetRaycastTarget(false);
     hand.SetPreserveAspect(true);
@@ -91,7 +91,7 @@ tw::GameObject& FirstRunHints::BuildHand(tw::FloatingJoystick& stick) {
         .SetUpdate(true);
     tw::Text& text = tw::UiFactory::CreateText(node, "Text", kSteerText, 40);
     text.SetRaycastTarget(false);
-    tw::UiFactory::RectOf(text.gameObject()).Place({0.5f, 0}, {420, 60}, {0, 30});
+    tw::UiFactory::RectOf(text.gameObject()).Place({0.5f, 0}, {560, 60}, {0, 30});
     return node;
 }
 

@@ -13,9 +13,10 @@ namespace UI {
 
 namespace {
 
-// Under the menus' top bar and the HUD's bars, across the middle.
-constexpr tw::Vec2 kPillSize{1000, 96};
-constexpr float kPillY = -190;
+// Just under the menus' top bar (and the HUD's bars), in the middle, where the screens keep
+// only their own edges: over little, and only for a moment.
+constexpr tw::Vec2 kPillSize{760, 80};
+constexpr float kPillY = -200;
 
 void Append(std::string& text, int amount, const char* one, const char* many) {
     if (amount == 0) return;
@@ -63,10 +64,10 @@ void Toast::Build() {
                                                  Palette::FromHex(Palette::kInk, 0.92f), 40);
     pill.SetRaycastTarget(false);
     tw::UiFactory::RectOf(pill.gameObject()).Place({0.5f, 1}, kPillSize, {0, kPillY});
-    tw::Text& text = tw::UiFactory::CreateText(pill.gameObject(), "Text", "", 44,
+    tw::Text& text = tw::UiFactory::CreateText(pill.gameObject(), "Text", "", 40,
                                                Palette::FromHex(Palette::kGold));
     text.SetRaycastTarget(false);
-    text.SetBestFit(true, 26, 44);
+    text.SetBestFit(true, 24, 40);
     tw::UiFactory::RectOf(text.gameObject()).Stretch(30, 6, 30, 6);
     pill_ = &pill.gameObject();
     text_ = &text;
