@@ -15,8 +15,8 @@ namespace {
 
 // Just under the menus' top bar (and the HUD's bars), in the middle, where the screens keep
 // only their own edges: over little, and only for a moment.
-constexpr tw::Vec2 kPillSize{760, 80};
-constexpr float kPillY = -200;
+constexpr tw::Vec2 kPillSize{760, 76};
+constexpr float kPillY = -155;  // its top edge
 
 void Append(std::string& text, int amount, const char* one, const char* many) {
     if (amount == 0) return;

@@ -187,6 +187,13 @@ void HeroScreen::CheckLockState(bool isLock, int levelHero, int heroId) {
     SetShown(lockStateBtn, true);
     tw::Image* icon = lockPriceIcon.Get();
     tw::Button* unlock = btnUnlock.Get();
+    // The caption says what the tap does now: a video while the count is short, else the unlock.
+    if (tw::Transform* caption = unlock ? unlock->transform().Find("Caption") : nullptr)
+        if (auto* text = caption->gameObject().GetComponent<tw::Text>())
+            text->SetText(shop->buy_gold <= 0 && shop->buy_gem <= 0 && shop->buy_video > 0 &&
+                                  user.Video < shop->buy_video
+                              ? "WATCH"
+                              : "UNLOCK");
     if (shop->buy_gold > 0) {
         if (icon) icon->SetSprite(spritesHolder.Gold);
         SetText(lockPriceText, std::to_string(shop->buy_gold));
