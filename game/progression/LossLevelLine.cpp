@@ -9,9 +9,13 @@
 namespace LossLevelLine {
 
 namespace {
-// Under the gate map's middle gate and above the keep-level offer, on 16:9 and 21:9 alike.
-constexpr tw::Vec2 kSize{1100, 56};
-constexpr tw::Vec2 kAt{0, 4};
+// On the row of the keep-level offer (placed from the bottom edge, as the offer is, so it holds
+// on 16:9 and 21:9 alike): left of the offer when there is one, in the middle when there is none.
+constexpr tw::Vec2 kBottom{0.5f, 0.f};
+constexpr float kRowY = 440;  // the offer row's middle (it is 150 high from 365)
+constexpr tw::Vec2 kBesideSize{470, 130};
+constexpr float kBesideX = -575;
+constexpr tw::Vec2 kAloneSize{1100, 70};
 }  // namespace
 
 std::string Text(int lost, int now, bool crown) {
@@ -30,9 +34,14 @@ void Show(tw::GameObject* loseLayout, int lost, int now, bool crown) {
                                           Palette::FromHex(Palette::kGold));
         line->SetRaycastTarget(false);
         line->SetBestFit(true, 28, 44);
-        tw::UiFactory::RectOf(line->gameObject()).Place({0.5f, 0.5f}, kSize, kAt);
+        line->SetWrap(true);
     }
-    if (line) line->SetText(Text(lost, now, crown));
+    if (!line) return;
+    line->SetText(Text(lost, now, crown));
+    const bool offer = now < lost;
+    tw::UiFactory::RectOf(line->gameObject())
+        .Place(kBottom, offer ? kBesideSize : kAloneSize, {offer ? kBesideX : 0.f, kRowY},
+               {0.5f, 0.5f});
 }
 
 }  // namespace LossLevelLine
