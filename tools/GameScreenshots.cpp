@@ -40,12 +40,18 @@
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/ScreenDefinition.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/menus/GoHomeConfirmPopup.h"
 #include "game/ui/menus/MissingGoldPopup.h"
+#include "game/ui/menus/PausePopup.h"
+#include "game/ui/menus/ShopScreen.h"
 #include "tools/ShotImages.h"
 
 namespace {
 
 using Popup = UI::PopupManager::labels;
+
+// The shop row of the booster bought for the toast's picture (heal, for gems).
+constexpr int kToastBooster = 7;
 
 struct Shape {
     std::string name;
@@ -202,6 +208,13 @@ private:
         Save("HeroScreen", "heroes");
         OpenScreen(UI::ScreenManager::labels::ShopScreen);
         Save("ShopScreen", "shop");
+        // A booster bought for gems, as its button does it: the toast says what came.
+        if (auto* shop =
+                dynamic_cast<UI::ShopScreen*>(UI::ScreenManager::Instance().GetScreenDefinition(
+                    UI::ScreenManager::labels::ShopScreen)))
+            shop->BuyBooster(kToastBooster);
+        RunFor(0.5);
+        Save("ShopScreen-Toast", "shop: a booster bought");
         OpenScreen(UI::ScreenManager::labels::MainMenuScreen);
 
         // The daily reward's plain claim comes 3 s after the doubled one.
@@ -240,6 +253,9 @@ private:
 
     // A won fight to its end-of-match wheels and reward.
     void Won() {
+        // A new player's first match: the hand on the stick's side and the fight tip.
+        RunFor(1);
+        Save("MatchFirstRun", "first match: the hints");
         steer_ = true;
         RunFor(1);
         // The weapon skill, as its button does it: a weapon falls into the arena.
@@ -266,14 +282,29 @@ private:
         if (!end) return Fail("no end-of-match popup");
         SavePopup(Popup::EndGamePopup, "EndGamePopup-LuckyWheel", "won: lucky wheel");
         end->OnClickSpinLuckyWheel();
-        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20,
-                      "the lucky wheel"))
+        if (!RunUntil(
+                [end] {
+                    tw::Transform* prize = end->parts.luckyWheelObj->transform().Find("LuckyPrize");
+                    return prize && prize->gameObject().activeSelf();
+                },
+                20, "the lucky prize"))
+            return;
+        SavePopup(Popup::EndGamePopup, "EndGamePopup-LuckyPrize", "won: the lucky prize", 0.4);
+        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20, "the lucky wheel"))
             return;
         // NO THANKS joins the special wheel's SPIN 3 s after it slides in.
         SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel", 3.5);
         end->OnClickGoToReward();
         RunFor(4);  // the payout rows, then the doubling offer and the ways on
         SavePopup(Popup::EndGamePopup, "EndGamePopup-Reward", "won: reward");
+        // The doubling video watched to its end: the doubled amounts beside the lines.
+        controls_->FinishAdLoads();
+        RunFor(0.2);
+        end->OnClickX2Reward();
+        RunFor(0.2);
+        if (!controls_->AdShowing()) return Fail("no doubling video");
+        controls_->WatchRewardedAdToEnd();
+        SavePopup(Popup::EndGamePopup, "EndGamePopup-Doubled", "won: reward doubled", 0.6);
     }
 
     // A fresh match: the pause popup and its way home, then the end of a lost fight.
@@ -284,7 +315,15 @@ private:
         SavePopup(Popup::PausePopup, "PausePopup", "pause");
         if (!OpenPopup(Popup::GoHomeConfirmPopup)) return;
         SavePopup(Popup::GoHomeConfirmPopup, "GoHomeConfirmPopup", "go home? (from pause)");
-        CloseAll();
+        // NO, then CONTINUE, as a player goes back to the fight: the pause ends with them.
+        UI::PopupManager& popups = UI::PopupManager::Instance();
+        if (auto* home = dynamic_cast<UI::GoHomeConfirmPopup*>(
+                popups.GetPopupDefinition(Popup::GoHomeConfirmPopup)))
+            home->OnClickNoBtn();
+        if (auto* pause =
+                dynamic_cast<UI::PausePopup*>(popups.GetPopupDefinition(Popup::PausePopup)))
+            pause->OnClickContinue();
+        RunFor(0.8);
         UI::PopupDefinition* end = UI::PopupManager::Instance().SetPopup(Popup::EndGamePopup);
         if (!end) return Fail("cannot open EndGamePopup");
         end->LoadData({std::any(false)});

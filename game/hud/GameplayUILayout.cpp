@@ -37,6 +37,7 @@
 using namespace HudLayout;
 #include "game/hud/SkillButtons.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/framework/FirstRunHints.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
 #include "game/ui/framework/UIButton.h"
@@ -278,6 +279,7 @@ GameplayUI& GameplayUI::Create() {
         MakeControl(playerUI, "RightControl", true, input, ui.parts.RightJoystick));
     SkillButtons::Build(ui);
     canvas.AddComponent<KeyboardSteering>();
+    UI::FirstRunHints::Attach(canvas, ui.parts.LeftJoystick, ui.parts.RightJoystick);
 
     const BarParts player =
         MakeBar(playerUI, "PlayerBar", false, {kMargin, -kMargin}, Palette::kHeroRing);

@@ -17,6 +17,8 @@
 #include "game/data/PlayableRecord.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/progression/LossLevelLine.h"
+#include "game/progression/WinRewardNotes.h"
 #include "game/services/AudioManager.h"
 #include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
@@ -121,6 +123,8 @@ void EndGamePopup::GetLuckyWheelGift(int giftIndex, SpinDataSave spinData) {
     // The lucky wheel's gems are not paid.
     gold += spinData.gold;
     exp += spinData.level_up;
+    WinRewardNotes::AnnounceLuckyPrize(parts.luckyWheelObj.Get(), parts.SpecialWheelObj.Get(), spinData.gold,
+                                       spinData.level_up);
     StartRoutine(WaitLuckWheel(giftIndex));
 }
 
@@ -134,7 +138,8 @@ tw::Routine EndGamePopup::WaitLuckWheel(int) {
     co_await tw::WaitForSeconds{0.25f};
     Show(parts.luckyWheelObj, false);
     co_await tw::WaitForSeconds{3};
-    Show(parts.CloseSpecialWheelBtn, true);
+    // Once the wheel is spun there is nothing left to refuse.
+    Show(parts.CloseSpecialWheelBtn, spinSpecialWheel);
 }
 
 // --- the special wheel ---
@@ -162,6 +167,7 @@ void EndGamePopup::OnVideoSpecialEarned() {
     LogBehaviour("event_open_ads", "spin", 1);
     spinSpecialWheel = false;
     Show(parts.spinSpecialBtn, false);
+    Show(parts.CloseSpecialWheelBtn, false);
 }
 
 void EndGamePopup::GetSpecialWheelGift(int, SpinDataSave spinData) {
@@ -367,6 +373,9 @@ void EndGamePopup::OnVideoX2Earned() {
     Show(parts.x2RewardOffBtn, true);
     if (AudioManager* a = Audio()) a->PlayAddGoldSound();
     Pay({});
+    WinRewardNotes::ShowDoubled(parts.goldText, 2 * gold);
+    WinRewardNotes::ShowDoubled(parts.expText, 2 * exp);
+    if (gem != 0) WinRewardNotes::ShowDoubled(parts.gemText, 2 * gem);
     if (gem != 0) LogBehaviour("event_gold_gem", "gem_in_win_level", gem);
     LogBehaviour("event_gold_gem", "gold_in_win_level", gold);
 }
@@ -379,14 +388,16 @@ bool EndGamePopup::LoadGate() {
     if (tw::Text* t = parts.keepLevelText.Get())
         t->SetText("KEEP LEVEL " + std::to_string(user.CurrentGameLevel));
     const int lost = user.CurrentGameLevel;
-    if (const std::optional<int> next =
-            LevelRules::LevelAfterLoss(lost, data.GetEnemysWithLevel(lost))) {
+    const std::vector<EnemySpawnChapter> enemies = data.GetEnemysWithLevel(lost);
+    if (const std::optional<int> next = LevelRules::LevelAfterLoss(lost, enemies)) {
         user.CurrentGameLevel = *next;
         data.SaveUserData();
     }
     // The offer keeps a level that fell; at a crown level, at level 1 or at a level without
     // enemies nothing fell, so there is nothing to keep.
     const bool showKeepLv = user.CurrentGameLevel < lost;
+    LossLevelLine::Show(parts.loseObj.Get(), lost, user.CurrentGameLevel,
+                        !enemies.empty() && enemies[0].point == 1);
 
     const int r = data.RuntimeData().CheckGameLevel(data.UserData().CurrentGameLevel);
     if (GateManager* map = parts.gateManager.Get()) {

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
+#include "game/progression/GateInfoTip.h"
 
 namespace GateMapView {
 
@@ -17,7 +19,8 @@ tw::RectTransform& Rect(tw::GameObject& g) {
     return tw::UiFactory::RectOf(g);
 }
 
-GateManager::Gate MakeGate(tw::GameObject& path, const std::string& name, float x) {
+GateManager::Gate MakeGate(tw::GameObject& path, const std::string& name, float x,
+                           GateInfoTip& tip) {
     tw::GameObject& obj = tw::UiFactory::CreateNode(path, name);
     Rect(obj).Place({0.5f, 0.5f}, {240, 240}, {x, 0});
     tw::Image& ring =
@@ -41,6 +44,20 @@ GateManager::Gate MakeGate(tw::GameObject& path, const std::string& name, float 
     tw::Text& crownText = tw::UiFactory::CreateText(crown.gameObject(), "Text", "CROWN", 30,
                                                     Palette::FromHex(Palette::kInk));
     Rect(crownText.gameObject()).Stretch();
+    // A tap on the gate says its level and enemy. The map shows the side gates small, so the
+    // tap takes a clear square round the gate, still a finger wide there (it stays short of the
+    // next gate).
+    tw::Image& area = tw::UiFactory::CreateImage(obj, "TapArea", tw::Color::RGBA(0, 0, 0, 0));
+    Rect(area.gameObject()).Place({0.5f, 0.5f}, {kGateSpacing - 10, kGateSpacing - 10});
+    area.SetRaycastTarget(true);
+    tw::Button& tap = area.gameObject().AddComponent<tw::Button>();
+    tap.SetTargetGraphic(&face);
+    tw::Ref<GateInfoTip> tipRef(tip);
+    tw::Ref<tw::GameObject> gateRef(obj);
+    tap.onClick.AddListener([tipRef, gateRef] {
+        if (GateInfoTip* t = tipRef.Get())
+            if (tw::GameObject* g = gateRef.Get()) t->ShowFor(*g);
+    });
     return {obj, crown.gameObject(), passed.gameObject(), icon, level};
 }
 
@@ -61,11 +78,12 @@ GateManager& Build(tw::GameObject& parent, tw::Vec2 position) {
     tw::Image& right = line("RightLine", kGateSpacing / 2);
 
     GateManager& map = path.AddComponent<GateManager>();
+    GateInfoTip& tip = path.AddComponent<GateInfoTip>();
     map.spriteHolder = SpritesHolder::Create();
     // Slot order: next (right), current (middle), previous (left).
-    map.gates.push_back(MakeGate(path, "GateNext", kGateSpacing));
-    map.gates.push_back(MakeGate(path, "GateCurrent", 0));
-    map.gates.push_back(MakeGate(path, "GatePrevious", -kGateSpacing));
+    map.gates.push_back(MakeGate(path, "GateNext", kGateSpacing, tip));
+    map.gates.push_back(MakeGate(path, "GateCurrent", 0, tip));
+    map.gates.push_back(MakeGate(path, "GatePrevious", -kGateSpacing, tip));
     tw::GameObject& l = tw::UiFactory::CreateNode(path, "LeftThreshold");
     Rect(l).Place({0.5f, 0.5f}, {10, 10}, {-kGateSpacing * 2, 0});
     tw::GameObject& r = tw::UiFactory::CreateNode(path, "RightThreshold");

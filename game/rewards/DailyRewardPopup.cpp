@@ -25,6 +25,7 @@
 #include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/framework/Toast.h"
 
 namespace UI {
 
@@ -103,6 +104,8 @@ void DailyRewardPopup::CheckRewardDay() {
         Show(tile.nowObj, now);
         Show(tile.claimedObj, taken);
         Show(tile.notClaimObj, !now && !taken);
+        // A taken tile says TAKEN where its amount was: the two never share the spot.
+        if (tile.amount) tile.amount->gameObject().SetActive(!taken);
         LoadDay(i);
     }
 }
@@ -197,17 +200,23 @@ void DailyRewardPopup::GetReward(bool x2) {
             const int f = x2 ? 2 : 1;
             DataGameManager& data = DataGameManager::Instance();
             const int boosters[3] = {r->booster1, r->booster2, r->booster3};
+            const bool newHero = r->id_hero != -1 && !data.UserData().CheckHeroUnlocked(r->id_hero);
             // The prize and the day's claim stamp: one commit, so a kill never keeps one
             // without the other.
             data.wallet().Commit({.gold = f * r->gold, .gem = f * r->gem, .apply = [&] {
-                                      for (size_t k = 0; k < 3; ++k)
-                                          data.UserData().Boosters[k] += f * boosters[k];
-                                      // Energy is shown on its tile only: the record holds none.
-                                      if (r->id_hero != -1) GetHero(r->id_hero);
-                                      if (TimeRewardCore* clock =
-                                              TimeRewardCore::InstanceIfExists())
-                                          clock->SetDailyReward();
-                                  }});
+                             for (size_t k = 0; k < 3; ++k)
+                                 data.UserData().Boosters[k] += f * boosters[k];
+                             // Energy is shown on its tile only: the record holds none.
+                             if (r->id_hero != -1) GetHero(r->id_hero);
+                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                                 clock->SetDailyReward();
+                         }});
+            std::string said =
+                Toast::Describe({.gold = f * r->gold,
+                                 .gems = f * r->gem,
+                                 .boosters = {f * boosters[0], f * boosters[1], f * boosters[2]}});
+            if (newHero) said += (said.empty() ? "" : ", ") + std::string("a new hero");
+            Toast::Show("Day " + std::to_string(d) + " claimed: " + said);
             if (r->gold != 0) LogBehaviour("event_gold_gem", "gold_in_upgrade_daily", f * r->gold);
             if (r->gem != 0) LogBehaviour("event_gold_gem", "gem_in_daily", f * r->gem);
             for (size_t k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include "game/core/DelegateManager.h"
 #include "game/core/DeviceClockSystem.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/HeroOffers.h"
 
 namespace UI {
 
@@ -110,13 +111,15 @@ void TimeRewardCore::CheckDay() {
 
 void TimeRewardCore::CheckNotify() {
     const DataGameManager* data = DataGameManager::InstanceIfExists();
-    DelegateManager::OnNotifyUpgradeCallback.Invoke(data &&
-                                                    data->UserData().CheckUpgradeForCurrentHero());
+    // The hero badges light only for what a tap can do now: an upgrade the gold or the videos
+    // pay, a hero the level and the purse allow.
+    DelegateManager::OnNotifyUpgradeCallback.Invoke(
+        data && HeroOffers::CurrentHeroUpgradeReady(data->UserData()));
     DelegateManager::OnNotifyDailyRewardCallback.Invoke(DailyRewardReady());
     DelegateManager::OnNotifyTimeRewardCallback.Invoke(
         !ReadStamp(KeySaveTime::TR_LAST_CLAIMED).has_value());
-    DelegateManager::OnNotifyChangeHeroCallback.Invoke(data &&
-                                                       data->UserData().CheckUpgradeForAllHero());
+    DelegateManager::OnNotifyChangeHeroCallback.Invoke(
+        data && HeroOffers::AnyHeroReady(data->UserData(), data->Tables()));
 }
 
 void TimeRewardCore::UpdateRemainingDay() {

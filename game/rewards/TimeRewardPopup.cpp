@@ -24,6 +24,7 @@
 #include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
+#include "game/ui/framework/Toast.h"
 
 namespace UI {
 
@@ -127,9 +128,10 @@ void TimeRewardPopup::GetReward(bool x2) {
     DataGameManager& data = DataGameManager::Instance();
     // The prize, the new period and the play time it used up: one commit.
     data.wallet().Commit({.gold = gold, .gem = gems, .apply = [] {
-                              if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
-                                  clock->CheckTimeToClaimTimeReward();
-                          }});
+                     if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                         clock->CheckTimeToClaimTimeReward();
+                 }});
+    Toast::Show("Claimed: " + Toast::Describe({.gold = gold, .gems = gems}));
     LogBehaviour("event_gold_gem", "gold_in_time_reward", gold);
     LogBehaviour("event_gold_gem", "gem_in_time_reward", gems);
 }

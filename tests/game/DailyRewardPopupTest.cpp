@@ -24,6 +24,7 @@
 #include "game/rewards/KeySaveTime.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/Toast.h"
 #include "tests/game/RewardPopupFixture.h"
 
 namespace {
@@ -113,6 +114,11 @@ TEST_F(DailyRewardPopupTest, TodaysClaimPaysMarksTheTileAndCountsDownToMidnight)
     EXPECT_EQ(DataGameManager::Instance().UserData().Gold, gold + 100);
     EXPECT_EQ(Due(), 2);
     EXPECT_EQ(Tiles(p), "t------");
+    ASSERT_NE(UI::Toast::Current(), nullptr);
+    EXPECT_EQ(UI::Toast::Current()->shownText(), "Day 1 claimed: +100 gold");
+    // TAKEN is where the amount was, not under it.
+    EXPECT_FALSE(p->days[0].amount->gameObject().activeInHierarchy());
+    EXPECT_TRUE(p->days[1].amount->gameObject().activeInHierarchy());
     EXPECT_FALSE(p->claimBtn->activeSelf());
     ASSERT_TRUE(p->waitBtn->activeSelf());
     // 10:00 and a few seconds on the device: nearly fourteen hours to local midnight.

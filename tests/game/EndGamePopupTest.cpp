@@ -19,11 +19,14 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Presentation.h"
+#include "engine/ui/Text.h"
 #include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
+#include "game/progression/LossLevelLine.h"
 #include "game/progression/StartGameBar.h"
+#include "game/progression/WinRewardNotes.h"
 #include "game/rewards/TimeRewardCore.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupManager.h"
@@ -358,6 +361,72 @@ TEST_F(EndGameFixture, LossLowersTheLevelStepsTheGateBackAndAVideoKeepsIt) {
     EXPECT_EQ(LoadingBar::toSceneName, "MainGameplay");
     EXPECT_EQ(Events(mark), (std::vector<Logged>{{"behaviour_lose", "bt_keep_level", 1},
                                                  {"event_open_ads", "keep_level", 1}}));
+}
+
+// After a loss the popup says in words where the level rule has put the player.
+TEST_F(EndGameFixture, ALossSaysTheNewLevelOrThatItWasKept) {
+    const struct {
+        int level;
+        const char* line;
+    } cases[] = {
+        {7, "Level dropped to 6"},
+        {2, "Level dropped to 1"},
+        {5, "Crown level: you keep level 5"},  // a crown level
+        {1, "You keep level 1"},               // the lowest level cannot fall
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        app.LoadScene(std::string(kMainGameplaySceneName));
+        user().CurrentGameLevel = c.level;
+        data().RuntimeData().CheckGameLevel(user().CurrentGameLevel);
+        EndGamePopup& p = Open(false);
+        tw::GameObject* line = ui.Find(std::string(kPopup) + "/Lose/LevelLine");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(line->GetComponent<tw::Text>()->text(), c.line);
+        EXPECT_EQ(p.parts.gateManager->gates[1].level->text(), std::to_string(c.level));
+    }
+    // A level the tables hold no enemies for stays as it is, and is said to.
+    EXPECT_EQ(LossLevelLine::Text(31, 31, false), "You keep level 31");
+}
+
+// The lucky prize is said as soon as the wheel stops and stays said on the special wheel; once
+// the special wheel is spun nothing offers to refuse it any more; the doubled reward shows the
+// doubled amounts beside the lines of the first payout.
+TEST_F(EndGameFixture, ThePanelsSayWhatWasWonAndWhatTheDoublingPaid) {
+    EndGamePopup& p = Open(true);
+    const SpinDataSave lucky = SpinLucky(p);
+    const std::string won = WinRewardNotes::PrizeText(lucky.gold, lucky.level_up);
+    EXPECT_EQ(won, "+" + std::to_string(lucky.gold) + " gold, +" + std::to_string(lucky.level_up) +
+                       " EXP");
+    tw::GameObject* line = ui.Find(std::string(kPopup) + "/Win/SpecialWheelPanel/LuckyPrizeLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->activeInHierarchy());
+    EXPECT_EQ(line->GetComponent<tw::Text>()->text(), "Won: " + won);
+    tw::GameObject* card = ui.Find(std::string(kPopup) + "/Win/LuckyWheelPanel/LuckyPrize/Text");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetComponent<tw::Text>()->text(), won);
+
+    app.RunFor(3.1);
+    EXPECT_TRUE(ui.IsTappable(std::string(kPopup) + "/Win/SpecialWheelPanel/NoThanksButton"));
+    SpinSpecial(p);
+    EXPECT_FALSE(Shown(p.parts.CloseSpecialWheelBtn)) << "NO THANKS after the spin";
+    app.RunFor(3.5);  // the congratulation moves on by itself
+    ASSERT_TRUE(Shown(p.parts.rewardObj));
+    app.RunFor(2.5);
+    const std::string gold = "+" + std::to_string(p.gold);
+    EXPECT_EQ(p.parts.goldText->text(), gold);
+    ASSERT_TRUE(ui.Tap(std::string(kPopup) + "/Win/RewardPanel/X2Group/X2On")) << ui.lastError();
+    controls.WatchRewardedAdToEnd();
+    app.Step(2);
+    EXPECT_EQ(p.parts.goldText->text(), gold) << "the line keeps the first payout";
+    tw::GameObject* doubled = ui.Find(std::string(kPopup) + "/Win/RewardPanel/GoldRow/Doubled");
+    ASSERT_NE(doubled, nullptr);
+    EXPECT_TRUE(doubled->activeInHierarchy());
+    EXPECT_EQ(doubled->GetComponent<tw::Text>()->text(), "x2 = +" + std::to_string(2 * p.gold));
+    tw::GameObject* exp = ui.Find(std::string(kPopup) + "/Win/RewardPanel/ExpRow/Doubled");
+    ASSERT_NE(exp, nullptr);
+    EXPECT_EQ(exp->GetComponent<tw::Text>()->text(), "x2 = +" + std::to_string(2 * p.exp));
 }
 
 TEST_F(EndGameFixture, NoVideoLoadedLeavesTheOffersAsTheyAre) {

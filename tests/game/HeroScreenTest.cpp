@@ -94,11 +94,13 @@ TEST_F(HeroScreenTest, AHeroSoldForVideosCountsTheWatchedOnesAndUnlocksWhenPaid)
     ASSERT_TRUE(Tap(Slot(2)));
     EXPECT_TRUE(Shown("Selected/UnlockPanel"));
     EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Price"), "2/3");
+    EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Caption"), "WATCH");
 
     ASSERT_TRUE(Tap(kHero + "Selected/UnlockPanel/UnlockButton"));
     ASSERT_TRUE(WatchVideo());
     EXPECT_EQ(rig.Data().UserData().Video, 3);
     EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Price"), "3/3");
+    EXPECT_EQ(Text("Selected/UnlockPanel/UnlockButton/Caption"), "UNLOCK");
     EXPECT_FALSE(rig.Data().UserData().CheckHeroUnlocked(2));
 
     ASSERT_TRUE(Tap(kHero + "Selected/UnlockPanel/UnlockButton"));

@@ -11,6 +11,7 @@
 #include "engine/testing/ServiceControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/HeroOffers.h"
 #include "game/progression/LoadingBar.h"
 #include "game/rewards/KeySaveTime.h"
 #include "game/rewards/TimeRewardCore.h"
@@ -166,8 +167,10 @@ TEST(MainMenuTest, TheRewardClockLightsAndClearsTheMenusBadges) {
     UI::TimeRewardCore* clock = UI::TimeRewardCore::InstanceIfExists();
     ASSERT_NE(clock, nullptr);
 
-    // A new player: today's daily reward waits, the first play-time period has just begun, and
-    // the hero has levels to go.
+    // A new player with the gold of the first upgrade: today's daily reward waits, the first
+    // play-time period has just begun, and the hero's next level is paid.
+    data.UserData().Gold = HeroOffers::UpgradeGold(1);
+    rig.app.Step();
     EXPECT_TRUE(lit("DailyRewardButton/Look/Badge"));
     EXPECT_TRUE(readyLook("DailyRewardButton"));
     EXPECT_FALSE(lit("FreeGemButton/Look/Badge"));

@@ -18,6 +18,7 @@
 #include "game/rewards/KeySaveTime.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/menus/ShopScreen.h"
 #include "tests/game/MenuTestRig.h"
 
@@ -76,10 +77,17 @@ TEST_F(ShopScreenTest, ABoosterForGemsIsBoughtOnlyWithEnoughGems) {
     EXPECT_EQ(rig.Data().UserData().Gem, 5);
     EXPECT_EQ(rig.Data().UserData().Boosters[1], before + row->booster2);
     EXPECT_EQ(Text("TopBar/Gem/Value"), "5");
+    ASSERT_NE(UI::Toast::Current(), nullptr);
+    EXPECT_EQ(
+        UI::Toast::Current()->shownText(),
+        "+" + std::to_string(row->booster2) + " power booster" + (row->booster2 == 1 ? "" : "s"));
+    rig.app.RunFor(UI::Toast::kShowSeconds);
+    EXPECT_EQ(UI::Toast::Current()->shownText(), "");
 
     rig.Data().UserData().Gem = 19;
     ASSERT_TRUE(Tap("Boosters/Booster8"));
     rig.app.RunFor(0.5);
+    EXPECT_EQ(UI::Toast::Current()->shownText(), "") << "nothing bought, nothing said";
     EXPECT_EQ(rig.Data().UserData().Gem, 19);
     EXPECT_EQ(rig.Data().UserData().Boosters[1], before + row->booster2);
 }

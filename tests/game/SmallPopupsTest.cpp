@@ -17,7 +17,9 @@
 #include "engine/testing/TestApp.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "game/content/GameContent.h"
 #include "game/data/DataGameManager.h"
 #include "game/hud/GameplayUI.h"
@@ -477,6 +479,11 @@ TEST_F(SmallPopupsTest, ATriedHeroWithoutAPriceOffersOnlyTheWayBack) {
     auto unlock = Open<UI::UnlockHeroPopup>(Label::UnlockHeroPopup);
     ASSERT_TRUE(unlock);
     EXPECT_FALSE(ui.IsTappable(Path(Label::UnlockHeroPopup, "YesButton")));
+    // The one way out sits in the middle and says where it leads.
+    tw::GameObject* no = ui.Find(Path(Label::UnlockHeroPopup, "NoButton"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(tw::UiFactory::RectOf(*no).anchoredPosition().x, 0.f);
+    EXPECT_EQ(no->transform().Find("Text")->gameObject().GetComponent<tw::Text>()->text(), "BACK");
     UI::ScreenManager::Instance().FirstScreen = UI::ScreenManager::labels::MainMenuScreen;
     Tap(Path(Label::UnlockHeroPopup, "NoButton"));
     app.Step();
@@ -484,8 +491,8 @@ TEST_F(SmallPopupsTest, ATriedHeroWithoutAPriceOffersOnlyTheWayBack) {
     EXPECT_EQ(UI::ScreenManager::Instance().FirstScreen, UI::ScreenManager::labels::MainMenuScreen);
 }
 
-// The heroes screen offers a try-out of every hero, owned ones too: one the player owns is not
-// sold a second time.
+// A tried hero the player has come to own some other way meanwhile (the heroes screen offers
+// try-outs of locked heroes only) is not sold a second time.
 TEST_F(SmallPopupsTest, ATriedHeroThePlayerOwnsIsNotSoldAgain) {
     GoToMatch();
     UserDataSave& user = Data().UserData();

@@ -6,12 +6,19 @@
 #include "game/data/DataGameManager.h"
 #include "game/services/BehaviourLog.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/Toast.h"
 
 namespace BoosterPurchase {
 namespace {
 
 void AddBoosters(DataGameManager& data, Gift gift) {
     data.UserData().Boosters[static_cast<size_t>(gift.kind - 1)] += gift.amount;
+}
+
+void SayGot(Gift gift) {
+    UI::Toast::Gains gains;
+    gains.boosters[static_cast<size_t>(gift.kind - 1)] = gift.amount;
+    UI::Toast::Show(UI::Toast::Describe(gains));
 }
 
 }  // namespace
@@ -32,6 +39,7 @@ bool BuyForGems(int id) {
                                                 if (gift.kind != 0) AddBoosters(data, gift);
                                             }});
     if (!paid) return false;
+    if (gift.kind != 0) SayGot(gift);
     if (gift.kind != 0)
         LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind),
                      gift.amount);
@@ -44,6 +52,7 @@ bool GrantForVideo(const ShopDataSave& row) {
     DataGameManager* data = DataGameManager::InstanceIfExists();
     if (gift.kind == 0 || !data) return false;
     data->wallet().Commit({.counted = false, .apply = [data, gift] { AddBoosters(*data, gift); }});
+    SayGot(gift);
     LogBehaviour("event_booster_collect", "in_booster_" + std::to_string(gift.kind), gift.amount);
     LogBehaviour("event_open_ads", "get_booster_" + std::to_string(gift.kind), 1);
     return true;

@@ -17,6 +17,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/HeroModel.h"
 #include "game/ui/menus/HeroUpgrade.h"
@@ -42,6 +43,16 @@ bool Shown(const tw::Ref<tw::GameObject>& g) {
 
 void SetText(const tw::Ref<tw::Text>& t, const std::string& value) {
     if (tw::Text* text = t.Get()) text->SetText(value);
+}
+
+std::string HeroName(int id) {
+    return id >= 0 && id < kHeroRosterSize ? std::string(kHeroRoster[static_cast<size_t>(id)].name)
+                                           : "Hero";
+}
+
+void SayVideoCounted(int price) {
+    Toast::Show("Video counted: " + std::to_string(DataGameManager::Instance().UserData().Video) +
+                "/" + std::to_string(price));
 }
 
 // The reward runs on the screen only if it still exists when the video is earned.
@@ -121,6 +132,8 @@ void HeroScreen::OnHeroSelectedFunc(const HeroesDataSave& heroesData,
                                     const HeroesHolder::HeroAsset& heroAsset, bool isLock,
                                     HeroSlot& slot) {
     CheckLockState(isLock, heroesData.level, heroesData.id);
+    // A try-out is for a hero the player does not have yet.
+    SetShown(tryBtn, isLock);
     if (HeroSlot* last = lastSelected.Get(); last && last != &slot) last->OnDeselected();
     lastSelected = slot;
     SetText(attackText, std::to_string(heroesData.attack));
@@ -168,6 +181,13 @@ void HeroScreen::CheckLockState(bool isLock, int levelHero, int heroId) {
     SetShown(lockStateBtn, true);
     tw::Image* icon = lockPriceIcon.Get();
     tw::Button* unlock = btnUnlock.Get();
+    // The caption says what the tap does now: a video while the count is short, else the unlock.
+    if (tw::Transform* caption = unlock ? unlock->transform().Find("Caption") : nullptr)
+        if (auto* text = caption->gameObject().GetComponent<tw::Text>())
+            text->SetText(shop->buy_gold <= 0 && shop->buy_gem <= 0 && shop->buy_video > 0 &&
+                                  user.Video < shop->buy_video
+                              ? "WATCH"
+                              : "UNLOCK");
     if (shop->buy_gold > 0) {
         if (icon) icon->SetSprite(spritesHolder.Gold);
         SetText(lockPriceText, std::to_string(shop->buy_gold));
@@ -232,6 +252,7 @@ void HeroScreen::UnlockHero(const HeroesDataSave& newHero) {
     data.UserData().UnlockedHeroes.push_back(
         {newHero.id, newHero.level, newHero.attack, newHero.health});
     data.SaveUserData();
+    Toast::Show(HeroName(newHero.id) + " unlocked!");
     if (HeroSlot* slot = lastSelected.Get()) slot->Setup(newHero.id, SelectionCallback());
 }
 
@@ -258,6 +279,9 @@ void HeroScreen::OnClickUnlockHero() {
             AfterVideo(*this, [](HeroScreen& s) {
                 DataGameManager& d = DataGameManager::Instance();
                 d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+                if (const std::optional<HeroShopDataSave> row =
+                        d.GetHeroShopDataWithID(s.currentId))
+                    SayVideoCounted(row->buy_video);
                 if (HeroSlot* slot = s.lastSelected.Get()) {
                     slot->Setup(s.currentId, s.SelectionCallback());
                     slot->OnSelected();
@@ -305,6 +329,7 @@ void HeroScreen::OnClickVideoUpgrade() {
         AfterVideo(*this, [](HeroScreen& s) {
             DataGameManager& d = DataGameManager::Instance();
             d.wallet().Commit({.counted = false, .apply = [&d] { d.UserData().Video += 1; }});
+            SayVideoCounted(kVideoUpgradePrice);
             s.Reselect();
         });
         return;
@@ -316,6 +341,7 @@ void HeroScreen::OnClickVideoUpgrade() {
 }
 
 void HeroScreen::OnClickTryHero() {
+    if (DataGameManager::Instance().UserData().CheckHeroUnlocked(currentId)) return;
     AfterVideo(*this, [](HeroScreen& s) {
         Click();
         DataGameManager& d = DataGameManager::Instance();

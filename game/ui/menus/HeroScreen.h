@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/HeroOffers.h"
 #include "game/data/HeroesDataSave.h"
 #include "game/data/HeroesHolder.h"
 #include "game/data/SpritesHolder.h"
@@ -23,7 +24,7 @@ namespace UI {
 // watched videos once the player's level allows it, or tried out in a match after a video.
 class HeroScreen : public ScreenDefinition {
 public:
-    static constexpr int kVideoUpgradePrice = 5;
+    static constexpr int kVideoUpgradePrice = HeroOffers::kUpgradeVideos;
     static constexpr float kHeroStartX = -1610;
     static constexpr float kHeroSlideSeconds = 0.25f;
     // Where the slot template is registered.
@@ -41,6 +42,7 @@ public:
     tw::Ref<tw::Button> btnUnlock;
     tw::Ref<UpgradeEffect> upgradeEffect;
     tw::Ref<tw::Transform> slotParenTf;
+    tw::Ref<tw::GameObject> tryBtn;  // shown for heroes the player does not own
 
     tw::Ref<HeroSlot> lastSelected;
     tw::Ref<tw::GameObject> currentHero;

@@ -169,6 +169,7 @@ void SelectedHero(tw::GameObject& safe, HeroScreen& screen) {
     MenuArt::Icon(tryOut.gameObject(), "Video", GameIcons::Video(), {70, 70}, {-90, 0});
     Label(tryOut.gameObject(), "Caption", "TRY", 48, {0.5f, 0.5f}, {160, 60}, {40, 0});
     tryOut.onClick.AddListener(Call(screen, &HeroScreen::OnClickTryHero));
+    screen.tryBtn = tryOut.gameObject();
 }
 
 }  // namespace

@@ -6,12 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Ultility.h"
 #include "game/data/DataGameManager.h"
+#include "game/data/HeroOffers.h"
 
 namespace UI {
 
 namespace {
 void SetShown(const tw::Ref<tw::GameObject>& g, bool shown) {
-    if (tw::GameObject* o = g.Get()) o->SetActive(shown);
+    if (tw::GameObject* o = g.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
 }
 }  // namespace
 
@@ -106,9 +107,15 @@ void HeroSlot::TurnOnVideo() {
 }
 
 void HeroSlot::CheckNotify() {
-    const HeroesDataSave* owned =
-        DataGameManager::Instance().UserData().GetUnlockedHeroInfo(heroId);
-    SetShown(notify, owned && owned->level < UserDataSave::kMaxHeroLevel);
+    // Lit only when a tap on the hero can do something now: upgrade it, or buy it.
+    DataGameManager& data = DataGameManager::Instance();
+    const UserDataSave& user = data.UserData();
+    bool ready = false;
+    if (const HeroesDataSave* owned = data.UserData().GetUnlockedHeroInfo(heroId))
+        ready = HeroOffers::CanUpgradeNow(user, *owned);
+    else if (const std::optional<HeroShopDataSave> row = data.GetHeroShopDataWithID(heroId))
+        ready = HeroOffers::CanBuyNow(user, *row);
+    SetShown(notify, ready);
 }
 
 }  // namespace UI

@@ -13,8 +13,8 @@
 namespace UI {
 
 // One hero of the hero screen's list: its portrait in a frame, a lock and the kind of its price
-// while it is locked, its level once it is owned, and a badge while it can still be upgraded. A
-// tap selects it.
+// while it is locked, its level once it is owned, and a badge while a tap can do something with it
+// now (an upgrade or a purchase the player can pay). A tap selects it.
 class HeroSlot : public tw::Behaviour {
 public:
     // Frame sizes of a selected and of an unselected slot.
@@ -46,6 +46,9 @@ public:
     void TurnOnVideo();
 
     bool isLocked() const;
+
+    // The badge follows the purse: a purchase elsewhere can make it true or false.
+    void LateUpdate() override { CheckNotify(); }
 
 private:
     void Frame(const tw::SpriteRef& sprite, float size);

@@ -1,9 +1,12 @@
 #include "game/ui/menus/HeroUpgrade.h"
 
+#include <string>
 #include <utility>
 
+#include "game/art/HeroRoster.h"
 #include "game/data/DataGameManager.h"
 #include "game/services/BehaviourLog.h"
+#include "game/ui/framework/Toast.h"
 
 namespace HeroUpgrade {
 
@@ -20,6 +23,11 @@ void Raise(HeroesDataSave& hero) {
         hero.health = row->health;
     }
     data.SaveUserData();
+    const int id = hero.id;
+    UI::Toast::Show((id >= 0 && id < kHeroRosterSize
+                         ? std::string(kHeroRoster[static_cast<size_t>(id)].name)
+                         : std::string("Hero")) +
+                    " is now level " + std::to_string(hero.level) + "!");
 }
 
 bool BuyWithGold(int heroId, const std::function<void()>& raised,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "game/data/HeroOffers.h"
 #include "game/data/HeroesDataSave.h"
 #include "game/data/UserDataSave.h"
 #include "game/ui/menus/MissingGoldPopup.h"
@@ -13,8 +14,8 @@
 namespace HeroUpgrade {
 
 // The gold each step costs, from level 1 to 2 first; a hero at the top level has no step left.
-inline constexpr std::array<int, UserDataSave::kMaxHeroLevel - 1> kGoldPrices{1000, 3000, 5000,
-                                                                              7000};
+inline constexpr std::array<int, UserDataSave::kMaxHeroLevel - 1> kGoldPrices =
+    HeroOffers::kUpgradeGold;
 
 // Levels run from 1 to UserDataSave::kMaxHeroLevel; only a hero below the top goes up.
 constexpr bool CanRaise(int level) {
@@ -23,7 +24,8 @@ constexpr bool CanRaise(int level) {
 // The gold that raises a hero at `level` one level; none when it cannot go up.
 std::optional<int> GoldPrice(int level);
 
-// One level up, with the attack and health of the new level's row; the record is saved.
+// One level up, with the attack and health of the new level's row; the record is saved and the
+// player told.
 void Raise(HeroesDataSave& hero);
 
 // Buys the next level of the owned hero `heroId` for gold. When the gold is there, the level is

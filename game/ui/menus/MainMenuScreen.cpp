@@ -19,6 +19,7 @@
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/PopupManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "game/ui/menus/HeroModel.h"
 #include "game/ui/menus/HeroScreen.h"

@@ -10,6 +10,7 @@
 #include "game/services/BehaviourLog.h"
 #include "game/services/IAPManager.h"
 #include "game/services/QuillManager.h"
+#include "game/ui/framework/Toast.h"
 #include "game/ui/menus/BoosterPurchase.h"
 
 namespace UI {
@@ -28,11 +29,11 @@ void GrantVideoItem(int id) {
     if (row->gem != 0) {
         // The free gem's cool-down starts in the same commit as its gems.
         data.wallet().Commit({.gem = row->gem, .apply = [id] {
-                                  if (id == ShopScreen::kFreeGemId)
-                                      if (TimeRewardCore* clock =
-                                              TimeRewardCore::InstanceIfExists())
-                                          clock->CheckTimeToClaimFreeGemShop();
-                              }});
+                         if (id == ShopScreen::kFreeGemId)
+                             if (TimeRewardCore* clock = TimeRewardCore::InstanceIfExists())
+                                 clock->CheckTimeToClaimFreeGemShop();
+                     }});
+        Toast::Show(Toast::Describe({.gems = row->gem}));
         LogBehaviour("event_gold_gem", "gem_in_shop_video", row->gem);
         LogBehaviour("event_open_ads", "free_gem_menu", 1);
     } else {
@@ -120,6 +121,7 @@ void ShopScreen::BuyGem(int id) {
         const std::optional<ShopDataSave> row = data.GetShopDataWithID(id);
         if (!row) return;
         data.wallet().AddGemWithEffect(row->gem);
+        Toast::Show(Toast::Describe({.gems = row->gem}));
         LogBehaviour("event_gold_gem", "gem_in_shop", row->gem);
     });
 }

@@ -13,11 +13,13 @@
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
 #include "game/data/DataGameManager.h"
+#include "game/art/HeroRoster.h"
 #include "game/progression/GameScenes.h"
 #include "game/progression/LoadingBar.h"
 #include "game/services/QuillManager.h"
 #include "game/ui/framework/PopupLayout.h"
 #include "game/ui/framework/ScreenManager.h"
+#include "game/ui/framework/Toast.h"
 
 namespace UI {
 
@@ -94,8 +96,16 @@ void UnlockHeroPopup::SpawnHeroModel(int id) {
 
 void UnlockHeroPopup::LoadPrice(int heroId) {
     const Price price = PriceFor(heroId);
-    // No price: nothing to buy, so only the way back is offered.
-    if (yesBtn) yesBtn->gameObject().SetActive(price.kind != PriceKind::None);
+    // No price: nothing to buy, so only the way back is offered, in the middle and called so.
+    const bool sold = price.kind != PriceKind::None;
+    if (yesBtn) yesBtn->gameObject().SetActive(sold);
+    if (noBtn) {
+        tw::RectTransform& rt = tw::UiFactory::RectOf(noBtn->gameObject());
+        rt.SetAnchoredPosition({sold ? kNoX : 0.f, rt.anchoredPosition().y});
+        if (tw::Transform* label = noBtn->transform().Find("Text"))
+            if (auto* text = label->gameObject().GetComponent<tw::Text>())
+                text->SetText(sold ? "NO, THANKS" : "BACK");
+    }
     SetButtons(true);
     switch (price.kind) {
         case PriceKind::Gold:
@@ -191,6 +201,11 @@ void UnlockHeroPopup::UnlockHero() {
     user.CurrentHeroID = row->id;
     user.UnlockedHeroes.push_back({row->id, row->level, row->attack, row->health});
     data.SaveUserData();
+    const int id = row->id;
+    Toast::Show((id >= 0 && id < kHeroRosterSize
+                     ? std::string(kHeroRoster[static_cast<size_t>(id)].name)
+                     : std::string("The hero")) +
+                " is yours!");
 }
 
 tw::Routine UnlockHeroPopup::wait() {
@@ -225,7 +240,7 @@ void UnlockHeroPopup::BuildTemplate(tw::GameObject& root) {
     p.heroTf = heroSlot.transform();
     tw::Ref<UnlockHeroPopup> self(p);
     tw::Button& no = AddButton(panel, "NoButton", "NO, THANKS", PlainColor(), {440, kMinTouch},
-                               {-260, -300}, [self] {
+                               {kNoX, -300}, [self] {
                                    if (self) self->OnClickNoBtn();
                                });
     tw::Button& yes =

@@ -29,6 +29,8 @@ public:
     static constexpr float kEffectSeconds = 0.8f;
     static constexpr float kShrinkFrom = 1.1f;
     static constexpr float kLeaveSeconds = 0.7f;
+    // The refusal's place beside the buy button.
+    static constexpr float kNoX = -260;
 
     std::shared_ptr<const HeroesHolder> heroesHolder;
     SpritesHolder spriteHolder;
