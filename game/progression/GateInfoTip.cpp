@@ -8,9 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/art/EnemyRoster.h"
 #include "game/art/Palette.h"
 #include "game/data/DataGameManager.h"
-#include "game/art/EnemyRoster.h"
+#include "game/ui/framework/MessagePill.h"
 
 namespace {
 constexpr tw::Vec2 kLabelSize{560, 80};
@@ -54,25 +55,15 @@ void GateInfoTip::ShowFor(tw::GameObject& gate) {
 }
 
 std::string GateInfoTip::shownText() const {
-    const tw::GameObject* label = label_.Get();
-    const tw::Text* text = text_.Get();
-    if (!label || !text || !label->activeInHierarchy()) return {};
-    return text->text();
+    return UI::MessagePill{label_, text_}.shownText();
 }
 
 void GateInfoTip::Build() {
-    tw::Image& pill = tw::UiFactory::CreatePanel(gameObject(), "GateInfo",
-                                                 Palette::FromHex(Palette::kInk, 0.92f), 30);
-    pill.SetRaycastTarget(false);
-    tw::UiFactory::RectOf(pill.gameObject()).Place({0.5f, 0.5f}, kLabelSize, {0, kAbove});
-    tw::Text& text = tw::UiFactory::CreateText(pill.gameObject(), "Text", "", 40,
-                                               Palette::FromHex(Palette::kGold));
-    text.SetRaycastTarget(false);
-    text.SetBestFit(true, 24, 40);
-    tw::UiFactory::RectOf(text.gameObject()).Stretch(20, 4, 20, 4);
-    label_ = &pill.gameObject();
-    text_ = &text;
-    pill.gameObject().SetActive(false);
+    const UI::MessagePill made = UI::MessagePill::Build(gameObject(), "GateInfo", 30, 20, 4);
+    if (tw::GameObject* pill = made.pill.Get())
+        tw::UiFactory::RectOf(*pill).Place({0.5f, 0.5f}, kLabelSize, {0, kAbove});
+    label_ = made.pill;
+    text_ = made.text;
 }
 
 tw::Routine GateInfoTip::HideLater() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/art/Palette.h"
+#include "game/ui/framework/MessagePill.h"
 #include "game/ui/framework/UiRoots.h"
 
 namespace UI {
@@ -53,25 +54,15 @@ Toast* Toast::Current() {
 }
 
 std::string Toast::shownText() const {
-    const tw::GameObject* pill = pill_.Get();
-    const tw::Text* text = text_.Get();
-    if (!pill || !text || !pill->activeInHierarchy()) return {};
-    return text->text();
+    return MessagePill{pill_, text_}.shownText();
 }
 
 void Toast::Build() {
-    tw::Image& pill = tw::UiFactory::CreatePanel(gameObject(), "Toast",
-                                                 Palette::FromHex(Palette::kInk, 0.92f), 40);
-    pill.SetRaycastTarget(false);
-    tw::UiFactory::RectOf(pill.gameObject()).Place({0.5f, 1}, kPillSize, {0, kPillY});
-    tw::Text& text = tw::UiFactory::CreateText(pill.gameObject(), "Text", "", 40,
-                                               Palette::FromHex(Palette::kGold));
-    text.SetRaycastTarget(false);
-    text.SetBestFit(true, 24, 40);
-    tw::UiFactory::RectOf(text.gameObject()).Stretch(30, 6, 30, 6);
-    pill_ = &pill.gameObject();
-    text_ = &text;
-    pill.gameObject().SetActive(false);
+    const MessagePill made = MessagePill::Build(gameObject(), "Toast", 40, 30, 6);
+    if (tw::GameObject* pill = made.pill.Get())
+        tw::UiFactory::RectOf(*pill).Place({0.5f, 1}, kPillSize, {0, kPillY});
+    pill_ = made.pill;
+    text_ = made.text;
 }
 
 void Toast::Say(const std::string& message) {
