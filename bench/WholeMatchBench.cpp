@@ -106,7 +106,7 @@ bool PlayOneMatch(int level, std::array<PhaseFigures, kPhaseCount>& phases) {
     if (!data) return false;
     data->UserData().CurrentGameLevel = level;
     app.RunFor(StartGameBar::kHoldSeconds + 0.5);
-    if (!ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/GoButton")) return false;
+    if (!ui.Tap("ScreenCanvas/ScreenParent/MainMenuScreen/SafeArea/FightPulse/FightButton")) return false;
 
     auto measure = [&](Phase phase) {
         AllocationCounter::Checkpoint();
