@@ -62,11 +62,15 @@ void AnnounceLuckyPrize(tw::GameObject* luckyPanel, tw::GameObject* specialPanel
                 .Place({0.5f, 0.5f}, kAnnounceSize, kAnnounceAt);
             tw::Text& title = tw::UiFactory::CreateText(plate.gameObject(), "Title", "YOU WON", 48,
                                                         Palette::FromHex(Palette::kHeroRing));
-            tw::UiFactory::RectOf(title.gameObject()).Place({0.5f, 1}, {580, 70}, {0, -50});
+            // The title in the plate's upper half, the prize in its lower half: never over each
+            // other.
+            tw::UiFactory::RectOf(title.gameObject())
+                .Place({0.5f, 1}, {580, 70}, {0, -30}, {0.5f, 1});
             tw::Text& text = tw::UiFactory::CreateText(plate.gameObject(), "Text", "", 56,
                                                        Palette::FromHex(Palette::kGold));
             text.SetBestFit(true, 30, 56);
-            tw::UiFactory::RectOf(text.gameObject()).Place({0.5f, 0}, {580, 100}, {0, 70});
+            tw::UiFactory::RectOf(text.gameObject())
+                .Place({0.5f, 0}, {580, 100}, {0, 24}, {0.5f, 0});
             return plate.gameObject();
         });
         if (tw::Text* t = TextOf(card)) t->SetText(prize);
