@@ -48,30 +48,48 @@ tw::SpriteRenderer& AddArt(GameObject& g, tw::SpriteRef sprite, tw::Color color,
     return sr;
 }
 
+// The sprites of one limb's part of the stick figure, from the shared atlas (painted on first use).
+struct LimbArt {
+    LimbStrokes strokes;
+    tw::SpriteRef fill, outline, halo, face, glove;
+};
+
+LimbArt ArtOf(const LimbLayout& limb, const FighterLook& look, float scale, bool isPlayer) {
+    LimbArt art{.strokes = LimbStrokes::Of(limb, scale)};
+    const LimbStrokes& strokes = art.strokes;
+    art.fill = FighterArt::Fill(strokes, look.head, IsFarSide(limb) ? look.farFill : look.fill);
+    art.outline = FighterArt::Band(strokes, look.head, FighterArt::kOutline);
+    if (isPlayer)
+        art.halo = FighterArt::Band(strokes, look.head, FighterArt::kOutline + FighterArt::kHalo);
+    if (limb.type == BodyType::Head) art.face = FighterArt::Face(look, strokes.headRadius);
+    if (limb.type == BodyType::DownArm && look.headgear == Headgear::Gloves)
+        art.glove = FighterArt::Glove(look, strokes);
+    return art;
+}
+
 // The limb's part of the stick figure. The fill comes first: it is the limb's sprite, the one a
 // hit flashes and a held weapon sorts itself above. The outline (and the hero's band) lie under
 // every fill of the figure, so they only show round its silhouette.
 void Dress(GameObject& g, const LimbLayout& limb, const FighterLook& look, float scale,
            int sortingLayer, bool isPlayer) {
-    const LimbStrokes strokes = LimbStrokes::Of(limb, scale);
-    const bool far = IsFarSide(limb);
-    int order = far ? FighterSorting::kFarLimb : FighterSorting::kNearLimb;
+    const LimbArt art = ArtOf(limb, look, scale, isPlayer);
+    int order = IsFarSide(limb) ? FighterSorting::kFarLimb : FighterSorting::kNearLimb;
     if (limb.type == BodyType::Head) order = FighterSorting::kHead;
     if (limb.type == BodyType::Body) order = FighterSorting::kBody;
-    AddArt(g, FighterArt::Fill(strokes, look.head, far ? look.farFill : look.fill),
-           tw::Color::White(), sortingLayer, order);
-    AddArt(g, FighterArt::Band(strokes, look.head, FighterArt::kOutline), look.rim, sortingLayer,
-           FighterSorting::kOutline);
-    if (isPlayer)
-        AddArt(g, FighterArt::Band(strokes, look.head, FighterArt::kOutline + FighterArt::kHalo),
-               look.mark, sortingLayer, FighterSorting::kHalo);
-    if (limb.type == BodyType::Head) {
-        AddArt(g, FighterArt::Face(look, strokes.headRadius), tw::Color::White(), sortingLayer,
-               FighterSorting::kFace)
-            .SetSize(Vec2{1, 1} * strokes.headRadius * FighterArt::kHeadCanvas);
+    AddArt(g, art.fill, tw::Color::White(), sortingLayer, order);
+    AddArt(g, art.outline, look.rim, sortingLayer, FighterSorting::kOutline);
+    if (art.halo) AddArt(g, art.halo, look.mark, sortingLayer, FighterSorting::kHalo);
+    if (art.face) {
+        AddArt(g, art.face, tw::Color::White(), sortingLayer, FighterSorting::kFace)
+            .SetSize(Vec2{1, 1} * art.strokes.headRadius * FighterArt::kHeadCanvas);
     }
-    if (limb.type == BodyType::DownArm && look.headgear == Headgear::Gloves)
-        AddArt(g, FighterArt::Glove(look, strokes), tw::Color::White(), sortingLayer, order + 1);
+    if (art.glove) AddArt(g, art.glove, tw::Color::White(), sortingLayer, order + 1);
+}
+
+void PaintAhead(const FighterLook& look, bool isPlayer) {
+    for (const LimbLayout& limb : FighterDefinition::kLimbs)
+        ArtOf(limb, look, look.scale, isPlayer);
+    if (isPlayer) FighterArt::FeetMark();
 }
 
 }  // namespace
@@ -164,6 +182,16 @@ void BuildFighter(GameObject& root, const FighterLook& look, bool isPlayer) {
         find(FighterDefinition::kLeftHand)->GetComponent<tw::Rigidbody2D>());
     weapons.rightHand = tw::Ref<tw::Rigidbody2D>(
         find(FighterDefinition::kRightHand)->GetComponent<tw::Rigidbody2D>());
+}
+
+void PaintHeroAhead(int heroId) {
+    for (const HeroRosterEntry& hero : kHeroRoster)
+        if (hero.id == heroId) PaintAhead(FighterLooks::ForHero(hero), true);
+}
+
+void PaintEnemyAhead(int enemyId) {
+    for (const EnemyRosterEntry& enemy : kEnemyRoster)
+        if (enemy.id == enemyId) PaintAhead(FighterLooks::ForEnemy(enemy), false);
 }
 
 void Register() {

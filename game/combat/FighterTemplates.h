@@ -16,6 +16,12 @@ inline constexpr const char* kHeroMarkName = "HeroMark";
 // with their joints, detectors, rig components and sprites.
 void BuildFighter(tw::GameObject& root, const FighterLook& look, bool isPlayer);
 
+// Paint the sprites of the hero's (the player's) or the enemy's figure into the shared atlas,
+// so that building the fighter later paints nothing: the loading screen calls them for the
+// match it loads. Unknown ids paint nothing.
+void PaintHeroAhead(int heroId);
+void PaintEnemyAhead(int enemyId);
+
 // Registers every hero's HeroInGame and every enemy's enemyInGame template (once).
 void Register();
 

@@ -26,7 +26,8 @@ public:
 
 private:
     tw::Routine LoadingRoutine();
-    // A frame in, with the bar showing: builds the popup that ends the coming match, so that
-    // neither the match's first frame nor its last has to.
-    tw::Routine PrepareMatchPopup();
+    // A frame in, with the bar showing: builds the popup that ends the coming match, then paints
+    // its fighters' figures one a frame, so that neither the match's first frame nor its last
+    // has to.
+    tw::Routine PrepareMatch();
 };
