@@ -34,7 +34,6 @@
 #include "engine/testing/ServiceControls.h"
 #include "engine/testing/TestApp.h"
 #include "game/combat/GameplayManager.h"
-#include "game/combat/KeyboardSteering.h"
 #include "game/combat/PilotSteering.h"
 #include "game/content/GameContent.h"
 #include "game/data/AssetPaths.h"
@@ -133,12 +132,7 @@ public:
 
 private:
     void Step() {
-        if (steer_)
-            if (GameplayManager* match = GameplayManager::Instance())
-                if (tw::FloatingJoystick* stick = match->Joystick.Get())
-                    KeyboardSteering::Feed(*stick, GameplayManager::PreparedEnds
-                                                       ? tw::Vec2{}
-                                                       : PilotSteering::Direction(*match));
+        if (steer_) PilotSteering::SteerRunningMatch();
         // The interstitial at the end of a match, closed after a few seconds as a player does.
         if (controls_->AdShowing() && ++adFrames_ > 180) {
             controls_->CloseAdEarly();

@@ -26,7 +26,6 @@
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Presentation.h"
 #include "game/combat/GameplayManager.h"
-#include "game/combat/KeyboardSteering.h"
 #include "game/combat/PilotSteering.h"
 #include "game/combat/SkillManager.h"
 #include "game/content/GameContent.h"
@@ -126,12 +125,7 @@ private:
 
     // One frame of 1/60 s; in a match the pilot holds the stick at the nearest enemy.
     void Step() {
-        if (steer_)
-            if (GameplayManager* match = GameplayManager::Instance())
-                if (tw::FloatingJoystick* stick = match->Joystick.Get())
-                    KeyboardSteering::Feed(*stick, GameplayManager::PreparedEnds
-                                                       ? tw::Vec2{}
-                                                       : PilotSteering::Direction(*match));
+        if (steer_) PilotSteering::SteerRunningMatch();
         engine_->Frame();
     }
     void RunFor(double seconds) {
@@ -290,7 +284,8 @@ private:
                 20, "the lucky prize"))
             return;
         SavePopup(Popup::EndGamePopup, "EndGamePopup-LuckyPrize", "won: the lucky prize", 0.4);
-        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20, "the lucky wheel"))
+        if (!RunUntil([end] { return !end->parts.luckyWheelObj->activeSelf(); }, 20,
+                      "the lucky wheel"))
             return;
         // NO THANKS joins the special wheel's SPIN 3 s after it slides in.
         SavePopup(Popup::EndGamePopup, "EndGamePopup-SpecialWheel", "won: special wheel", 3.5);

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/combat/GameplayManager.h"
+#include "game/combat/KeyboardSteering.h"
 
 namespace PilotSteering {
 namespace {
@@ -54,6 +56,13 @@ tw::Vec2 Direction(const GameplayManager& match) {
     if (best < 0) return {};
     const tw::Vec2 d = chase.Normalized() + Avoidance(at);
     return d.LengthSquared() > 0 ? d.Normalized() : tw::Vec2{};
+}
+
+void SteerRunningMatch() {
+    GameplayManager* match = GameplayManager::Instance();
+    tw::FloatingJoystick* stick = match ? match->Joystick.Get() : nullptr;
+    if (!stick) return;
+    KeyboardSteering::Feed(*stick, GameplayManager::PreparedEnds ? tw::Vec2{} : Direction(*match));
 }
 
 }  // namespace PilotSteering

@@ -12,4 +12,8 @@ inline constexpr float kAvoidRadius = 4.5f;
 
 tw::Vec2 Direction(const GameplayManager& match);
 
+// Holds the running match's stick that way for this frame (let go once the match's end is
+// prepared); nothing outside a match.
+void SteerRunningMatch();
+
 }  // namespace PilotSteering
