@@ -30,6 +30,10 @@ public:
     int sceneHandle() const { return sceneHandle_; }
     // A static body at the origin: the other end of joints without a connected body.
     b2Body* GroundBody();
+    // Room in Box2D's own pools for `count` more contacts than it has made so far, made now (a
+    // scene load) rather than in the step where fighters first crowd together. Changes no body,
+    // proxy or contact: only where Box2D's later blocks come from.
+    void ReserveContacts(int count);
 
     // Transforms moved in code since the last step teleport their bodies.
     void SyncTransforms();
