@@ -6,6 +6,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/RoutineRecord.h"
 #include "engine/core/ScratchBuffers.h"
 
@@ -25,6 +26,8 @@ RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
         spare_.back()->stack.reserve(kStackRoom);
     }
     { deadScratch_.Take()->reserve(kRoutineRoom); }
+    // Frames of every size for the routines a busy moment starts at once.
+    RoutineFramePool::Reserve(8);
 }
 RoutineScheduler::~RoutineScheduler() {
     DestroyAll();

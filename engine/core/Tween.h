@@ -49,7 +49,10 @@ Tween ToValues(Ref<Object> target, int dims, TweenCallable<TweenValue()> getter,
 template <class Getter, class Setter>
 Tween To(Ref<Object> target, Getter getter, Setter setter, float end, float duration) {
     return ToValues(
-        target, 1, [g = std::move(getter)] { return TweenValue{g(), 0, 0, 0}; },
+        target, 1,
+        [g = std::move(getter)] {
+            return TweenValue{g(), 0, 0, 0};
+        },
         [st = std::move(setter)](const TweenValue& v) { st(v[0]); }, {end, 0, 0, 0}, duration);
 }
 template <class Getter, class Setter>
@@ -60,7 +63,9 @@ Tween ToVec2(Ref<Object> target, Getter getter, Setter setter, Vec2 end, float d
             const Vec2 v = g();
             return TweenValue{v.x, v.y, 0, 0};
         },
-        [st = std::move(setter)](const TweenValue& v) { st(Vec2{v[0], v[1]}); },
+        [st = std::move(setter)](const TweenValue& v) {
+            st(Vec2{v[0], v[1]});
+        },
         {end.x, end.y, 0, 0}, duration);
 }
 template <class Getter, class Setter>
@@ -71,7 +76,9 @@ Tween ToColor(Ref<Object> target, Getter getter, Setter setter, Color end, float
             const Color c = g();
             return TweenValue{c.r, c.g, c.b, c.a};
         },
-        [st = std::move(setter)](const TweenValue& v) { st(Color{v[0], v[1], v[2], v[3]}); },
+        [st = std::move(setter)](const TweenValue& v) {
+            st(Color{v[0], v[1], v[2], v[3]});
+        },
         {end.r, end.g, end.b, end.a}, duration);
 }
 

@@ -27,6 +27,16 @@ void GridGraph::Scan() {
             walkable_[static_cast<size_t>(y * width_ + x)] = blocked ? 0 : 1;
         }
     ++scanVersion_;
+    // The searches' working memory at the graph's size now, not in the searches themselves.
+    const size_t n = walkable_.size();
+    GridPathBuffers& b = searchBuffers_;
+    b.g.reserve(n);
+    b.parent.reserve(n);
+    b.closed.reserve(n);
+    b.cells.reserve(n);
+    b.raw.reserve(n);
+    // The open heap keeps stale entries until they surface: a cell may sit in it several times.
+    b.open.reserve(4 * n);
 }
 
 GridCell GridGraph::CellAt(Vec2 world) const {

@@ -19,8 +19,8 @@ class PhysicsWorld;
 struct ColliderShape {
     static constexpr int kMaxPoints = 8;  // Box2D's own limit for a polygon
     bool circle = false;
-    Vec2 center;    // circle
-    float radius = 0;  // circle
+    Vec2 center;                            // circle
+    float radius = 0;                       // circle
     std::array<Vec2, kMaxPoints> points{};  // polygon, convex
     int pointCount = 0;
     // Ignored past kMaxPoints.

@@ -34,7 +34,9 @@ Vec2 gravity();
 void SetGravity(Vec2 g);
 
 // Room for `count` contacts in the physics pools of the scene holding `inScene`, made now:
-// for a scene load that knows a crowd is coming. The simulation is the same either way.
+// for a scene load that knows a crowd is coming. The simulation is the same either way; call it
+// while the scene's bodies are being made (Box2D then looks for new touches at the next step's
+// start, as it does after any new collider).
 void ReserveContacts(const GameObject& inScene, int count);
 
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers, bool hitTriggers = true);

@@ -84,8 +84,10 @@ void WeaponManager::SetupWeapon() {
     for (tw::Rigidbody2D* hand : {rightHand.Get(), leftHand.Get()}) {
         if (!hand || hand->transform().childCount() == 0) continue;
         tw::GameObject& held = hand->transform().GetChild(0)->gameObject();
-        for (tw::Joint2D* joint : held.GetComponentsInChildren<tw::Joint2D>(true))
+        held.GetComponentsInChildren<tw::Joint2D>(found_, true);
+        for (tw::Joint2D* joint : found_)
             std::erase(joint2ds, tw::Ref<tw::Joint2D>(joint));
+        found_.clear();
     }
 }
 

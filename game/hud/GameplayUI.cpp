@@ -403,8 +403,7 @@ void GameplayUI::NextHero() {
         const Vec2 scale = slot ? slot->transform().localScale() : Vec2{1, 1};
         tw::Tweens::LocalMove(s->transform(), position, kPortraitMoveSeconds)
             .SetEase(tw::Ease::Linear);
-        tw::Tweens::Scale(s->transform(), scale, kPortraitMoveSeconds)
-            .SetEase(tw::Ease::OutBounce);
+        tw::Tweens::Scale(s->transform(), scale, kPortraitMoveSeconds).SetEase(tw::Ease::OutBounce);
     }
     // The fallen enemy's portrait is marked once every slot has been read.
     if (tw::GameObject* fallen = parts.enemys[0].Get())
