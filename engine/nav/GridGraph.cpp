@@ -79,15 +79,25 @@ bool GridGraph::NearestWalkable(Vec2 world, GridCell& out) const {
     return false;
 }
 
+namespace {
+// The first graph on and enabled at or below `g`, depth first; walked in place (an agent coming
+// in looks for its graph in the middle of a match).
+GridGraph* FirstActiveGraph(const GameObject& g) {
+    if (!g.activeInHierarchy()) return nullptr;
+    for (const auto& c : g.components())
+        if (auto* graph = dynamic_cast<GridGraph*>(c.get()); graph && graph->isActiveAndEnabled())
+            return graph;
+    for (const auto& child : g.children())
+        if (GridGraph* graph = FirstActiveGraph(*child)) return graph;
+    return nullptr;
+}
+}  // namespace
+
 GridGraph* GridGraph::Active() {
     GridGraph* found = nullptr;
     ForEachLoadedRoot([&](GameObject& root) {
-        for (GridGraph* g : root.GetComponentsInChildren<GridGraph>())
-            if (g->isActiveAndEnabled()) {
-                found = g;
-                return false;
-            }
-        return true;
+        found = FirstActiveGraph(root);
+        return found == nullptr;
     });
     return found;
 }
