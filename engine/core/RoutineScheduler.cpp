@@ -26,8 +26,10 @@ RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
         spare_.back()->stack.reserve(kStackRoom);
     }
     { deadScratch_.Take()->reserve(kRoutineRoom); }
-    // Frames of every size for the routines a busy moment starts at once.
-    RoutineFramePool::Reserve(8);
+    // Frames for the routines a busy moment starts at once: many small ones (an effect's
+    // return to its pool, a hit's window), a few of every size.
+    RoutineFramePool::Reserve(256, 48);
+    RoutineFramePool::Reserve(1024, 8);
 }
 RoutineScheduler::~RoutineScheduler() {
     DestroyAll();

@@ -22,7 +22,6 @@ PhysicsSystem::PhysicsSystem() {
     jointBatch_.reserve(64);
     // The rebuild lists at a whole fighter's size (a lease hands its buffer back, room kept).
     { shapeScratch_.Take()->reserve(16); }
-    { colliderScratch_.Take()->reserve(64); }
 }
 
 PhysicsSystem::~PhysicsSystem() = default;

@@ -63,10 +63,9 @@ public:
                          bool hitTriggers) const;
 
     void MarkJointDirty(Joint2D& joint);
-    // Lists the colliders fill while they rebuild: kept here so that a rebuild allocates
+    // The list colliders fill while they rebuild: kept here so that a rebuild allocates
     // nothing once the first has run.
     ScratchBuffers<ColliderShape>& shapeScratch() { return shapeScratch_; }
-    ScratchBuffers<Collider2D*>& colliderScratch() { return colliderScratch_; }
 
     // Hands one step's contact events to the components' collision and trigger handlers (each
     // side in turn). Part of FixedStep; public so that a benchmark can time the handlers apart
@@ -88,7 +87,6 @@ private:
     std::vector<Ref<Joint2D>> dirtyJoints_;
     std::vector<Ref<Joint2D>> jointBatch_;  // dirtyJoints_ while they build (swapped, kept)
     ScratchBuffers<ColliderShape> shapeScratch_;
-    ScratchBuffers<Collider2D*> colliderScratch_;
     ScratchBuffers<ContactEvent> eventScratch_;  // a step's contacts while they are delivered
 };
 

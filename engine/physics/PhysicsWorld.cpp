@@ -18,6 +18,8 @@ PhysicsWorld::PhysicsWorld(int sceneHandle, Vec2 gravity)
     // Room for the touching pairs of a busy scene from the start: the list grows inside steps.
     touching_.reserve(256);
     events_.reserve(kEventRoom);
+    // A whole fighter's colliders, which its root body walks when it wakes.
+    { colliderScratch_.Take()->reserve(64); }
 }
 
 PhysicsWorld::~PhysicsWorld() {

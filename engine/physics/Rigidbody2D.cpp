@@ -95,7 +95,7 @@ void Rigidbody2D::OnEnable() {
     SyncFromTransform();
     body_->SetEnabled(simulated_);
     // Colliders that joined another body (or made their own) before this one existed move here.
-    auto found = PhysicsSystem::Get().colliderScratch().Take();
+    auto found = world_->colliderScratch().Take();
     gameObject().GetComponentsInChildren<Collider2D>(*found);
     for (Collider2D* c : *found) {
         if (c->isLive() && c->attachedRigidbody() != this &&
@@ -111,7 +111,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
     dying_ = true;
     if (!body_ || !world_) return;
-    auto attached = PhysicsSystem::Get().colliderScratch().Take();
+    auto attached = world_->colliderScratch().Take();
     attached->assign(colliders_.begin(), colliders_.end());
     for (Collider2D* c : *attached)
         c->ForgetWorld();
@@ -289,7 +289,7 @@ int Rigidbody2D::SyncFromTransform() {
     syncedSig_ = sig;
     syncedParent_ = t.parent();
     // Stable copies: a collider whose scale changed rebuilds and may leave this body.
-    auto list = PhysicsSystem::Get().colliderScratch().Take();
+    auto list = world_->colliderScratch().Take();
     list->assign(colliders_.begin(), colliders_.end());
     for (Collider2D* c : *list)
         c->CheckScale();
@@ -300,7 +300,7 @@ int Rigidbody2D::PreStep(float dt, bool applyMoves) {
     if (!body_ || !body_->IsEnabled()) return -1;
     const int depth = SyncFromTransform();
     if (!childColliders_.empty()) {
-        auto list = PhysicsSystem::Get().colliderScratch().Take();
+        auto list = world_->colliderScratch().Take();
         list->assign(childColliders_.begin(), childColliders_.end());
         for (Collider2D* c : *list)
             c->CheckRelativePose();
