@@ -12,7 +12,12 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-DestroyQueue::DestroyQueue(Lifecycle& lifecycle) : lifecycle_(lifecycle) {}
+DestroyQueue::DestroyQueue(Lifecycle& lifecycle) : lifecycle_(lifecycle) {
+    // A knock-out's fighter and its effects, destroyed now or later, without growing a list.
+    queue_.reserve(64);
+    delayed_.reserve(64);
+    { batches_.Take()->reserve(64); }
+}
 
 void DestroyQueue::Mark(Object& target, float delay) {
     if (delay > 0) {
@@ -26,26 +31,28 @@ void DestroyQueue::Mark(Object& target, float delay) {
 
 void DestroyQueue::CountDown(float deltaTime) {
     if (delayed_.empty()) return;
-    std::vector<Delayed> keep;
-    for (auto& d : delayed_) {
+    // In place, in order: the ones still waiting move up.
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed_.size(); ++i) {
+        Delayed& d = delayed_[i];
         d.remaining -= deltaTime;
         if (!d.target) continue;
         if (d.remaining <= kTimeEpsilon) {
             d.target->destroyPending_ = true;
             queue_.push_back(d.target);
         } else {
-            keep.push_back(d);
+            delayed_[kept++] = d;
         }
     }
-    delayed_.swap(keep);
+    delayed_.resize(kept);
 }
 
 void DestroyQueue::Process() {
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!queue_.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(queue_);
-        for (auto& ref : batch) {
+        auto batch = batches_.Take();
+        batch->swap(queue_);
+        for (auto& ref : *batch) {
             Object* o = ref.Get();
             if (!o) continue;
             if (auto* g = dynamic_cast<GameObject*>(o)) {

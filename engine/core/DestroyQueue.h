@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ScratchBuffers.h"
 
 namespace tw {
 
@@ -35,6 +36,7 @@ private:
     Lifecycle& lifecycle_;
     std::vector<Ref<Object>> queue_;
     std::vector<Delayed> delayed_;
+    ScratchBuffers<Ref<Object>> batches_;  // the queue while its destroys run
 };
 
 }  // namespace tw

@@ -46,6 +46,9 @@ public:
     Scene* scene() const { return scene_; }
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // Room for `count` children, made now rather than when they are parented here (a hand that
+    // takes a weapon in the middle of a match).
+    void ReserveChildren(size_t count) { children_.reserve(count); }
 
     // On a live, active object the component wakes (Awake, OnEnable) before this returns;
     // otherwise it waits for the object's activation.

@@ -10,16 +10,30 @@ namespace {
 constexpr uint32_t kListBits[3] = {kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
 }  // namespace
 
-Lifecycle::Lifecycle(RoutineScheduler& routines) : routines_(routines) {}
+namespace {
+// Room for a busy scene's components from the start: a fighter coming in mid-match registers
+// dozens at once, and a list growing then would allocate in the middle of play.
+constexpr size_t kListRoom = 1024;
+constexpr size_t kStartRoom = 256;
+}  // namespace
+
+Lifecycle::Lifecycle(RoutineScheduler& routines) : routines_(routines) {
+    for (auto& l : lists_)
+        l.reserve(kListRoom);
+    startQueue_.reserve(kStartRoom);
+    startBatch_.reserve(kStartRoom);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame lists
 
 void Lifecycle::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<Ref<Component>> batch;
-    batch.swap(startQueue_);
-    for (auto& ref : batch) {
+    // Components enabled by a Start wait in startQueue_ (the old batch's buffer) for the next
+    // frame; both buffers keep their room.
+    startBatch_.clear();
+    startBatch_.swap(startQueue_);
+    for (auto& ref : startBatch_) {
         Component* c = ref.Get();
         if (!c) continue;
         c->startQueued_ = false;
@@ -27,6 +41,7 @@ void Lifecycle::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    startBatch_.clear();
 }
 
 void Lifecycle::RunList(List list) {

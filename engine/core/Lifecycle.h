@@ -52,6 +52,7 @@ private:
     std::array<std::vector<Component*>, 3> lists_;
     std::array<bool, 3> listDirty_{};
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;  // the queue while its Starts run
 };
 
 }  // namespace tw

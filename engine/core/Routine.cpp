@@ -26,8 +26,12 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(NextFrame)
 }
 Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitUntil w) {
     wait = WaitKind::Until;
-    std::unique_ptr<std::function<bool()>> owned(w.condition);
-    condition = owned ? std::move(*owned) : std::function<bool()>{};
+    if (w.install) {
+        w.install(condition, w.bytes);
+    } else {
+        std::unique_ptr<std::function<bool()>> owned(w.condition);
+        condition = owned ? std::move(*owned) : std::function<bool()>{};
+    }
     frame = Time::frameCount();
     return {};
 }

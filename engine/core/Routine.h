@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -17,18 +18,33 @@ struct WaitForSecondsRealtime {
     float seconds;
 };
 struct NextFrame {};
-// g++ 12 destroys temporaries of a co_await expression twice. So the awaiter keeps its condition
-// on the heap (it is trivially destructible itself), and a temporary condition must be trivially
-// destructible too: capture `this`, pointers or references, or name the lambda first.
+// g++ 12 destroys temporaries of a co_await expression twice. So the awaiter stays trivially
+// destructible: a small condition that is plain bytes (captures of `this`, pointers, references)
+// is kept inside it and handed to the routine without allocating; any other goes to the heap.
+// A temporary condition must be trivially destructible too: name the lambda first otherwise.
 struct WaitUntil {
     template <class F>
-    WaitUntil(F&& condition) : condition(new std::function<bool()>(std::forward<F>(condition))) {
+    WaitUntil(F&& condition) {
         static_assert(std::is_lvalue_reference_v<F> ||
                           std::is_trivially_destructible_v<std::remove_reference_t<F>>,
                       "a condition that owns its captures must be a named local: "
                       "auto ready = [...] { ... }; co_await WaitUntil{ready};");
+        using Fn = std::remove_cvref_t<F>;
+        if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(bytes) &&
+                      alignof(Fn) <= alignof(void*)) {
+            ::new (static_cast<void*>(bytes)) Fn(condition);
+            install = [](std::function<bool()>& to, const void* from) {
+                to = *static_cast<const Fn*>(from);
+            };
+        } else {
+            this->condition = new std::function<bool()>(std::forward<F>(condition));
+        }
     }
-    std::function<bool()>* condition;  // taken over by the routine that awaits it
+    // Taken over by the routine that awaits it: the heap copy, or the kept bytes and how to
+    // make the routine's std::function of them (small enough to stay inside it).
+    std::function<bool()>* condition = nullptr;
+    void (*install)(std::function<bool()>&, const void*) = nullptr;
+    alignas(void*) unsigned char bytes[16] = {};
 };
 
 struct RoutineRecord;

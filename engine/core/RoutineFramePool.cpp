@@ -74,6 +74,16 @@ void RoutineFramePool::Free(void* frame, std::size_t size) noexcept {
     TW_POISON(reinterpret_cast<char*>(b) + sizeof(FreeBlock), (c + 1) * kGrain - sizeof(FreeBlock));
 }
 
+void RoutineFramePool::Reserve(std::size_t maxSize, int perClass) {
+    Pool& pool = ThePool();
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        const std::size_t size = (c + 1) * kGrain;
+        if (size > maxSize) break;
+        while (pool.counts[c] < perClass && pool.counts[c] < kMaxSparePerClass)
+            Free(::operator new(size), size);
+    }
+}
+
 std::size_t RoutineFramePool::spareCount() {
     std::size_t n = 0;
     for (int count : ThePool().counts)

@@ -10,6 +10,9 @@ namespace tw {
 namespace RoutineFramePool {
 void* Allocate(std::size_t size);
 void Free(void* frame, std::size_t size) noexcept;
+// Tops every size class of frames up to `maxSize` bytes up to `perClass` spare frames, so that
+// routines started in the middle of play (a knock-out's timers and effects) find frames waiting.
+void Reserve(std::size_t maxSize, int perClass);
 // Frames waiting for reuse, all classes together (for tests and benchmarks).
 std::size_t spareCount();
 }  // namespace RoutineFramePool

@@ -6,12 +6,31 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/RoutineRecord.h"
 #include "engine/core/ScratchBuffers.h"
 
 namespace tw {
 
-RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {}
+namespace {
+// Room for the routines of a busy match from the start (hits, effects, timers, sounds).
+constexpr size_t kRoutineRoom = 256;
+constexpr size_t kStackRoom = 4;  // nested awaits of one routine
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const FrameTime& time) : time_(time) {
+    routines_.reserve(kRoutineRoom);
+    spare_.reserve(kMaxSpareRecords);
+    for (size_t i = 0; i < kMaxSpareRecords; ++i) {
+        spare_.push_back(std::make_unique<RoutineRecord>());
+        spare_.back()->stack.reserve(kStackRoom);
+    }
+    { deadScratch_.Take()->reserve(kRoutineRoom); }
+    // Frames for the routines a busy moment starts at once: many small ones (an effect's
+    // return to its pool, a hit's window), a few of every size.
+    RoutineFramePool::Reserve(256, 48);
+    RoutineFramePool::Reserve(1024, 8);
+}
 RoutineScheduler::~RoutineScheduler() {
     DestroyAll();
 }
@@ -50,6 +69,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         rec->running = false;
     } else {
         rec = std::make_unique<RoutineRecord>();
+        rec->stack.reserve(kStackRoom);
     }
     rec->id = nextId_++;
     rec->owner = &owner;

@@ -16,7 +16,7 @@ void TemplateRegistry::Register(const std::string& path, TemplateBuilder builder
 }
 
 const Template* TemplateRegistry::Find(std::string_view path) const {
-    auto it = templates_.find(std::string(path));
+    auto it = templates_.find(path);
     return it == templates_.end() ? nullptr : &it->second;
 }
 

@@ -32,7 +32,13 @@ public:
     std::vector<std::unique_ptr<GameObject>>& detachedRoots() { return detached_; }
 
 private:
-    std::unordered_map<std::string, Template> templates_;
+    // Looked up by string_view without making a string: a weapon given mid-match finds its
+    // template without allocating.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Template, PathHash, std::equal_to<>> templates_;
     std::vector<std::unique_ptr<GameObject>> detached_;
 };
 

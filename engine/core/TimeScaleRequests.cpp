@@ -10,6 +10,15 @@ float NotNegative(float scale) {
 }
 }  // namespace
 
+TimeScaleRequests::TimeScaleRequests() {
+    // Several fighters' hit windows, a pause and an ad at once; keys such as a fighter's own
+    // "hit window <address>" are longer than a string holds without allocating.
+    constexpr size_t kSlotsAhead = 8, kKeyRoom = 48;
+    slots_.resize(kSlotsAhead);
+    for (Slot& s : slots_)
+        s.key.reserve(kKeyRoom);
+}
+
 TimeScaleRequests::Slot* TimeScaleRequests::Find(std::string_view key) {
     for (Slot& s : slots_)
         if (s.active && s.key == key) return &s;

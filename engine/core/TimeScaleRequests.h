@@ -11,6 +11,8 @@ namespace tw {
 // the first slow motion to finish cannot cancel another that still runs, or a pause.
 class TimeScaleRequests {
 public:
+    // Makes the first slots ahead, with room for keys of a few dozen characters.
+    TimeScaleRequests();
     void Request(std::string_view key, float scale);
     void End(std::string_view key);
     bool Has(std::string_view key) const;

@@ -41,7 +41,7 @@ Tween& Tween::SetRelative(bool relative) {
     if (state_) state_->relative = relative;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallable<void()> callback) {
     if (state_) state_->onComplete = std::move(callback);
     return *this;
 }
@@ -119,8 +119,35 @@ void Step(TweenState& s, float dt) {
 }
 }  // namespace
 
-TweenList::TweenList() = default;
+namespace {
+// States made ahead, and room for the running ones: a match's hits, knock-outs and captions
+// start their tweens without allocating.
+constexpr size_t kStatesAhead = 48;
+constexpr size_t kTweenRoom = 256;
+}  // namespace
+
+TweenList::TweenList() {
+    tweens_.reserve(kTweenRoom);
+    free_.reserve(kTweenRoom);
+    for (size_t i = 0; i < kStatesAhead; ++i)
+        free_.push_back(std::make_shared<TweenState>());
+    { killScratch_.Take()->reserve(kTweenRoom); }
+}
 TweenList::~TweenList() = default;
+
+std::shared_ptr<TweenState> TweenList::Acquire() {
+    if (free_.empty()) return std::make_shared<TweenState>();
+    std::shared_ptr<TweenState> s = std::move(free_.back());
+    free_.pop_back();
+    return s;
+}
+
+void TweenList::Recycle(std::shared_ptr<TweenState>& tween) {
+    // A state some Tween handle still holds stays with it: the handle reads it after the end.
+    if (tween.use_count() != 1) return;
+    *tween = TweenState{};  // lets go of what the callbacks held
+    free_.push_back(std::move(tween));
+}
 
 void TweenList::Add(std::shared_ptr<TweenState> tween) {
     tweens_.push_back(std::move(tween));
@@ -137,14 +164,21 @@ void TweenList::Advance(float deltaTime, float unscaledDeltaTime) {
         }
         Step(*s, s->realTime ? unscaledDeltaTime : deltaTime);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& s) { return !s->alive; }),
-                  tweens_.end());
+    auto kept = tweens_.begin();
+    for (auto& s : tweens_) {
+        if (s->alive)
+            *kept++ = std::move(s);
+        else
+            Recycle(s);
+    }
+    tweens_.erase(kept, tweens_.end());
 }
 
 int TweenList::Kill(const Object& target, bool complete) {
     int n = 0;
-    auto tweens = tweens_;  // a completion callback may start new tweens
-    for (auto& s : tweens) {
+    auto tweens = killScratch_.Take();  // a completion callback may start new tweens
+    tweens->assign(tweens_.begin(), tweens_.end());
+    for (auto& s : *tweens) {
         if (!s->alive || s->target.Id() != target.GetObjectId()) continue;
         Tween(s).Kill(complete);
         ++n;
@@ -160,59 +194,24 @@ int TweenList::activeCount() const {
 }
 
 void TweenList::Clear() {
+    for (auto& s : tweens_)
+        Recycle(s);
     tweens_.clear();
 }
 
 namespace Tweens {
-Tween ToValues(Ref<Object> target, int dims, std::function<TweenValue()> getter,
-               std::function<void(const TweenValue&)> setter, TweenValue end, float duration) {
-    auto s = std::make_shared<TweenState>();
+Tween ToValues(Ref<Object> target, int dims, TweenCallable<TweenValue()> getter,
+               TweenCallable<void(const TweenValue&)> setter, TweenValue end, float duration) {
+    TweenList& list = EngineParts::tweens();
+    std::shared_ptr<TweenState> s = list.Acquire();
     s->target = target;
     s->dims = std::clamp(dims, 1, 4);
     s->getter = std::move(getter);
     s->setter = std::move(setter);
     s->endSetting = end;
     s->duration = duration;
-    EngineParts::tweens().Add(s);
-    return Tween(s);
-}
-
-Tween To(Ref<Object> target, std::function<float()> getter, std::function<void(float)> setter,
-         float end, float duration) {
-    return ToValues(
-        target, 1,
-        [g = std::move(getter)] {
-            return TweenValue{g(), 0, 0, 0};
-        },
-        [st = std::move(setter)](const TweenValue& v) { st(v[0]); }, {end, 0, 0, 0}, duration);
-}
-
-Tween ToVec2(Ref<Object> target, std::function<Vec2()> getter, std::function<void(Vec2)> setter,
-             Vec2 end, float duration) {
-    return ToValues(
-        target, 2,
-        [g = std::move(getter)] {
-            Vec2 v = g();
-            return TweenValue{v.x, v.y, 0, 0};
-        },
-        [st = std::move(setter)](const TweenValue& v) {
-            st({v[0], v[1]});
-        },
-        {end.x, end.y, 0, 0}, duration);
-}
-
-Tween ToColor(Ref<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
-              Color end, float duration) {
-    return ToValues(
-        target, 4,
-        [g = std::move(getter)] {
-            Color c = g();
-            return TweenValue{c.r, c.g, c.b, c.a};
-        },
-        [st = std::move(setter)](const TweenValue& v) {
-            st({v[0], v[1], v[2], v[3]});
-        },
-        {end.r, end.g, end.b, end.a}, duration);
+    list.Add(s);
+    return Tween(std::move(s));
 }
 
 Tween Move(Transform& t, Vec2 end, float duration) {

@@ -1,16 +1,15 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Tween.h"
+#include "engine/core/TweenCallable.h"
 
 namespace tw {
 
 struct TweenState {
     Ref<Object> target;
     int dims = 1;
-    std::function<TweenValue()> getter;
-    std::function<void(const TweenValue&)> setter;
-    std::function<void()> onComplete;
+    TweenCallable<TweenValue()> getter;
+    TweenCallable<void(const TweenValue&)> setter;
+    TweenCallable<void()> onComplete;
     TweenValue start{}, end{}, endSetting{};
     float duration = 0;
     float elapsed = 0;  // within the current loop

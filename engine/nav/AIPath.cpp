@@ -8,6 +8,11 @@
 
 namespace tw {
 
+AIPath::AIPath() {
+    // Room for a long path's corners from the start: an agent coming in mid-match plans at once.
+    path_.reserve(64);
+}
+
 void AIPath::Awake() {
     body_ = Ref<Rigidbody2D>(GetComponent<Rigidbody2D>());
 }

@@ -16,6 +16,7 @@ namespace tw {
 // still.
 class AIPath : public Behaviour {
 public:
+    AIPath();
     bool canMove = true;
     float maxSpeed = 5;
     float repathRate = 0.5f;          // seconds between path searches

@@ -27,6 +27,16 @@ void GridGraph::Scan() {
             walkable_[static_cast<size_t>(y * width_ + x)] = blocked ? 0 : 1;
         }
     ++scanVersion_;
+    // The searches' working memory at the graph's size now, not in the searches themselves.
+    const size_t n = walkable_.size();
+    GridPathBuffers& b = searchBuffers_;
+    b.g.reserve(n);
+    b.parent.reserve(n);
+    b.closed.reserve(n);
+    b.cells.reserve(n);
+    b.raw.reserve(n);
+    // The open heap keeps stale entries until they surface: a cell may sit in it several times.
+    b.open.reserve(4 * n);
 }
 
 GridCell GridGraph::CellAt(Vec2 world) const {
@@ -69,15 +79,25 @@ bool GridGraph::NearestWalkable(Vec2 world, GridCell& out) const {
     return false;
 }
 
+namespace {
+// The first graph on and enabled at or below `g`, depth first; walked in place (an agent coming
+// in looks for its graph in the middle of a match).
+GridGraph* FirstActiveGraph(const GameObject& g) {
+    if (!g.activeInHierarchy()) return nullptr;
+    for (const auto& c : g.components())
+        if (auto* graph = dynamic_cast<GridGraph*>(c.get()); graph && graph->isActiveAndEnabled())
+            return graph;
+    for (const auto& child : g.children())
+        if (GridGraph* graph = FirstActiveGraph(*child)) return graph;
+    return nullptr;
+}
+}  // namespace
+
 GridGraph* GridGraph::Active() {
     GridGraph* found = nullptr;
     ForEachLoadedRoot([&](GameObject& root) {
-        for (GridGraph* g : root.GetComponentsInChildren<GridGraph>())
-            if (g->isActiveAndEnabled()) {
-                found = g;
-                return false;
-            }
-        return true;
+        found = FirstActiveGraph(root);
+        return found == nullptr;
     });
     return found;
 }

@@ -10,8 +10,9 @@ void BoxCollider2D::SetSize(Vec2 size) {
 void BoxCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
     const Vec2 h = size_ * 0.5f, o = offset();
     ColliderShape s;
-    s.points = {o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y}, o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}};
-    out.push_back(std::move(s));
+    for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+        s.AddPoint(o + corner);
+    out.push_back(s);
 }
 
 }  // namespace tw

@@ -30,13 +30,14 @@ void CapsuleCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
         c.circle = true;
         c.center = o + axis * (half * sgn);
         c.radius = r;
-        out.push_back(std::move(c));
+        out.push_back(c);
     }
     if (half > 0) {
         ColliderShape box;
-        box.points = {o - axis * half - side * r, o - axis * half + side * r,
-                      o + axis * half + side * r, o + axis * half - side * r};
-        out.push_back(std::move(box));
+        for (Vec2 corner : {o - axis * half - side * r, o - axis * half + side * r,
+                            o + axis * half + side * r, o + axis * half - side * r})
+            box.AddPoint(corner);
+        out.push_back(box);
     }
 }
 

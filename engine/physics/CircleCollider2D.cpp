@@ -12,7 +12,7 @@ void CircleCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
     s.circle = true;
     s.center = offset();
     s.radius = radius_;
-    out.push_back(std::move(s));
+    out.push_back(s);
 }
 
 }  // namespace tw

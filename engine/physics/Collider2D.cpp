@@ -17,43 +17,54 @@ namespace tw {
 
 namespace {
 
-// Convex hull (counter-clockwise); Box2D asserts on degenerate polygons, so they are refused here.
-bool ConvexHull(std::vector<Vec2> pts, std::vector<Vec2>& hull) {
-    std::sort(pts.begin(), pts.end(),
-              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+// Convex hull (counter-clockwise) of at most kMaxPoints points, into `hull`; returns the hull's
+// size, 0 for a degenerate piece (Box2D asserts on those, so they are refused here). Fixed
+// arrays: this runs for every piece of every collider a fighter wakes with.
+using HullPoints = std::array<Vec2, ColliderShape::kMaxPoints>;
+size_t ConvexHull(HullPoints pts, size_t n, HullPoints& hull) {
+    n = std::min(n, pts.size());
+    // Insertion sort by x, then y: a handful of points.
+    for (size_t i = 1; i < n; ++i)
+        for (size_t j = i; j > 0; --j) {
+            const Vec2 a = pts[j], b = pts[j - 1];
+            if (!(a.x < b.x || (a.x == b.x && a.y < b.y))) break;
+            pts[j] = b;
+            pts[j - 1] = a;
+        }
     auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };
-    hull.clear();
-    if (pts.size() < 3) return false;
-    std::vector<Vec2> h(2 * pts.size());
+    if (n < 3) return 0;
+    std::array<Vec2, 2 * ColliderShape::kMaxPoints> h;
     size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0)
             --k;
         h[k++] = pts[i];
     }
-    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+    for (size_t i = n - 1, t = k + 1; i > 0; --i) {
         while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0)
             --k;
         h[k++] = pts[i - 1];
     }
-    h.resize(k > 0 ? k - 1 : 0);
+    const size_t hn = k > 0 ? k - 1 : 0;
     // Drop points closer than Box2D welds together.
     const float weld = 0.5f * b2_linearSlop;
-    for (Vec2 p : h) {
+    size_t count = 0;
+    for (size_t i = 0; i < hn; ++i) {
+        const Vec2 p = h[i];
         bool near = false;
-        for (Vec2 q : hull)
-            if ((p - q).LengthSquared() < weld * weld) near = true;
-        if (!near) hull.push_back(p);
+        for (size_t j = 0; j < count; ++j)
+            if ((p - hull[j]).LengthSquared() < weld * weld) near = true;
+        if (!near && count < hull.size()) hull[count++] = p;
     }
-    if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices) return false;
+    if (count < 3 || count > b2_maxPolygonVertices) return 0;
     float area = 0;
-    for (size_t i = 0; i < hull.size(); ++i) {
-        Vec2 a = hull[i], b = hull[(i + 1) % hull.size()];
+    for (size_t i = 0; i < count; ++i) {
+        Vec2 a = hull[i], b = hull[(i + 1) % count];
         area += a.x * b.y - a.y * b.x;
     }
-    return area * 0.5f > 1e-6f;
+    return area * 0.5f > 1e-6f ? count : 0;
 }
 
 // The layer's own bit (layer 0's for a layer out of range) and the layers it collides with.
@@ -198,8 +209,8 @@ void Collider2D::Rebuild() {
     const Vec2 scale = t.lossyScale();
     builtScale_ = scale;
     const float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
-    std::vector<ColliderShape> shapes;
-    BuildShapes(shapes);
+    auto shapes = PhysicsSystem::Get().shapeScratch().Take();
+    BuildShapes(*shapes);
 
     b2FixtureDef def;
     def.density = density_;
@@ -208,7 +219,7 @@ void Collider2D::Rebuild() {
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     def.filter = LayerFilter(gameObject().layer());
-    for (const ColliderShape& s : shapes) {
+    for (const ColliderShape& s : *shapes) {
         if (s.circle) {
             b2CircleShape circle;
             circle.m_p = ToB2(rel.Apply({s.center.x * scale.x, s.center.y * scale.y}));
@@ -217,19 +228,21 @@ void Collider2D::Rebuild() {
             def.shape = &circle;
             fixtures_.push_back(body->CreateFixture(&def));
         } else {
-            std::vector<Vec2> pts, hull;
-            for (Vec2 p : s.points)
-                pts.push_back(rel.Apply({p.x * scale.x, p.y * scale.y}));
-            if (!ConvexHull(pts, hull)) {
+            HullPoints pts, hull;
+            const size_t n = static_cast<size_t>(s.pointCount);
+            for (size_t i = 0; i < n; ++i)
+                pts[i] = rel.Apply({s.points[i].x * scale.x, s.points[i].y * scale.y});
+            const size_t hullCount = ConvexHull(pts, n, hull);
+            if (hullCount == 0) {
                 Log::Warning("Collider2D on '" + gameObject().name() +
                              "': a piece is too small or not convex; skipped");
                 continue;
             }
             b2Vec2 v[b2_maxPolygonVertices];
-            for (size_t i = 0; i < hull.size(); ++i)
+            for (size_t i = 0; i < hullCount; ++i)
                 v[i] = ToB2(hull[i]);
             b2PolygonShape poly;
-            poly.Set(v, static_cast<int32>(hull.size()));
+            poly.Set(v, static_cast<int32>(hullCount));
             def.shape = &poly;
             fixtures_.push_back(body->CreateFixture(&def));
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +14,19 @@ namespace tw {
 class Rigidbody2D;
 class PhysicsWorld;
 
-// One convex piece of a collider in the collider object's local frame (before scale).
+// One convex piece of a collider in the collider object's local frame (before scale). Held by
+// value, points inline: rebuilding a collider (a fighter coming in) allocates nothing for it.
 struct ColliderShape {
+    static constexpr int kMaxPoints = 8;  // Box2D's own limit for a polygon
     bool circle = false;
-    Vec2 center;               // circle
-    float radius = 0;          // circle
-    std::vector<Vec2> points;  // polygon, convex, at most 8
+    Vec2 center;                            // circle
+    float radius = 0;                       // circle
+    std::array<Vec2, kMaxPoints> points{};  // polygon, convex
+    int pointCount = 0;
+    // Ignored past kMaxPoints.
+    void AddPoint(Vec2 p) {
+        if (pointCount < kMaxPoints) points[static_cast<size_t>(pointCount++)] = p;
+    }
 };
 
 // Base of the colliders. A collider joins the nearest Rigidbody2D at or above its object; without
@@ -62,7 +70,9 @@ public:
     void CheckScale();
 
 protected:
-    Collider2D() = default;
+    // Room for a capsule's three fixtures, made with the collider (when its template is built)
+    // rather than when it first wakes.
+    Collider2D() { fixtures_.reserve(3); }
     // The collider's convex pieces, offset included, unscaled.
     virtual void BuildShapes(std::vector<ColliderShape>& out) const = 0;
     void Changed();

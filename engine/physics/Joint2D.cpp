@@ -3,8 +3,8 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsVectors.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace tw {

@@ -20,6 +20,10 @@ std::string LayerToName(int layer) {
     return PhysicsSystem::Get().LayerToName(layer);
 }
 
+void ReserveContacts(const GameObject& inScene, int count) {
+    PhysicsSystem::Get().WorldFor(inScene).ReserveContacts(count);
+}
+
 uint32_t GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view n : names)

@@ -12,6 +12,7 @@
 namespace tw {
 
 class Collider2D;
+class GameObject;
 
 // Project-wide physics settings and queries of the running engine. Layers and the collision
 // matrix live in the engine's PhysicsSystem (created on first use); queries look at the worlds of
@@ -31,6 +32,12 @@ bool GetIgnoreLayerCollision(int a, int b);
 // Gravity of the active scene's world; (0, -9.81) until set.
 Vec2 gravity();
 void SetGravity(Vec2 g);
+
+// Room for `count` contacts in the physics pools of the scene holding `inScene`, made now:
+// for a scene load that knows a crowd is coming. The simulation is the same either way; call it
+// while the scene's bodies are being made (Box2D then looks for new touches at the next step's
+// start, as it does after any new collider).
+void ReserveContacts(const GameObject& inScene, int count);
 
 Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers,

@@ -17,6 +17,11 @@ namespace tw {
 PhysicsSystem::PhysicsSystem() {
     layerNames_[0] = "Default";
     masks_.fill(static_cast<uint16_t>(kAllLayers));
+    // A knock-out re-enables and drops joints by the dozen in one frame.
+    dirtyJoints_.reserve(64);
+    jointBatch_.reserve(64);
+    // The rebuild lists at a whole fighter's size (a lease hands its buffer back, room kept).
+    { shapeScratch_.Take()->reserve(16); }
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
@@ -59,10 +64,12 @@ void PhysicsSystem::MarkJointDirty(Joint2D& joint) {
 
 void PhysicsSystem::BuildDirtyJoints() {
     if (dirtyJoints_.empty()) return;
-    std::vector<Ref<Joint2D>> batch;
-    batch.swap(dirtyJoints_);
-    for (auto& ref : batch)
+    // Building may queue joints again: those wait in dirtyJoints_ for the next step.
+    jointBatch_.clear();
+    jointBatch_.swap(dirtyJoints_);
+    for (auto& ref : jointBatch_)
         if (Joint2D* j = ref.Get(); j && j->queued_) j->Build();
+    jointBatch_.clear();
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -20,6 +20,7 @@ namespace tw {
 class GameObject;
 class Collider2D;
 class Joint2D;
+struct ColliderShape;
 
 // Owns one Box2D world per loaded scene, steps them in the fixed step and delivers the contacts
 // of each step after it. Created on first use by the physics components (or installed up front).
@@ -62,6 +63,9 @@ public:
                          bool hitTriggers) const;
 
     void MarkJointDirty(Joint2D& joint);
+    // The list colliders fill while they rebuild: kept here so that a rebuild allocates
+    // nothing once the first has run.
+    ScratchBuffers<ColliderShape>& shapeScratch() { return shapeScratch_; }
 
     // Hands one step's contact events to the components' collision and trigger handlers (each
     // side in turn). Part of FixedStep; public so that a benchmark can time the handlers apart
@@ -81,6 +85,8 @@ private:
     std::array<uint16_t, kMaxLayers> masks_;
     Vec2 defaultGravity_{0, -9.81f};
     std::vector<Ref<Joint2D>> dirtyJoints_;
+    std::vector<Ref<Joint2D>> jointBatch_;  // dirtyJoints_ while they build (swapped, kept)
+    ScratchBuffers<ColliderShape> shapeScratch_;
     ScratchBuffers<ContactEvent> eventScratch_;  // a step's contacts while they are delivered
 };
 

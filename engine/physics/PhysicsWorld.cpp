@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -17,6 +18,8 @@ PhysicsWorld::PhysicsWorld(int sceneHandle, Vec2 gravity)
     // Room for the touching pairs of a busy scene from the start: the list grows inside steps.
     touching_.reserve(256);
     events_.reserve(kEventRoom);
+    // A whole fighter's colliders, which its root body walks when it wakes.
+    { colliderScratch_.Take()->reserve(64); }
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -42,6 +45,32 @@ Rigidbody2D* PhysicsWorld::BodyRigidbody(const b2Body* b) {
 Collider2D* PhysicsWorld::BodyCollider(const b2Body* b) {
     uintptr_t p = const_cast<b2Body*>(b)->GetUserData().pointer;
     return (p & 1u) ? reinterpret_cast<Collider2D*>(p & ~uintptr_t{1}) : nullptr;
+}
+
+void PhysicsWorld::ReserveContacts(int count) {
+    if (count <= 0) return;
+    // Box2D takes a contact from its block allocator's pool for blocks of that size, and mallocs
+    // a new chunk when the pool is empty. The allocator has no reserve: blocks of the same size
+    // are drawn through the one public way in, the proxy lists of a chain's fixtures (one proxy
+    // per chain piece), on a body that is off, so no proxy joins the broad phase; destroying
+    // the body hands every block back to the pools. The body leaves the body list as it came.
+    const size_t proxySize = sizeof(b2FixtureProxy);
+    const int pieces = static_cast<int>((sizeof(b2Contact) + proxySize - 1) / proxySize);
+    std::array<b2Vec2, 32> points{};
+    if (pieces + 1 > static_cast<int>(points.size())) return;
+    for (int i = 0; i <= pieces; ++i)
+        points[static_cast<size_t>(i)] = b2Vec2(static_cast<float>(i), 0);
+    b2ChainShape chain;
+    chain.CreateChain(points.data(), pieces + 1, points[0], points[static_cast<size_t>(pieces)]);
+    b2BodyDef holderDef;
+    holderDef.enabled = false;
+    b2Body* holder = world_->CreateBody(&holderDef);
+    b2FixtureDef def;
+    def.shape = &chain;
+    for (int i = 0; i < count; ++i)
+        holder->CreateFixture(&def);
+    // The fixtures carry no collider: the destruction listener passes them by.
+    world_->DestroyBody(holder);
 }
 
 b2Body* PhysicsWorld::GroundBody() {
@@ -76,6 +105,7 @@ void PhysicsWorld::PrepareStep(float dt) {
 
 void PhysicsWorld::Step(float dt, int velocityIterations, int positionIterations) {
     world_->Step(dt, velocityIterations, positionIterations);
+
     // Parents first: a body's transform is written after every body above it has been.
     // Same depth keeps the body list's order (the sequence breaks ties): stable, and std::sort
     // needs no buffer.

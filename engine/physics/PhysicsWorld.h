@@ -10,6 +10,7 @@
 
 #include "engine/core/Affine.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScratchBuffers.h"
 #include "engine/physics/ContactEvent.h"
 
 namespace tw {
@@ -30,6 +31,10 @@ public:
     int sceneHandle() const { return sceneHandle_; }
     // A static body at the origin: the other end of joints without a connected body.
     b2Body* GroundBody();
+    // Room in Box2D's own pools for `count` more contacts than it has made so far, made now (a
+    // scene load) rather than in the step where fighters first crowd together. Changes no body,
+    // proxy or contact: only where Box2D's later blocks come from.
+    void ReserveContacts(int count);
 
     // Transforms moved in code since the last step teleport their bodies.
     void SyncTransforms();
@@ -68,6 +73,10 @@ public:
         out.swap(events_);
     }
 
+    // Stable copies of the bodies' collider lists, for the loops that may change them (kept
+    // here: a body reaches its world without a lookup on every step).
+    ScratchBuffers<Collider2D*>& colliderScratch() { return colliderScratch_; }
+
     // Body user data: a Rigidbody2D, or (tagged) the Collider2D that owns a static body.
     static uintptr_t TagRigidbody(Rigidbody2D* rb) { return reinterpret_cast<uintptr_t>(rb); }
     static uintptr_t TagCollider(Collider2D* c) { return reinterpret_cast<uintptr_t>(c) | 1u; }
@@ -105,6 +114,7 @@ private:
     std::vector<WriteEntry> writeList_;  // scratch of one step
     std::vector<Written> written_;
     std::vector<const Transform*> writtenKeys_;  // written_'s transforms, packed for the search
+    ScratchBuffers<Collider2D*> colliderScratch_;
 };
 
 }  // namespace tw

@@ -18,19 +18,19 @@ void PolygonCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
     if (n <= b2_maxPolygonVertices) {
         ColliderShape s;
         for (Vec2 p : points_)
-            s.points.push_back(p + o);
-        out.push_back(std::move(s));
+            s.AddPoint(p + o);
+        out.push_back(s);
         return;
     }
     // Fan of pieces sharing the first point; each piece has up to eight points.
     size_t i = 1;
     while (i + 1 < n) {
         ColliderShape s;
-        s.points.push_back(points_[0] + o);
+        s.AddPoint(points_[0] + o);
         size_t end = std::min(n, i + b2_maxPolygonVertices - 1);
         for (size_t k = i; k < end; ++k)
-            s.points.push_back(points_[k] + o);
-        out.push_back(std::move(s));
+            s.AddPoint(points_[k] + o);
+        out.push_back(s);
         i = end - 1;
     }
 }

@@ -46,6 +46,11 @@ b2BodyType ToB2Type(RigidbodyType2D t) {
 }
 }  // namespace
 
+Rigidbody2D::Rigidbody2D() {
+    // Room made with the template, not when the body first wakes (a fighter coming in).
+    colliders_.reserve(4);
+}
+
 Rigidbody2D::~Rigidbody2D() {
     // Normally gone in OnDestroy; a body of an object that never woke still has nothing.
     if (body_ && world_) {
@@ -90,7 +95,9 @@ void Rigidbody2D::OnEnable() {
     SyncFromTransform();
     body_->SetEnabled(simulated_);
     // Colliders that joined another body (or made their own) before this one existed move here.
-    for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) {
+    auto found = world_->colliderScratch().Take();
+    gameObject().GetComponentsInChildren<Collider2D>(*found);
+    for (Collider2D* c : *found) {
         if (c->isLive() && c->attachedRigidbody() != this &&
             c->gameObject().GetComponentInParent<Rigidbody2D>() == this)
             c->Rebuild();
@@ -104,8 +111,9 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
     dying_ = true;
     if (!body_ || !world_) return;
-    std::vector<Collider2D*> attached = colliders_;
-    for (Collider2D* c : attached)
+    auto attached = world_->colliderScratch().Take();
+    attached->assign(colliders_.begin(), colliders_.end());
+    for (Collider2D* c : *attached)
         c->ForgetWorld();
     colliders_.clear();
     childColliders_.clear();
@@ -115,7 +123,7 @@ void Rigidbody2D::OnDestroy() {
     world_ = nullptr;
     w->world().DestroyBody(b);  // joints on it are reported to their components
     // Colliders of live objects find their next body at once (a parent's, or their own).
-    for (Collider2D* c : attached)
+    for (Collider2D* c : *attached)
         if (c->isLive()) c->Rebuild();
 }
 
@@ -281,7 +289,7 @@ int Rigidbody2D::SyncFromTransform() {
     syncedSig_ = sig;
     syncedParent_ = t.parent();
     // Stable copies: a collider whose scale changed rebuilds and may leave this body.
-    auto list = scratch_.Take();
+    auto list = world_->colliderScratch().Take();
     list->assign(colliders_.begin(), colliders_.end());
     for (Collider2D* c : *list)
         c->CheckScale();
@@ -292,7 +300,7 @@ int Rigidbody2D::PreStep(float dt, bool applyMoves) {
     if (!body_ || !body_->IsEnabled()) return -1;
     const int depth = SyncFromTransform();
     if (!childColliders_.empty()) {
-        auto list = scratch_.Take();
+        auto list = world_->colliderScratch().Take();
         list->assign(childColliders_.begin(), childColliders_.end());
         for (Collider2D* c : *list)
             c->CheckRelativePose();

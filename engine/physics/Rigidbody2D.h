@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/ScratchBuffers.h"
 
 class b2Body;
 
@@ -22,6 +21,7 @@ enum class ForceMode2D { Force, Impulse };
 // given before the body exists (templates); they apply when it is made.
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D();
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -101,7 +101,6 @@ private:
 
     std::vector<Collider2D*> colliders_;       // attached, own object first
     std::vector<Collider2D*> childColliders_;  // attached from objects below this one
-    ScratchBuffers<Collider2D*> scratch_;      // the stable copies of the lists above
 
     // Transform mirror: signature of the versions along the parent chain at the last write.
     uint64_t syncedSig_ = 0;

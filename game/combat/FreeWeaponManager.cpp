@@ -7,6 +7,9 @@
 
 void FreeWeaponManager::Awake() {
     instance_ = tw::Ref<FreeWeaponManager>(this);
+    // The weapons a match's knock-outs drop join the list and this object at once.
+    freeWeapons.reserve(kWeaponRoom);
+    gameObject().ReserveChildren(kWeaponRoom);
 }
 
 void FreeWeaponManager::AddToFreeWeaponList(WeaponDetail& weapon) {

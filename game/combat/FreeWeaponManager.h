@@ -18,6 +18,8 @@ public:
     float distanceToGetWeapon = 5;
 
     std::vector<tw::Ref<WeaponDetail>> freeWeapons;
+    // Free weapons a match has room for from its start.
+    static constexpr size_t kWeaponRoom = 32;
 
     void Awake() override;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/GridGraph.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/FloatingJoystick.h"
@@ -17,6 +18,7 @@
 #include "game/combat/CharacterManager.h"
 #include "game/combat/MatchTimeScale.h"
 #include "game/combat/WeaponDetail.h"
+#include "game/combat/WeaponManager.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/core/DelegateManager.h"
 #include "game/data/DataGameManager.h"
@@ -85,6 +87,9 @@ void GameplayManager::CheckGameMode() {
 }
 
 void GameplayManager::Start() {
+    // Fighters tangled together touch in some six hundred places at the busiest moments of a
+    // match; Box2D's pools get that room now rather than in the middle of a fight.
+    tw::Physics2D::ReserveContacts(gameObject(), kReservedContacts);
     if (IsTryGame())
         TryGame();
     else
@@ -103,6 +108,7 @@ void GameplayManager::TryGame() {
     SpawnPlayerToTry();
     TurnType = EnemyTurnType::OnePerTurn;
     SpawnEnemyToTry();
+    PrepareStartingWeapons();
 }
 
 void GameplayManager::PlayGame() {
@@ -116,27 +122,46 @@ void GameplayManager::PlayGame() {
         SpawnEnemy();
         PrepareLaterEnemies();
     }
+    PrepareStartingWeapons();
+}
+
+void GameplayManager::PrepareStartingWeapons() {
+    // The fighters on the field take their weapons in their first frame, which is no longer
+    // the match's loading: built now, those weapons only wake then.
+    for (const tw::Ref<tw::GameObject>* fighter : {&Player, &Enemy_1, &Enemy_2})
+        if (tw::GameObject* g = fighter->Get())
+            if (auto* holder = g->GetComponentInChildren<WeaponManager>(true)) {
+                holder->PrepareAhead();
+                PrepareWeapons(holder->StartingWeaponId());
+            }
+}
+
+void GameplayManager::PrepareWeapons(int weaponId) {
+    DataGameManager* data = Data();
+    if (!data || !data->heroesHolder) return;
+    const auto& weapons = data->heroesHolder->ListWeapons;
+    if (weaponId < 0 || weaponId >= static_cast<int>(weapons.size())) return;
+    const tw::Template* weapon = weapons[static_cast<size_t>(weaponId)].WeaponTemplate();
+    if (!weapon) return;
+    // One, or one for each hand.
+    const auto weaponRow = data->SelectWeaponDataWithId(weaponId);
+    const int hands = weaponRow && weaponRow->num == 1 ? 1 : 2;
+    for (int i = 0; i < hands; ++i)
+        reserve_.Prepare(*weapon);
 }
 
 void GameplayManager::PrepareLaterEnemies() {
     DataGameManager* data = Data();
     if (!data || !data->heroesHolder) return;
     const auto& rows = Rows();
-    const auto& weapons = data->heroesHolder->ListWeapons;
     for (size_t row = 1; row < rows.size(); ++row) {
         const HeroesHolder::EnemyAsset* asset = data->GetEnemyAssetWithId(rows[row].id_enemy);
         const tw::Template* enemy = asset ? asset->EnemyInGameTemplate() : nullptr;
         if (!enemy) continue;
-        reserve_.Prepare(*enemy);
-        // The weapon the enemy is given when it comes in: one, or one for each hand.
-        const int weaponId = rows[row].id_weapon;
-        if (weaponId < 0 || weaponId >= static_cast<int>(weapons.size())) continue;
-        const tw::Template* weapon = weapons[static_cast<size_t>(weaponId)].WeaponTemplate();
-        if (!weapon) continue;
-        const auto weaponRow = data->SelectWeaponDataWithId(weaponId);
-        const int hands = weaponRow && weaponRow->num == 1 ? 1 : 2;
-        for (int i = 0; i < hands; ++i)
-            reserve_.Prepare(*weapon);
+        tw::GameObject& kept = reserve_.Prepare(*enemy);
+        if (auto* holder = kept.GetComponentInChildren<WeaponManager>(true)) holder->PrepareAhead();
+        // The weapon the enemy is given when it comes in.
+        PrepareWeapons(rows[row].id_weapon);
     }
 }
 
@@ -204,6 +229,12 @@ std::vector<size_t> GameplayManager::OffViewSpawnIndices() const {
     return out;
 }
 
+std::optional<size_t> GameplayManager::FirstOffViewSpawnIndex() const {
+    for (size_t i = 0; i < spawnPositions.size(); ++i)
+        if (spawnPositions[i] && IsOffView(PointOf(i))) return i;
+    return std::nullopt;
+}
+
 tw::GameObject* GameplayManager::SpawnEnemyAt(int enemyId, tw::Vec2 point) {
     DataGameManager* data = Data();
     if (!data) return nullptr;
@@ -220,8 +251,7 @@ void GameplayManager::SpawnEnemy() {
     if (spawnPositions.empty()) return;
     const int count = static_cast<int>(spawnPositions.size());
     size_t chosen = static_cast<size_t>(tw::Random::Shared().Range(0, count));
-    const std::vector<size_t> off = OffViewSpawnIndices();
-    if (!off.empty()) chosen = off.front();
+    if (const auto off = FirstOffViewSpawnIndex()) chosen = *off;
     const int row = EnemyCount() - CurrentEnemyCount;
     const auto& rows = Rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
@@ -237,8 +267,7 @@ void GameplayManager::SpawnEnemyToTry() {
     if (spawnPositions.empty()) return;
     const int count = static_cast<int>(spawnPositions.size());
     size_t chosen = static_cast<size_t>(tw::Random::Shared().Range(0, count));
-    const std::vector<size_t> off = OffViewSpawnIndices();
-    if (!off.empty()) chosen = off.front();
+    if (const auto off = FirstOffViewSpawnIndex()) chosen = *off;
     DataGameManager* data = Data();
     if (tw::GameObject* enemy =
             SpawnEnemyAt(data ? data->RuntimeData().tryEnemyID : 0, PointOf(chosen)))

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     static constexpr float kSpawnEffectLifetime = 3.f;
     // A spawn point counts as out of view this far beyond the visible rectangle.
     static constexpr float kOffViewMargin = 5.f;
+    // Contacts the physics pools hold room for from the match's start.
+    static constexpr int kReservedContacts = 768;
 
     // The controller of the current match; none when no match runs.
     static GameplayManager* Instance();
@@ -121,10 +124,16 @@ private:
     tw::GameObject* SpawnEnemyAt(int enemyId, tw::Vec2 point);
     tw::Vec2 PointOf(size_t spawnIndex) const;
     std::vector<size_t> OffViewSpawnIndices() const;
+    // The first of those, without building the list (an enemy coming in mid-match).
+    std::optional<size_t> FirstOffViewSpawnIndex() const;
 
     // Builds, switched off, the enemies of the rows after the first and their weapons, so that
     // the next enemy's entry only wakes them.
     void PrepareLaterEnemies();
+    // Builds, switched off, the weapons the fighters on the field take when they start.
+    void PrepareStartingWeapons();
+    // Builds, switched off, the weapon `weaponId` (one, or one for each hand).
+    void PrepareWeapons(int weaponId);
 
     SpawnReserve reserve_;
     bool ended_ = false;

@@ -6,7 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 
-void SpawnReserve::Prepare(const tw::Template& t) {
+tw::GameObject& SpawnReserve::Prepare(const tw::Template& t) {
     // The template's own builder, then the root switched off before it joins the scene, so
     // nothing in it wakes.
     tw::Template off{t.path, t.name, [build = t.build](tw::GameObject& root) {
@@ -15,6 +15,7 @@ void SpawnReserve::Prepare(const tw::Template& t) {
                      }};
     tw::GameObject& made = tw::Instantiate(off);
     kept_.push_back({t.path, tw::Ref<tw::GameObject>(made)});
+    return made;
 }
 
 tw::GameObject& SpawnReserve::Take(const tw::Template& t, tw::Vec2 position, float rotation) {

@@ -16,8 +16,8 @@ struct Template;
 // it comes in, in the order a new instance would make them.
 class SpawnReserve {
 public:
-    // Builds one instance of `t`, switched off.
-    void Prepare(const tw::Template& t);
+    // Builds one instance of `t`, switched off, and returns it.
+    tw::GameObject& Prepare(const tw::Template& t);
     // A kept instance of `t` placed at the pose, last among the scene's roots (where a new one
     // would be) and switched on; a new instance when none is kept.
     tw::GameObject& Take(const tw::Template& t, tw::Vec2 position, float rotation);

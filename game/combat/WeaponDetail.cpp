@@ -10,6 +10,10 @@
 #include "game/combat/FreeWeaponManager.h"
 #include "game/data/DataGameManager.h"
 
+WeaponDetail::WeaponDetail() {
+    arts_.reserve(4);
+}
+
 void WeaponDetail::FindParts() {
     if (!myFixedJoint) myFixedJoint = tw::Ref<tw::FixedJoint2D>(GetComponent<tw::FixedJoint2D>());
     if (!myBody) myBody = tw::Ref<tw::Rigidbody2D>(GetComponent<tw::Rigidbody2D>());
@@ -74,7 +78,8 @@ void WeaponDetail::SetIsFreeWeapon(bool _value, tw::Rigidbody2D* parentRig, bool
     // Drawn just above the hand that holds it: in front for the near hand, behind the torso for
     // the far one.
     if (const auto* handArt = hand.gameObject().GetComponent<tw::SpriteRenderer>()) {
-        for (tw::SpriteRenderer* art : gameObject().GetComponentsInChildren<tw::SpriteRenderer>()) {
+        gameObject().GetComponentsInChildren<tw::SpriteRenderer>(arts_);
+        for (tw::SpriteRenderer* art : arts_) {
             art->SetSortingLayer(handArt->sortingLayer());
             art->SetSortingOrder(handArt->sortingOrder() + 1);
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -8,6 +9,7 @@
 namespace tw {
 class FixedJoint2D;
 class Rigidbody2D;
+class SpriteRenderer;
 class Transform;
 }  // namespace tw
 class CharacterManager;
@@ -17,6 +19,7 @@ class CharacterManager;
 // owner's layer only after kLayerDelaySeconds, so it does not strike the moment it is grabbed.
 class WeaponDetail : public tw::Behaviour {
 public:
+    WeaponDetail();
     static constexpr float kBlockSeconds = 3.f;
     static constexpr float kLayerDelaySeconds = 1.f;
 
@@ -43,6 +46,7 @@ public:
     static void ChangeLayer(tw::Transform& parent, const std::string& layerName);
 
 private:
+    std::vector<tw::SpriteRenderer*> arts_;  // the weapon's art, found when a hand takes it
     void FindParts();
     tw::Routine UnblockLater();
     tw::Routine TakeLayerLater(std::string layerName);

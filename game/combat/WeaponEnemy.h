@@ -5,6 +5,7 @@
 class WeaponEnemy : public WeaponManager {
 public:
     void SetupWeapon() override;
+    int StartingWeaponId() const override { return GetWeaponID(); }
     void SpawnWeaponRightHand(const tw::Template& weaponTemplate);
     void SpawnWeaponLeftHand(const tw::Template& weaponTemplate);
     // -1 when the level has no row to take it from.

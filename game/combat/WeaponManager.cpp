@@ -14,9 +14,26 @@
 #include "game/combat/WeaponDetail.h"
 #include "game/data/DataGameManager.h"
 
+WeaponManager::WeaponManager() {
+    // A fighter's joints: a ragdoll's dozen or so, and its weapons'.
+    constexpr size_t kJointRoom = 24;
+    joint2ds.reserve(kJointRoom);
+    found_.reserve(kJointRoom);
+}
+
 void WeaponManager::Awake() {
-    for (tw::Joint2D* joint : gameObject().GetComponentsInChildren<tw::Joint2D>())
+    gameObject().GetComponentsInChildren<tw::Joint2D>(found_);
+    for (tw::Joint2D* joint : found_)
         joint2ds.emplace_back(joint);
+    found_.clear();
+}
+
+void WeaponManager::PrepareAhead() {
+    const size_t joints = gameObject().GetComponentsInChildren<tw::Joint2D>(true).size();
+    joint2ds.reserve(joints);
+    found_.reserve(joints);
+    for (tw::Rigidbody2D* hand : {rightHand.Get(), leftHand.Get()})
+        if (hand) hand->gameObject().ReserveChildren(1);
 }
 
 void WeaponManager::Start() {
@@ -67,8 +84,10 @@ void WeaponManager::SetupWeapon() {
     for (tw::Rigidbody2D* hand : {rightHand.Get(), leftHand.Get()}) {
         if (!hand || hand->transform().childCount() == 0) continue;
         tw::GameObject& held = hand->transform().GetChild(0)->gameObject();
-        for (tw::Joint2D* joint : held.GetComponentsInChildren<tw::Joint2D>(true))
+        held.GetComponentsInChildren<tw::Joint2D>(found_, true);
+        for (tw::Joint2D* joint : found_)
             std::erase(joint2ds, tw::Ref<tw::Joint2D>(joint));
+        found_.clear();
     }
 }
 

@@ -31,10 +31,16 @@ public:
     // Free weapons this fighter picked up from the arena (the weapons it starts with are none).
     int pickUps = 0;
 
+    WeaponManager();
     void Awake() override;
     void Start() override;
+    // For a fighter built ahead (switched off): room for what waking and arming it fills, so
+    // that it comes in without allocating.
+    void PrepareAhead();
 
     virtual void SetupWeapon();
+    // The weapon of the "weapons" table this fighter is given when it starts (-1: none).
+    virtual int StartingWeaponId() const = 0;
     void CheckFreeWeapon(bool isPlayer);
     void DeathEffect();
 
@@ -48,4 +54,6 @@ protected:
 
 private:
     static bool HandIsEmpty(const tw::Rigidbody2D* hand);
+
+    std::vector<tw::Joint2D*> found_;  // Awake's walk over the joints
 };

@@ -3,12 +3,16 @@
 #include "game/data/DataGameManager.h"
 
 void WeaponPlayer::SetupWeapon() {
+    GiveWeapon(StartingWeaponId());
+    WeaponManager::SetupWeapon();
+}
+
+int WeaponPlayer::StartingWeaponId() const {
     DataGameManager& data = DataGameManager::Instance();
     const int heroId =
         data.RuntimeData().IsTryGame ? data.RuntimeData().tryHeroID : data.UserData().CurrentHeroID;
     const auto hero = data.GetHeroShopDataWithID(heroId);
-    GiveWeapon(hero ? hero->id_weapon : -1);
-    WeaponManager::SetupWeapon();
+    return hero ? hero->id_weapon : -1;
 }
 
 void WeaponPlayer::SpawnWeaponRightHand(const tw::Template& weaponTemplate) {

@@ -5,6 +5,7 @@
 class WeaponPlayer : public WeaponManager {
 public:
     void SetupWeapon() override;
+    int StartingWeaponId() const override;
     void SpawnWeaponRightHand(const tw::Template& weaponTemplate);
     void SpawnWeaponLeftHand(const tw::Template& weaponTemplate);
 

@@ -392,24 +392,22 @@ void GameplayUI::NextHero() {
     GameplayManager* match = GameplayManager::Instance();
     if ((match && match->EnemyCount() <= 1) || !canNextHero || parts.enemys.size() < 2) return;
     canNextHero = false;
-    std::vector<Vec2> positions, scales;
-    for (auto& slot : parts.enemys) {
-        tw::GameObject* s = slot.Get();
-        positions.push_back(s ? s->transform().localPosition() : Vec2{});
-        scales.push_back(s ? s->transform().localScale() : Vec2{1, 1});
-    }
+    // Each portrait moves into the slot of the one before it, the first to the back. Nothing
+    // moves before the tweens first run, so the slots are read as they stand.
     const size_t last = parts.enemys.size() - 1;
     for (size_t i = 0; i < parts.enemys.size(); ++i) {
         tw::GameObject* s = parts.enemys[i].Get();
         if (!s) continue;
-        const size_t to = i == 0 ? last : i - 1;
-        if (i == 0)
-            if (tw::GameObject* mark = ChildObject(*s, 1)) mark->SetActive(true);
-        tw::Tweens::LocalMove(s->transform(), positions[to], kPortraitMoveSeconds)
+        tw::GameObject* slot = parts.enemys[i == 0 ? last : i - 1].Get();
+        const Vec2 position = slot ? slot->transform().localPosition() : Vec2{};
+        const Vec2 scale = slot ? slot->transform().localScale() : Vec2{1, 1};
+        tw::Tweens::LocalMove(s->transform(), position, kPortraitMoveSeconds)
             .SetEase(tw::Ease::Linear);
-        tw::Tweens::Scale(s->transform(), scales[to], kPortraitMoveSeconds)
-            .SetEase(tw::Ease::OutBounce);
+        tw::Tweens::Scale(s->transform(), scale, kPortraitMoveSeconds).SetEase(tw::Ease::OutBounce);
     }
+    // The fallen enemy's portrait is marked once every slot has been read.
+    if (tw::GameObject* fallen = parts.enemys[0].Get())
+        if (tw::GameObject* mark = ChildObject(*fallen, 1)) mark->SetActive(true);
     std::rotate(parts.enemys.begin(), parts.enemys.begin() + 1, parts.enemys.end());
     // The next enemy's portrait is the one the enemy bar shows.
     if (tw::GameObject* front = parts.enemys[0].Get())

@@ -136,6 +136,52 @@ TEST_F(MatchController, LaterEnemiesAreBuiltWithTheMatchAndWokenOnTheirEntry) {
         << "armed on its first frame";
 }
 
+int StartingWeapon(const tw::Ref<GameObject>& fighter) {
+    auto* weapons = fighter ? fighter->GetComponentInChildren<WeaponManager>() : nullptr;
+    return weapons ? weapons->StartingWeaponId() : -1;
+}
+
+int WeaponsHeld(const tw::Ref<GameObject>& fighter) {
+    auto* weapons = fighter ? fighter->GetComponentInChildren<WeaponManager>() : nullptr;
+    int held = 0;
+    if (weapons)
+        for (auto* hand : {weapons->rightHand.Get(), weapons->leftHand.Get()})
+            if (hand) held += hand->transform().childCount();
+    return held;
+}
+
+// The weapons the fighters on the field start with are built with the match too, and their
+// first frame takes exactly those: every weapon they then hold came out of what was built ahead.
+// A weapon prepared for the wrong fighter or hand would stay behind, or one would be made anew.
+TEST_F(MatchController, StartingWeaponsAreBuiltWithTheMatchAndTakenByTheFightersFirstFrame) {
+    struct Case {
+        int level;
+        bool twoAtOnce;
+    } cases[] = {{13, false}, {11, true}};  // levels whose first rows are armed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StartGameData(app);
+        GameplayManager& match = OpenMatch(app, c.level);
+        ASSERT_EQ(match.TurnType == EnemyTurnType::TwoPerTurn, c.twoAtOnce);
+        const int before = match.ReservedCount();
+        app.Step(2);
+        const std::vector<const tw::Ref<GameObject>*> fighters = {&match.Player, &match.Enemy_1,
+                                                                  &match.Enemy_2};
+        int held = 0;
+        for (const tw::Ref<GameObject>* fighter : fighters) {
+            if (!*fighter) continue;
+            EXPECT_EQ(WeaponsHeld(*fighter) > 0, StartingWeapon(*fighter) >= 0);
+            held += WeaponsHeld(*fighter);
+        }
+        EXPECT_GT(WeaponsHeld(match.Enemy_1), 0);
+        EXPECT_EQ(before - match.ReservedCount(), held);
+        // Two at once keeps nobody for later.
+        if (c.twoAtOnce) {
+            EXPECT_EQ(match.ReservedCount(), 0);
+        }
+    }
+}
+
 TEST_F(MatchController, TwoAtOnceTheFirstKnockOutOnlyRemovesThatEnemyTheSecondWins) {
     StartGameData(app);
     GameplayManager& match = OpenMatch(app, 7);  // two rows, time_show 1

@@ -135,6 +135,54 @@ TEST(RoutineTest, WaitUntilMayOwnWhatItCaptures) {
     EXPECT_EQ(flag.use_count(), 1);
 }
 
+// Conditions of every shape the awaiter keeps (inside itself when small and plain, else on the
+// heap) each hold the routine until they turn true, and never let it on in its first frame.
+namespace {
+bool gPlainFlag = false;
+bool PlainFlag() {
+    return gPlainFlag;
+}
+}  // namespace
+
+TEST(RoutineTest, WaitUntilKeepsConditionsOfEverySize) {
+    TestApp app;
+    auto& h = GameObject::Create("h").AddComponent<Host>();
+    bool a = false, b = false, c = false;
+    struct Local {
+        static Routine NoCapture(Host& host) {
+            co_await WaitUntil{[] { return gPlainFlag; }};
+            host.steps.push_back("no capture");
+        }
+        static Routine Pointer(Host& host) {
+            co_await WaitUntil{&PlainFlag};
+            host.steps.push_back("function");
+        }
+        static Routine TwoRefs(Host& host, bool& x, bool& y) {
+            co_await WaitUntil{[&x, &y] { return x && y; }};
+            host.steps.push_back("two");
+        }
+        static Routine ThreeRefs(Host& host, bool& x, bool& y, bool& z) {
+            co_await WaitUntil{[&x, &y, &z] { return x && y && z; }};  // past the kept bytes
+            host.steps.push_back("three");
+        }
+    };
+    gPlainFlag = true;  // true from the start: still not in the frame the wait began
+    h.StartRoutine(Local::NoCapture(h));
+    h.StartRoutine(Local::Pointer(h));
+    h.StartRoutine(Local::TwoRefs(h, a, b));
+    h.StartRoutine(Local::ThreeRefs(h, a, b, c));
+    EXPECT_TRUE(h.steps.empty());
+    app.Step();
+    EXPECT_EQ(h.steps, (std::vector<std::string>{"no capture", "function"}));
+    a = b = true;
+    app.Step(3);
+    EXPECT_EQ(h.steps, (std::vector<std::string>{"no capture", "function", "two"}));
+    c = true;
+    app.Step();
+    EXPECT_EQ(h.steps, (std::vector<std::string>{"no capture", "function", "two", "three"}));
+    gPlainFlag = false;
+}
+
 TEST(RoutineTest, NestedRoutinesRunInsideTheirCaller) {
     TestApp app;
     auto& h = GameObject::Create("h").AddComponent<Host>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Ease.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -144,4 +146,48 @@ TEST(TweenTest, KillCompletingLandsWhereTheTweenWouldHaveEnded) {
         EXPECT_TRUE(t.IsComplete());
         EXPECT_FLOAT_EQ(g.transform().localPosition().y, c.expected);
     }
+}
+
+// Finished tweens hand their state to the next ones; a state some handle still holds is not
+// reused under it, and callables too big to keep inline still run.
+TEST(TweenTest, TweensStartedAgainAndAgainEachRunWholeAndKeptHandlesStayTheirs) {
+    TestApp app(TestAppOptions{.frameTime = 0.1});
+    GameObject& g = GameObject::Create("g");
+    Tween kept = Tweens::MoveX(g.transform(), 4, 0.3f).SetEase(Ease::Linear);
+    app.Step(4);
+    ASSERT_TRUE(kept.IsComplete());
+    for (int run = 0; run < 100; ++run) {
+        int completions = 0;
+        const float end = static_cast<float>(run % 7);
+        g.transform().SetPosition({0, 0});
+        Tweens::MoveX(g.transform(), end, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
+            ++completions;
+        });
+        app.Step(1);
+        EXPECT_NEAR(g.transform().position().x, end * 0.5f, 1e-4) << "run " << run;
+        app.Step(2);
+        EXPECT_EQ(g.transform().position().x, end) << "run " << run;
+        EXPECT_EQ(completions, 1) << "run " << run;
+        EXPECT_TRUE(kept.IsComplete()) << "a held tween keeps its own state";
+        EXPECT_FALSE(kept.IsActive());
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    // A getter with a large capture, an empty callback and one that is a std::function.
+    struct Big {
+        float values[32] = {};
+    } big;
+    big.values[31] = 2;
+    float v = 0;
+    bool called = false;
+    std::function<void()> later = [&] { called = true; };
+    Tweens::To(
+        Ref<Object>(g), [big] { return big.values[31]; }, [&](float x) { v = x; }, 6, 0.2f)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::function<void()>{});
+    Tweens::MoveY(g.transform(), 1, 0.1f).OnComplete(later);
+    app.Step(1);
+    EXPECT_NEAR(v, 4, 1e-4) << "started from the big getter's 2";
+    app.Step(2);
+    EXPECT_EQ(v, 6);
+    EXPECT_TRUE(called);
 }

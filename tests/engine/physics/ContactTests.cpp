@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/PhysicsTestUtil.h"
 #include "engine/testing/TestApp.h"
@@ -242,5 +244,51 @@ TEST(Contacts, AColliderReleasedWhileTouchingReportsItsNextTouch) {
             tc.cycle(app, *released);
         EXPECT_EQ(onReleased.CountWith(other->name()), tc.expectedPerSide);
         EXPECT_EQ(onOther.CountWith(released->name()), tc.expectedPerSide);
+    }
+}
+
+// Room made in Box2D's pools, before the bodies are built and again between steps, leaves the
+// simulation as it was: the same poses bit for bit, the same touches, no body left behind.
+TEST(Contacts, ReservingContactRoomChangesNothingThePileDoes) {
+    struct Outcome {
+        std::vector<Vec2> positions;
+        std::vector<float> rotations;
+        int touches = 0;
+        int bodies = 0;
+    };
+    auto run = [](int before, int between) {
+        TestApp app(OneStepPerFrame());
+        GameObject& ground = MakeBox("ground", {0, -0.5f}, {20, 1}, RigidbodyType2D::Static);
+        if (before > 0) Physics2D::ReserveContacts(ground, before);
+        auto& touches = ground.AddComponent<ContactRecorder>();
+        std::vector<GameObject*> pile;
+        for (int i = 0; i < 24; ++i) {
+            const Vec2 at{static_cast<float>(i % 6) * 0.45f - 1.2f,
+                          1 + static_cast<float>(i / 6) * 0.7f};
+            pile.push_back(i % 3 == 0 ? &MakeBall("ball", at, 0.2f)
+                                      : &MakeBox("box", at, {0.35f, 0.3f}));
+        }
+        app.Step(40);
+        if (between > 0) Physics2D::ReserveContacts(ground, between);
+        app.Step(120);
+        Outcome out;
+        for (GameObject* g : pile) {
+            out.positions.push_back(g->transform().position());
+            out.rotations.push_back(g->transform().rotation());
+        }
+        out.touches = static_cast<int>(touches.entries.size());
+        out.bodies = PhysicsSystem::Get().WorldFor(ground).world().GetBodyCount();
+        return out;
+    };
+    const Outcome plain = run(0, 0);
+    ASSERT_GT(plain.touches, 0);
+    for (auto [before, between] : {std::pair{600, 0}, std::pair{0, 300}, std::pair{50, 800}}) {
+        const Outcome reserved = run(before, between);
+        EXPECT_EQ(reserved.touches, plain.touches) << before << "/" << between;
+        EXPECT_EQ(reserved.bodies, plain.bodies) << before << "/" << between;
+        for (size_t i = 0; i < plain.positions.size(); ++i) {
+            EXPECT_EQ(reserved.positions[i], plain.positions[i]) << "body " << i;
+            EXPECT_EQ(reserved.rotations[i], plain.rotations[i]) << "body " << i;
+        }
     }
 }
