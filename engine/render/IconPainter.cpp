@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace tw {
 
@@ -24,18 +26,115 @@ float RoundedRectSdf(Vec2 p, Rect r, float radius) {
     return outside.Length() + std::min(std::max(q.x, q.y), 0.f) - radius;
 }
 
-float PolygonSdf(Vec2 p, const std::vector<Vec2>& v) {
-    float d2 = 1e30f;
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d2 = std::min(d2, SegmentDistanceSquared(p, v[j], v[i]));
-        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
-            (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
-            inside = !inside;
+// The segments of a polygon or polyline with, for the block being painted, the few that can be
+// nearest to any point of it. A block's distance to a segment is within half its diagonal of the
+// distance from its centre, so a segment further from the centre than the nearest one by more
+// than the diagonal (and a pixel of margin for rounding) is never the nearest inside the block:
+// leaving it out leaves every minimum the same. Points are taken in the order and direction the
+// full loop takes them, so each distance is the same float.
+class NearSegments {
+public:
+    using Ends = std::vector<std::pair<size_t, size_t>>;
+    NearSegments(const std::vector<Vec2>& pts, Ends ends) : pts_(pts), ends_(std::move(ends)) {
+        centre_.resize(ends_.size());
+        near_.reserve(ends_.size());
     }
-    const float d = std::sqrt(d2);
-    return inside ? -d : d;
-}
+    // A polygon's edges: edge i runs from the point before i to point i.
+    static Ends PolygonEdges(size_t n) {
+        Ends ends;
+        for (size_t i = 0; i < n; ++i)
+            ends.push_back({i == 0 ? n - 1 : i - 1, i});
+        return ends;
+    }
+    // A polyline's segments from each point to the next, and back to the first when closed.
+    static Ends PolylineSegments(size_t n, bool closed) {
+        Ends ends;
+        for (size_t i = 0; i < (closed ? n : n - 1); ++i)
+            ends.push_back({i, (i + 1) % n});
+        return ends;
+    }
+
+    // Picks the segments that can be nearest to a point of the square block [x, x + size]^2 and
+    // returns the squared distance from its centre (the same value as over every segment).
+    void ForBlock(float x, float y, float size) {
+        const Vec2 c{x + size * 0.5f, y + size * 0.5f};
+        float best2 = 1e30f;
+        for (size_t i = 0; i < ends_.size(); ++i) {
+            centre_[i] = Distance2(c, i);
+            best2 = std::min(best2, centre_[i]);
+        }
+        const float reach = std::sqrt(best2) + size * 1.41422f + 1.f + std::sqrt(best2) * 1e-3f;
+        const float reach2 = reach * reach;
+        near_.clear();
+        for (size_t i = 0; i < ends_.size(); ++i)
+            if (!(centre_[i] > reach2)) near_.push_back(i);
+    }
+
+    float NearestSquared(Vec2 p) const {
+        float d2 = 1e30f;
+        for (size_t i : near_)
+            d2 = std::min(d2, Distance2(p, i));
+        return d2;
+    }
+
+    size_t count() const { return ends_.size(); }
+    Vec2 from(size_t i) const { return pts_[ends_[i].first]; }
+    Vec2 to(size_t i) const { return pts_[ends_[i].second]; }
+
+private:
+    float Distance2(Vec2 p, size_t i) const { return SegmentDistanceSquared(p, from(i), to(i)); }
+    const std::vector<Vec2>& pts_;
+    Ends ends_;
+    std::vector<float> centre_;
+    std::vector<size_t> near_;
+};
+
+// Whether a point is inside a polygon by the even-odd rule: a ray to +x crosses an edge. For a
+// block, edges wholly above or below it are never crossed and edges spanning it wholly to the
+// right are always crossed; only the rest are tested point by point, by the same expression.
+class PolygonInside {
+public:
+    explicit PolygonInside(const NearSegments& edges) : edges_(edges) {
+        tested_.reserve(edges.count());
+    }
+
+    void ForBlock(float x0, float y0, float size) {
+        const float x1 = x0 + size, y1 = y0 + size;
+        base_ = false;
+        tested_.clear();
+        for (size_t e = 0; e < edges_.count(); ++e) {
+            const Vec2 a = edges_.from(e), b = edges_.to(e);
+            const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+            if (hi <= y0 || lo > y1) continue;  // neither end is above p.y, or both are
+            if (lo <= y0 && hi > y1) {
+                // Crossed at some x between the ends' (rounding stays well inside a pixel).
+                if (std::min(a.x, b.x) - 1.f > x1) {
+                    base_ = !base_;
+                    continue;
+                }
+                if (std::max(a.x, b.x) + 1.f < x0) continue;
+            }
+            tested_.push_back(e);
+        }
+    }
+
+    bool Contains(Vec2 p) const {
+        bool inside = base_;
+        for (size_t e : tested_) {
+            // Edge from v[j] to v[i], tested as the whole loop tests it.
+            const Vec2 vj = edges_.from(e), vi = edges_.to(e);
+            if (((vi.y > p.y) != (vj.y > p.y)) &&
+                (p.x < (vj.x - vi.x) * (p.y - vi.y) / (vj.y - vi.y) + vi.x))
+                inside = !inside;
+        }
+        return inside;
+    }
+
+private:
+    const NearSegments& edges_;
+    bool base_ = false;
+    std::vector<size_t> tested_;
+};
 }  // namespace
 
 Color Paint::At(Vec2 p) const {
@@ -55,8 +154,9 @@ void IconPainter::Clear(Color c) {
     std::fill(px_.begin(), px_.end(), Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a});
 }
 
-template <class Sdf>
-void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf) {
+template <class Sdf, class Block>
+void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf,
+                        Block forBlock) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1)));
     int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
     int ix1 = std::min(width_, static_cast<int>(std::ceil(x1 + 1)));
@@ -92,6 +192,8 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     for (int ty = iy0; ty < iy1; ty += kTile)
         for (int tx = ix0; tx < ix1; tx += kTile) {
             const int ex = std::min(tx + kTile, ix1), ey = std::min(ty + kTile, iy1);
+            // Every point sampled below lies in the whole tile, clipped or not.
+            forBlock(static_cast<float>(tx), static_cast<float>(ty), static_cast<float>(kTile));
             const float d = sdf(Vec2{tx + kTile * 0.5f, ty + kTile * 0.5f});
             if (d >= settled(kTile)) continue;
             if (d <= -settled(kTile)) {
@@ -164,7 +266,18 @@ void IconPainter::FillPolygon(const std::vector<Vec2>& pts, const Paint& paint) 
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
-    Cover(x0, y0, x1, y1, paint, [&](Vec2 p) { return PolygonSdf(p, pts); });
+    NearSegments edges(pts, NearSegments::PolygonEdges(pts.size()));
+    PolygonInside inside(edges);
+    Cover(
+        x0, y0, x1, y1, paint,
+        [&](Vec2 p) {
+            const float d = std::sqrt(edges.NearestSquared(p));
+            return inside.Contains(p) ? -d : d;
+        },
+        [&](float x, float y, float size) {
+            edges.ForBlock(x, y, size);
+            inside.ForBlock(x, y, size);
+        });
 }
 
 void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Paint& paint,
@@ -178,13 +291,11 @@ void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Pa
         y1 = std::max(y1, p.y + w);
     }
     // One pass over the union so overlapping joints are not painted twice.
-    Cover(x0, y0, x1, y1, paint, [&](Vec2 p) {
-        float d2 = 1e30f;
-        size_t n = closed ? pts.size() : pts.size() - 1;
-        for (size_t i = 0; i < n; ++i)
-            d2 = std::min(d2, SegmentDistanceSquared(p, pts[i], pts[(i + 1) % pts.size()]));
-        return std::sqrt(d2) - w * 0.5f;
-    });
+    NearSegments segments(pts, NearSegments::PolylineSegments(pts.size(), closed));
+    Cover(
+        x0, y0, x1, y1, paint,
+        [&](Vec2 p) { return std::sqrt(segments.NearestSquared(p)) - w * 0.5f; },
+        [&](float x, float y, float size) { segments.ForBlock(x, y, size); });
 }
 
 void IconPainter::Line(Vec2 a, Vec2 b, float w, const Paint& paint) {
@@ -214,51 +325,71 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
         const Color c = px_[i];
         return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color::Clear();
     };
-    // Whether any pixel of the 3 x 3 block around each pixel is visible, in two passes: most
+    // Whether any pixel of the 3 x 3 block around each pixel is visible: each row's pixels with a
+    // visible pixel beside them, kept for the row above, this row and the row below. Most
     // transparent pixels have no visible neighbour and take plain transparent white.
-    std::vector<uint8_t> rowVisible(px_.size()), nearVisible(px_.size());
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const size_t i = static_cast<size_t>(y) * width_ + x;
-            rowVisible[i] =
-                visible(i) || (x > 0 && visible(i - 1)) || (x + 1 < width_ && visible(i + 1));
-        }
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const size_t i = static_cast<size_t>(y) * width_ + x;
-            nearVisible[i] = rowVisible[i] || (y > 0 && rowVisible[i - width_]) ||
-                             (y + 1 < height_ && rowVisible[i + width_]);
-        }
+    std::vector<uint8_t> rows[3];
+    auto markRow = [&](std::vector<uint8_t>& row, int y) {
+        row.assign(static_cast<size_t>(width_), 0);
+        if (y < 0 || y >= height_) return;
+        const size_t start = static_cast<size_t>(y) * width_;
+        for (int x = 0; x < width_; ++x)
+            if (visible(start + x)) {
+                if (x > 0) row[x - 1] = 1;
+                row[x] = 1;
+                if (x + 1 < width_) row[x + 1] = 1;
+            }
+    };
+    std::vector<uint8_t>*above = &rows[0], *here = &rows[1], *below = &rows[2];
+    markRow(*above, -1);
+    markRow(*here, 0);
     const uint32_t clearWhite = PackPixel(255, 255, 255, 0);
     std::vector<uint32_t> out(px_.size());
-    for (int y = 0; y < height_; ++y)
+    // Large shapes repeat the same colour over many pixels; a visible pixel's bytes depend only
+    // on its own colour.
+    Color lastColor{};
+    uint32_t lastBytes = 0;
+    bool haveLast = false;
+    for (int y = 0; y < height_; ++y) {
+        markRow(*below, y + 1);
         for (int x = 0; x < width_; ++x) {
-            if (!nearVisible[static_cast<size_t>(y) * width_ + x]) {
-                out[static_cast<size_t>(y) * width_ + x] = clearWhite;
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            if (!((*above)[x] | (*here)[x] | (*below)[x])) {
+                out[i] = clearWhite;
                 continue;
             }
-            Color c = straight(static_cast<size_t>(y) * width_ + x);
-            if (c.a <= 0) {
-                // Borrow the colour of the visible neighbours (alpha stays 0).
-                float r = 0, g = 0, b = 0, n = 0;
-                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny)
-                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
-                        const Color o = straight(static_cast<size_t>(ny) * width_ + nx);
-                        if (o.a > 0) {
-                            r += o.r;
-                            g += o.g;
-                            b += o.b;
-                            n += 1;
-                        }
-                    }
-                if (n > 0)
-                    c = {r / n, g / n, b / n, 0};
-                else
-                    c = {1, 1, 1, 0};
+            if (visible(i)) {
+                if (haveLast && std::memcmp(&lastColor, &px_[i], sizeof(Color)) == 0) {
+                    out[i] = lastBytes;
+                    continue;
+                }
+                const Color c = straight(i);
+                lastColor = px_[i];
+                lastBytes = PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+                haveLast = true;
+                out[i] = lastBytes;
+                continue;
             }
-            out[static_cast<size_t>(y) * width_ + x] =
-                PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+            // Borrow the colour of the visible neighbours (alpha stays 0).
+            float r = 0, g = 0, b = 0, n = 0;
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny)
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
+                    const Color o = straight(static_cast<size_t>(ny) * width_ + nx);
+                    if (o.a > 0) {
+                        r += o.r;
+                        g += o.g;
+                        b += o.b;
+                        n += 1;
+                    }
+                }
+            const Color c = n > 0 ? Color{r / n, g / n, b / n, 0} : Color{1, 1, 1, 0};
+            out[i] = PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
         }
+        std::vector<uint8_t>* oldest = above;
+        above = here;
+        here = below;
+        below = oldest;
+    }
     return out;
 }
 

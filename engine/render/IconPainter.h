@@ -69,8 +69,15 @@ public:
                                                   SpriteAtlas& atlas = SpriteAtlas::Shared());
 
 private:
-    template <class Sdf>
-    void Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf);
+    // Paints `paint` where the signed distance `sdf` says the shape is, anti-aliased over a
+    // pixel. `forBlock(x, y, size)` is told each square block before any point in it is asked
+    // for, so that a shape of many parts can set aside the parts too far away to matter.
+    struct AnyBlock {
+        void operator()(float, float, float) const {}
+    };
+    template <class Sdf, class Block = AnyBlock>
+    void Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf,
+               Block forBlock = {});
     int width_, height_;
     std::vector<Color> px_;  // premultiplied
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/render/Sprite.h"
@@ -64,18 +65,21 @@ bool AtlasPage::Allocate(int w, int h, PixelRect& out) {
 }
 
 void AtlasPage::Write(const PixelRect& r, const uint32_t* rgba) {
-    // Source pixels plus their edges repeated into the padding.
+    // Source pixels plus their edges repeated into the padding, a row at a time.
+    const int x0 = std::max(0, r.x), x1 = std::min(width_, r.x + r.w);
     for (int y = -kPadding; y < r.h + kPadding; ++y) {
         int sy = std::clamp(y, 0, r.h - 1);
         int dy = r.y + y;
         if (dy < 0 || dy >= height_) continue;
-        for (int x = -kPadding; x < r.w + kPadding; ++x) {
-            int sx = std::clamp(x, 0, r.w - 1);
-            int dx = r.x + x;
-            if (dx < 0 || dx >= width_) continue;
-            pixels_[static_cast<size_t>(dy) * width_ + dx] =
-                rgba[static_cast<size_t>(sy) * r.w + sx];
-        }
+        const uint32_t* src = rgba + static_cast<size_t>(sy) * r.w;
+        uint32_t* row = pixels_.get() + static_cast<size_t>(dy) * width_;
+        for (int x = -kPadding; x < 0; ++x)
+            if (const int dx = r.x + x; dx >= 0 && dx < width_) row[dx] = src[0];
+        if (x1 > x0)
+            std::memcpy(row + x0, src + (x0 - r.x),
+                        static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        for (int x = r.w; x < r.w + kPadding; ++x)
+            if (const int dx = r.x + x; dx >= 0 && dx < width_) row[dx] = src[r.w - 1];
     }
     MarkDirty({std::max(0, r.x - kPadding), std::max(0, r.y - kPadding),
                std::min(width_, r.x + r.w + kPadding) - std::max(0, r.x - kPadding),
