@@ -148,9 +148,26 @@ Color Paint::At(Vec2 p) const {
 IconPainter::IconPainter(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
+      rowCount_(height_),
       px_(static_cast<size_t>(width_) * height_, Color::Clear()) {}
 
+IconPainter::IconPainter(int width, int height, NotesOnly)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), notesOnly_(true) {}
+
+bool IconPainter::Noted(Step step) {
+    if (!notesOnly_) return false;
+    notes_.push_back(std::move(step));
+    return true;
+}
+
+void IconPainter::HoldRows(int first, int count) {
+    firstRow_ = first;
+    rowCount_ = count;
+    px_.assign(static_cast<size_t>(width_) * count, Color::Clear());
+}
+
 void IconPainter::Clear(Color c) {
+    if (Noted([c](IconPainter& p) { p.Clear(c); })) return;
     std::fill(px_.begin(), px_.end(), Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a});
 }
 
@@ -161,11 +178,15 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     int iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
     int ix1 = std::min(width_, static_cast<int>(std::ceil(x1 + 1)));
     int iy1 = std::min(height_, static_cast<int>(std::ceil(y1 + 1)));
+    // Only the held rows are painted; blocks keep their places on the whole canvas, so each
+    // pixel is painted exactly as on a whole canvas.
+    const int rowLo = std::max(iy0, firstRow_), rowHi = std::min(iy1, firstRow_ + rowCount_);
+    if (rowLo >= rowHi) return;
     auto blend = [&](int x, int y, float coverage) {
         Vec2 p{x + 0.5f, y + 0.5f};
         Color c = paint.At(p);
         float a = c.a * coverage;
-        Color& d = px_[static_cast<size_t>(y) * width_ + x];
+        Color& d = At(x, y);
         d.r = c.r * a + d.r * (1 - a);
         d.g = c.g * a + d.g * (1 - a);
         d.b = c.b * a + d.b * (1 - a);
@@ -178,7 +199,7 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     // distance each, which is what makes large shapes cheap.
     auto settled = [](int block) { return block * 0.5f * 1.41422f + 1.5f; };
     auto paintBlock = [&](int bx, int by, int ex, int ey, bool inside) {
-        for (int y = by; y < ey; ++y)
+        for (int y = std::max(by, rowLo); y < std::min(ey, rowHi); ++y)
             for (int x = bx; x < ex; ++x) {
                 if (inside) {
                     blend(x, y, 1.f);
@@ -189,7 +210,9 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
             }
     };
     constexpr int kTile = 16, kSub = 4;
-    for (int ty = iy0; ty < iy1; ty += kTile)
+    for (int ty = iy0; ty < iy1; ty += kTile) {
+        if (ty + kTile <= rowLo) continue;
+        if (ty >= rowHi) break;
         for (int tx = ix0; tx < ix1; tx += kTile) {
             const int ex = std::min(tx + kTile, ix1), ey = std::min(ty + kTile, iy1);
             // Every point sampled below lies in the whole tile, clipped or not.
@@ -200,22 +223,27 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
                 paintBlock(tx, ty, ex, ey, true);
                 continue;
             }
-            for (int sy = ty; sy < ey; sy += kSub)
+            for (int sy = ty; sy < ey; sy += kSub) {
+                if (sy + kSub <= rowLo || sy >= rowHi) continue;
                 for (int sx = tx; sx < ex; sx += kSub) {
                     const float ds = sdf(Vec2{sx + kSub * 0.5f, sy + kSub * 0.5f});
                     if (ds >= settled(kSub)) continue;
                     paintBlock(sx, sy, std::min(sx + kSub, ex), std::min(sy + kSub, ey),
                                ds <= -settled(kSub));
                 }
+            }
         }
+    }
 }
 
 void IconPainter::FillCircle(Vec2 c, float r, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.FillCircle(c, r, paint); })) return;
     Cover(c.x - r, c.y - r, c.x + r, c.y + r, paint,
           [&](Vec2 p) { return Vec2::Distance(p, c) - r; });
 }
 
 void IconPainter::StrokeCircle(Vec2 c, float r, float w, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.StrokeCircle(c, r, w, paint); })) return;
     float o = r + w * 0.5f;
     Cover(c.x - o, c.y - o, c.x + o, c.y + o, paint,
           [&](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - r) - w * 0.5f; });
@@ -223,6 +251,7 @@ void IconPainter::StrokeCircle(Vec2 c, float r, float w, const Paint& paint) {
 
 void IconPainter::FillArc(Vec2 c, float r, float w, float fromDeg, float toDeg,
                           const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.FillArc(c, r, w, fromDeg, toDeg, paint); })) return;
     float o = r + w * 0.5f;
     float a0 = fromDeg * Mathf::Deg2Rad, a1 = toDeg * Mathf::Deg2Rad;
     if (a1 < a0) std::swap(a0, a1);
@@ -240,6 +269,7 @@ void IconPainter::FillArc(Vec2 c, float r, float w, float fromDeg, float toDeg,
 }
 
 void IconPainter::FillEllipse(Vec2 c, Vec2 radii, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.FillEllipse(c, radii, paint); })) return;
     float k = std::min(radii.x, radii.y);
     Cover(c.x - radii.x, c.y - radii.y, c.x + radii.x, c.y + radii.y, paint, [&](Vec2 p) {
         Vec2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
@@ -248,16 +278,19 @@ void IconPainter::FillEllipse(Vec2 c, Vec2 radii, const Paint& paint) {
 }
 
 void IconPainter::FillRoundedRect(Rect r, float radius, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.FillRoundedRect(r, radius, paint); })) return;
     Cover(r.x, r.y, r.x + r.width, r.y + r.height, paint,
           [&](Vec2 p) { return RoundedRectSdf(p, r, radius); });
 }
 
 void IconPainter::StrokeRoundedRect(Rect r, float radius, float w, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.StrokeRoundedRect(r, radius, w, paint); })) return;
     Cover(r.x - w, r.y - w, r.x + r.width + w, r.y + r.height + w, paint,
           [&](Vec2 p) { return std::fabs(RoundedRectSdf(p, r, radius)) - w * 0.5f; });
 }
 
 void IconPainter::FillPolygon(const std::vector<Vec2>& pts, const Paint& paint) {
+    if (Noted([=](IconPainter& p) { p.FillPolygon(pts, paint); })) return;
     if (pts.size() < 3) return;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (Vec2 p : pts) {
@@ -282,6 +315,7 @@ void IconPainter::FillPolygon(const std::vector<Vec2>& pts, const Paint& paint) 
 
 void IconPainter::StrokePolyline(const std::vector<Vec2>& pts, float w, const Paint& paint,
                                  bool closed) {
+    if (Noted([=](IconPainter& p) { p.StrokePolyline(pts, w, paint, closed); })) return;
     if (pts.size() < 2) return;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (Vec2 p : pts) {
@@ -307,22 +341,48 @@ void IconPainter::FillRect(Rect r, const Paint& paint) {
 }
 
 Color IconPainter::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    Color c = px_[static_cast<size_t>(y) * width_ + x];
+    if (x < 0 || x >= width_ || y < firstRow_ || y >= firstRow_ + rowCount_) return Color::Clear();
+    Color c = At(x, y);
     if (c.a <= 0) return Color::Clear();
     return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
 }
 
 std::vector<uint32_t> IconPainter::ToRGBA() const {
+    if (notesOnly_) return PaintNotedInBands();
+    std::vector<uint32_t> out(static_cast<size_t>(width_) * height_);
+    BytesOfRows(0, height_, out.data());
+    return out;
+}
+
+std::vector<uint32_t> IconPainter::PaintNotedInBands() const {
+    // Rows a band at a time, each with the rows beside it that its transparent edge pixels look
+    // at; the band's canvas is reused.
+    constexpr int kBand = 32;
+    std::vector<uint32_t> out(static_cast<size_t>(width_) * height_);
+    IconPainter band(width_, height_, NotesOnly{});
+    band.notesOnly_ = false;
+    band.px_.reserve(static_cast<size_t>(width_) * (kBand + 2));
+    for (int y0 = 0; y0 < height_; y0 += kBand) {
+        const int y1 = std::min(height_, y0 + kBand);
+        const int first = std::max(0, y0 - 1), last = std::min(height_, y1 + 1);
+        band.HoldRows(first, last - first);
+        for (const Step& step : notes_)
+            step(band);
+        band.BytesOfRows(y0, y1, out.data() + static_cast<size_t>(y0) * width_);
+    }
+    return out;
+}
+
+void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out) const {
     // Rounds half away from zero like std::lround; the sum is exact in double, and this runs for
     // every channel of every pixel.
     auto byte = [](float v) {
         return static_cast<uint8_t>(
             static_cast<int>(static_cast<double>(Mathf::Clamp01(v) * 255.f) + 0.5));
     };
-    auto visible = [this](size_t i) { return px_[i].a > 0; };
-    auto straight = [this](size_t i) {
-        const Color c = px_[i];
+    auto visible = [this](int x, int y) { return At(x, y).a > 0; };
+    auto straight = [this](int x, int y) {
+        const Color c = At(x, y);
         return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Color::Clear();
     };
     // Whether any pixel of the 3 x 3 block around each pixel is visible: each row's pixels with a
@@ -332,39 +392,37 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
     auto markRow = [&](std::vector<uint8_t>& row, int y) {
         row.assign(static_cast<size_t>(width_), 0);
         if (y < 0 || y >= height_) return;
-        const size_t start = static_cast<size_t>(y) * width_;
         for (int x = 0; x < width_; ++x)
-            if (visible(start + x)) {
+            if (visible(x, y)) {
                 if (x > 0) row[x - 1] = 1;
                 row[x] = 1;
                 if (x + 1 < width_) row[x + 1] = 1;
             }
     };
     std::vector<uint8_t>*above = &rows[0], *here = &rows[1], *below = &rows[2];
-    markRow(*above, -1);
-    markRow(*here, 0);
+    markRow(*above, y0 - 1);
+    markRow(*here, y0);
     const uint32_t clearWhite = PackPixel(255, 255, 255, 0);
-    std::vector<uint32_t> out(px_.size());
     // Large shapes repeat the same colour over many pixels; a visible pixel's bytes depend only
     // on its own colour.
     Color lastColor{};
     uint32_t lastBytes = 0;
     bool haveLast = false;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = y0; y < y1; ++y) {
         markRow(*below, y + 1);
         for (int x = 0; x < width_; ++x) {
-            const size_t i = static_cast<size_t>(y) * width_ + x;
+            const size_t i = static_cast<size_t>(y - y0) * width_ + x;
             if (!((*above)[x] | (*here)[x] | (*below)[x])) {
                 out[i] = clearWhite;
                 continue;
             }
-            if (visible(i)) {
-                if (haveLast && std::memcmp(&lastColor, &px_[i], sizeof(Color)) == 0) {
+            if (visible(x, y)) {
+                if (haveLast && std::memcmp(&lastColor, &At(x, y), sizeof(Color)) == 0) {
                     out[i] = lastBytes;
                     continue;
                 }
-                const Color c = straight(i);
-                lastColor = px_[i];
+                const Color c = straight(x, y);
+                lastColor = At(x, y);
                 lastBytes = PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
                 haveLast = true;
                 out[i] = lastBytes;
@@ -374,7 +432,7 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
             float r = 0, g = 0, b = 0, n = 0;
             for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height_ - 1); ++ny)
                 for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width_ - 1); ++nx) {
-                    const Color o = straight(static_cast<size_t>(ny) * width_ + nx);
+                    const Color o = straight(nx, ny);
                     if (o.a > 0) {
                         r += o.r;
                         g += o.g;
@@ -390,7 +448,6 @@ std::vector<uint32_t> IconPainter::ToRGBA() const {
         here = below;
         below = oldest;
     }
-    return out;
 }
 
 std::shared_ptr<const Sprite> IconPainter::ToSprite(float ppu, Vec2 pivot, SpriteBorder border,
@@ -409,7 +466,7 @@ std::shared_ptr<const Sprite> IconPainter::Deferred(int width, int height,
     return Sprite::Deferred(
         width, height,
         [width, height, paint = std::move(paint)] {
-            IconPainter p(width, height);
+            IconPainter p(width, height, NotesOnly{});
             paint(p);
             return p.ToRGBA();
         },
