@@ -348,17 +348,18 @@ Color IconPainter::GetPixel(int x, int y) const {
 }
 
 std::vector<uint32_t> IconPainter::ToRGBA() const {
-    if (notesOnly_) return PaintNotedInBands();
     std::vector<uint32_t> out(static_cast<size_t>(width_) * height_);
-    BytesOfRows(0, height_, out.data());
+    if (notesOnly_)
+        PaintNotedInBands(out.data(), static_cast<size_t>(width_));
+    else
+        BytesOfRows(0, height_, out.data(), static_cast<size_t>(width_));
     return out;
 }
 
-std::vector<uint32_t> IconPainter::PaintNotedInBands() const {
+void IconPainter::PaintNotedInBands(uint32_t* out, size_t stride) const {
     // Rows a band at a time, each with the rows beside it that its transparent edge pixels look
     // at; the band's canvas is reused.
     constexpr int kBand = 32;
-    std::vector<uint32_t> out(static_cast<size_t>(width_) * height_);
     IconPainter band(width_, height_, NotesOnly{});
     band.notesOnly_ = false;
     band.px_.reserve(static_cast<size_t>(width_) * (kBand + 2));
@@ -368,12 +369,11 @@ std::vector<uint32_t> IconPainter::PaintNotedInBands() const {
         band.HoldRows(first, last - first);
         for (const Step& step : notes_)
             step(band);
-        band.BytesOfRows(y0, y1, out.data() + static_cast<size_t>(y0) * width_);
+        band.BytesOfRows(y0, y1, out + static_cast<size_t>(y0) * stride, stride);
     }
-    return out;
 }
 
-void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out) const {
+void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out, size_t stride) const {
     // Rounds half away from zero like std::lround; the sum is exact in double, and this runs for
     // every channel of every pixel.
     auto byte = [](float v) {
@@ -411,7 +411,7 @@ void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out) const {
     for (int y = y0; y < y1; ++y) {
         markRow(*below, y + 1);
         for (int x = 0; x < width_; ++x) {
-            const size_t i = static_cast<size_t>(y - y0) * width_ + x;
+            const size_t i = static_cast<size_t>(y - y0) * stride + x;
             if (!((*above)[x] | (*here)[x] | (*below)[x])) {
                 out[i] = clearWhite;
                 continue;
@@ -463,12 +463,12 @@ std::shared_ptr<const Sprite> IconPainter::Deferred(int width, int height,
     // The canvas clamps its size the same way, so the place fits the pixels.
     width = std::max(width, 1);
     height = std::max(height, 1);
-    return Sprite::Deferred(
+    return Sprite::DeferredInPlace(
         width, height,
-        [width, height, paint = std::move(paint)] {
+        [width, height, paint = std::move(paint)](uint32_t* pixels, size_t stride) {
             IconPainter p(width, height, NotesOnly{});
             paint(p);
-            return p.ToRGBA();
+            p.PaintNotedInBands(pixels, stride);
         },
         ppu, pivot, border, atlas);
 }

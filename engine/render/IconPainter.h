@@ -83,9 +83,10 @@ private:
     const Color& At(int x, int y) const {
         return px_[static_cast<size_t>(y - firstRow_) * width_ + x];
     }
-    // The bytes of rows [y0, y1) into `out`; the rows next to them must be held too.
-    void BytesOfRows(int y0, int y1, uint32_t* out) const;
-    std::vector<uint32_t> PaintNotedInBands() const;
+    // The bytes of rows [y0, y1) into `out` (row y at out + (y - y0) * stride); the rows next
+    // to them must be held too.
+    void BytesOfRows(int y0, int y1, uint32_t* out, size_t stride) const;
+    void PaintNotedInBands(uint32_t* out, size_t stride) const;
 
     // Paints `paint` where the signed distance `sdf` says the shape is, anti-aliased over a
     // pixel. `forBlock(x, y, size)` is told each square block before any point in it is asked

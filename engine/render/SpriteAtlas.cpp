@@ -86,6 +86,37 @@ void AtlasPage::Write(const PixelRect& r, const uint32_t* rgba) {
                std::min(height_, r.y + r.h + kPadding) - std::max(0, r.y - kPadding)});
 }
 
+void AtlasPage::PaintInPlace(const PixelRect& r,
+                             const std::function<void(uint32_t*, size_t)>& paint) {
+    if (r.w <= 0 || r.h <= 0 || r.x < kPadding || r.y < kPadding || r.x + r.w + kPadding > width_ ||
+        r.y + r.h + kPadding > height_) {
+        // Not a place this page handed out: painted aside and copied in.
+        std::vector<uint32_t> pixels(static_cast<size_t>(std::max(r.w, 1)) * std::max(r.h, 1), 0);
+        paint(pixels.data(), static_cast<size_t>(std::max(r.w, 1)));
+        Write(r, pixels.data());
+        return;
+    }
+    uint32_t* first = pixels_.get() + static_cast<size_t>(r.y) * width_ + r.x;
+    paint(first, static_cast<size_t>(width_));
+    // The padding, as Write makes it: each row's end pixels to its sides, then the first and last
+    // rows (with their sides) above and below.
+    for (int y = 0; y < r.h; ++y) {
+        uint32_t* row = first + static_cast<size_t>(y) * width_;
+        for (int k = 1; k <= kPadding; ++k) {
+            row[-k] = row[0];
+            row[r.w - 1 + k] = row[r.w - 1];
+        }
+    }
+    const size_t padded = static_cast<size_t>(r.w + 2 * kPadding) * sizeof(uint32_t);
+    for (int k = 1; k <= kPadding; ++k) {
+        std::memcpy(first - kPadding - static_cast<ptrdiff_t>(k) * width_, first - kPadding,
+                    padded);
+        std::memcpy(first - kPadding + static_cast<ptrdiff_t>(r.h - 1 + k) * width_,
+                    first - kPadding + static_cast<ptrdiff_t>(r.h - 1) * width_, padded);
+    }
+    MarkDirty({r.x - kPadding, r.y - kPadding, r.w + 2 * kPadding, r.h + 2 * kPadding});
+}
+
 SpriteAtlas::SpriteAtlas(int pageSize) : pageSize_(pageSize) {}
 
 std::shared_ptr<AtlasPage> SpriteAtlas::firstPage() {
