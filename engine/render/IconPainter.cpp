@@ -149,7 +149,8 @@ IconPainter::IconPainter(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       rowCount_(height_),
-      px_(static_cast<size_t>(width_) * height_, Color::Clear()) {}
+      px_(static_cast<size_t>(width_) * height_, Color::Clear()),
+      painted_(static_cast<size_t>(height_), {width_, 0}) {}
 
 IconPainter::IconPainter(int width, int height, NotesOnly)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), notesOnly_(true) {}
@@ -164,11 +165,14 @@ void IconPainter::HoldRows(int first, int count) {
     firstRow_ = first;
     rowCount_ = count;
     px_.assign(static_cast<size_t>(width_) * count, Color::Clear());
+    painted_.assign(static_cast<size_t>(count), {width_, 0});
 }
 
 void IconPainter::Clear(Color c) {
     if (Noted([c](IconPainter& p) { p.Clear(c); })) return;
     std::fill(px_.begin(), px_.end(), Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+    std::fill(painted_.begin(), painted_.end(),
+              c.a > 0 ? std::pair<int, int>{0, width_} : std::pair<int, int>{width_, 0});
 }
 
 template <class Sdf, class Block>
@@ -199,7 +203,9 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     // distance each, which is what makes large shapes cheap.
     auto settled = [](int block) { return block * 0.5f * 1.41422f + 1.5f; };
     auto paintBlock = [&](int bx, int by, int ex, int ey, bool inside) {
-        for (int y = std::max(by, rowLo); y < std::min(ey, rowHi); ++y)
+        for (int y = std::max(by, rowLo); y < std::min(ey, rowHi); ++y) {
+            std::pair<int, int>& span = painted_[static_cast<size_t>(y - firstRow_)];
+            span = {std::min(span.first, bx), std::max(span.second, ex)};
             for (int x = bx; x < ex; ++x) {
                 if (inside) {
                     blend(x, y, 1.f);
@@ -208,6 +214,7 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
                 float coverage = Mathf::Clamp01(0.5f - sdf(Vec2{x + 0.5f, y + 0.5f}));
                 if (coverage > 0) blend(x, y, coverage);
             }
+        }
     };
     constexpr int kTile = 16, kSub = 4;
     for (int ty = iy0; ty < iy1; ty += kTile) {
@@ -389,10 +396,16 @@ void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out, size_t stride) cons
     // visible pixel beside them, kept for the row above, this row and the row below. Most
     // transparent pixels have no visible neighbour and take plain transparent white.
     std::vector<uint8_t> rows[3];
+    // Pixels outside the columns painted in a row are clear.
+    auto span = [&](int y) {
+        return y < 0 || y >= height_ ? std::pair<int, int>{width_, 0}
+                                     : painted_[static_cast<size_t>(y - firstRow_)];
+    };
     auto markRow = [&](std::vector<uint8_t>& row, int y) {
         row.assign(static_cast<size_t>(width_), 0);
         if (y < 0 || y >= height_) return;
-        for (int x = 0; x < width_; ++x)
+        const auto [lo, hi] = span(y);
+        for (int x = lo; x < hi; ++x)
             if (visible(x, y)) {
                 if (x > 0) row[x - 1] = 1;
                 row[x] = 1;
@@ -410,7 +423,19 @@ void IconPainter::BytesOfRows(int y0, int y1, uint32_t* out, size_t stride) cons
     bool haveLast = false;
     for (int y = y0; y < y1; ++y) {
         markRow(*below, y + 1);
-        for (int x = 0; x < width_; ++x) {
+        // No pixel further than one column from the painted ones has a visible neighbour.
+        const int lo =
+            std::max(0, std::min({span(y - 1).first, span(y).first, span(y + 1).first}) - 1);
+        const int hi = std::min(
+            width_, std::max({span(y - 1).second, span(y).second, span(y + 1).second}) + 1);
+        uint32_t* row = out + static_cast<size_t>(y - y0) * stride;
+        if (lo >= hi) {
+            std::fill_n(row, width_, clearWhite);
+        } else {
+            std::fill_n(row, lo, clearWhite);
+            std::fill_n(row + hi, width_ - hi, clearWhite);
+        }
+        for (int x = lo; x < hi; ++x) {
             const size_t i = static_cast<size_t>(y - y0) * stride + x;
             if (!((*above)[x] | (*here)[x] | (*below)[x])) {
                 out[i] = clearWhite;

@@ -569,6 +569,11 @@ TEST(IconPainterTest, BytesAreEachPixelsOwnColourOrItsVisibleNeighboursMean) {
          [](IconPainter& p) {
              p.FillRect({8, 8, 24, 24}, Color{0.2f, 0.4f, 0.6f, 1});
          }},
+        // A flat ellipse's rim reaches the first column its painting starts at.
+        {"flat ellipse", 40, 20,
+         [](IconPainter& p) {
+             p.FillEllipse({20, 10}, {16, 3}, Color{0.9f, 0.3f, 0.1f, 1});
+         }},
         {"one column", 1, 9,
          [](IconPainter& p) {
              p.FillCircle({0.5f, 4.5f}, 1.2f, Color{});
@@ -611,6 +616,30 @@ TEST(IconPainterTest, BytesAreEachPixelsOwnColourOrItsVisibleNeighboursMean) {
         if (std::string(k.name) != "nothing") {
             EXPECT_GT(borrowed, 0) << k.name;
         }
+    }
+}
+
+// The soft glow is painted a quarter at a time and mirrored: every pixel, on odd and even sizes
+// and through the middle row and column, must be what its own distance from the centre gives.
+TEST(IconPainterTest, SoftCircleEveryPixelByItsOwnDistance) {
+    for (int d : {1, 2, 7, 64, 255}) {
+        SpriteRef glow = Shapes::SoftCircle(d, 100 + d / 1000.f);
+        const AtlasPage& page = *glow->page();
+        const PixelRect& at = glow->rect();
+        ASSERT_EQ(at.w, d);
+        ASSERT_EQ(at.h, d);
+        const float r = d * 0.5f;
+        int wrong = 0;
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float a = Mathf::Clamp01(1 - Vec2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r);
+                a = a * a * (3 - 2 * a);
+                const uint32_t want =
+                    PackPixel(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255)));
+                if (page.pixels()[static_cast<size_t>(at.y + y) * page.width() + at.x + x] != want)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << d;
     }
 }
 
