@@ -164,7 +164,9 @@ bool IconPainter::Noted(Step step) {
 void IconPainter::HoldRows(int first, int count) {
     firstRow_ = first;
     rowCount_ = count;
-    px_.assign(static_cast<size_t>(width_) * count, Color::Clear());
+    // Clear is all zero bits.
+    px_.resize(static_cast<size_t>(width_) * count);
+    std::memset(static_cast<void*>(px_.data()), 0, px_.size() * sizeof(Color));
     painted_.assign(static_cast<size_t>(count), {width_, 0});
 }
 
@@ -186,9 +188,10 @@ void IconPainter::Cover(float x0, float y0, float x1, float y1, const Paint& pai
     // pixel is painted exactly as on a whole canvas.
     const int rowLo = std::max(iy0, firstRow_), rowHi = std::min(iy1, firstRow_ + rowCount_);
     if (rowLo >= rowHi) return;
+    // A solid paint is the same colour everywhere.
+    const bool solid = !paint.gradient;
     auto blend = [&](int x, int y, float coverage) {
-        Vec2 p{x + 0.5f, y + 0.5f};
-        Color c = paint.At(p);
+        Color c = solid ? paint.a : paint.At(Vec2{x + 0.5f, y + 0.5f});
         float a = c.a * coverage;
         Color& d = At(x, y);
         d.r = c.r * a + d.r * (1 - a);
