@@ -162,19 +162,32 @@ bool IconPainter::Noted(Step step) {
 }
 
 void IconPainter::HoldRows(int first, int count) {
+    // Clear is all zero bits. Only what the rows held before painted needs clearing again: the
+    // rest of the canvas is still clear.
+    const size_t need = static_cast<size_t>(width_) * count;
+    for (size_t row = 0; row < painted_.size(); ++row)
+        if (const auto [lo, hi] = painted_[row]; lo < hi)
+            std::memset(static_cast<void*>(px_.data() + row * width_ + lo), 0,
+                        static_cast<size_t>(hi - lo) * sizeof(Color));
+    if (px_.size() < need) {
+        const size_t had = px_.size();
+        px_.resize(need);
+        std::memset(static_cast<void*>(px_.data() + had), 0, (need - had) * sizeof(Color));
+    }
     firstRow_ = first;
     rowCount_ = count;
-    // Clear is all zero bits.
-    px_.resize(static_cast<size_t>(width_) * count);
-    std::memset(static_cast<void*>(px_.data()), 0, px_.size() * sizeof(Color));
     painted_.assign(static_cast<size_t>(count), {width_, 0});
 }
 
 void IconPainter::Clear(Color c) {
     if (Noted([c](IconPainter& p) { p.Clear(c); })) return;
-    std::fill(px_.begin(), px_.end(), Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+    const Color fill{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+    std::fill_n(px_.begin(), static_cast<size_t>(width_) * rowCount_, fill);
+    // All zero bits is a clear canvas again.
+    const Color zero = Color::Clear();
+    const bool cleared = std::memcmp(&fill, &zero, sizeof(Color)) == 0;
     std::fill(painted_.begin(), painted_.end(),
-              c.a > 0 ? std::pair<int, int>{0, width_} : std::pair<int, int>{width_, 0});
+              cleared ? std::pair<int, int>{width_, 0} : std::pair<int, int>{0, width_});
 }
 
 template <class Sdf, class Block>

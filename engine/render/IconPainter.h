@@ -101,7 +101,8 @@ private:
     int width_, height_;
     int firstRow_ = 0, rowCount_ = 0;
     std::vector<Color> px_;  // premultiplied, the held rows
-    // Per held row, the columns [first, second) anything was painted in (empty: first >= second).
+    // Per held row, the columns [first, second) anything was painted in (empty: first >= second);
+    // every other pixel of the row is clear, all zero bits.
     std::vector<std::pair<int, int>> painted_;
     bool notesOnly_ = false;
     std::vector<Step> notes_;
