@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -109,10 +110,10 @@ void AtlasPage::PaintInPlace(const PixelRect& r,
     }
     const size_t padded = static_cast<size_t>(r.w + 2 * kPadding) * sizeof(uint32_t);
     for (int k = 1; k <= kPadding; ++k) {
-        std::memcpy(first - kPadding - static_cast<ptrdiff_t>(k) * width_, first - kPadding,
+        std::memcpy(first - kPadding - static_cast<std::ptrdiff_t>(k) * width_, first - kPadding,
                     padded);
-        std::memcpy(first - kPadding + static_cast<ptrdiff_t>(r.h - 1 + k) * width_,
-                    first - kPadding + static_cast<ptrdiff_t>(r.h - 1) * width_, padded);
+        std::memcpy(first - kPadding + static_cast<std::ptrdiff_t>(r.h - 1 + k) * width_,
+                    first - kPadding + static_cast<std::ptrdiff_t>(r.h - 1) * width_, padded);
     }
     MarkDirty({r.x - kPadding, r.y - kPadding, r.w + 2 * kPadding, r.h + 2 * kPadding});
 }
