@@ -1,6 +1,7 @@
-// Start-up. The whole program from process start to its first drawn frame (headless, one frame,
-// then exit) for a returning player and a new data folder: goal within 15 ms of `--help`, the
-// executable's own start. And the data manager's whole local start-up load,
+// Start-up. The whole program from process start to its first frame (headless, one frame, then
+// exit) and to the first frame that shows the title (the second: the start-up scene is built at
+// the end of the first) for a returning player and a new data folder: goal within 15 ms of
+// `--help`, the executable's own start. And the data manager's whole local start-up load,
 // as the start-up scene runs it before its first frame: all nine shipped tables parsed and the
 // player's record read from the store (a returning player's, or a first start's): goal under
 // 2 ms.
@@ -74,14 +75,15 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-enum class StartKind { Help, ReturningPlayer, NewDataFolder };
+enum class StartKind { Help, ReturningPlayer, NewDataFolder, ReturningDrawn, NewDrawn };
 
 // The whole program from process start to its first frame (headless, one frame, then exit) in
 // wall time, the benchmark's time. `--help` alone is the floor: loading the executable and its
 // libraries. The game's starts run `--help` beside every run too, so "over_help_ms" (medians)
 // compares both under the same load; the goal is 15 ms. "cpu_ms" is the child's user + system
 // time. A returning player's folder is made first by the pilot playing one match; a new data
-// folder is a fresh one every run.
+// folder is a fresh one every run. The drawn kinds run two frames unpaced (`--fast`), the second
+// showing the title.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const auto kind = static_cast<StartKind>(state.range(0));
     std::error_code ec;
@@ -90,7 +92,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         ("tw-startup-bench-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::remove_all(root, ec);
     const std::string returning = (root / "returning").string();
-    if (kind == StartKind::ReturningPlayer &&
+    const bool drawn = kind == StartKind::ReturningDrawn || kind == StartKind::NewDrawn;
+    const bool fresh = kind == StartKind::NewDataFolder || kind == StartKind::NewDrawn;
+    if ((kind == StartKind::ReturningPlayer || kind == StartKind::ReturningDrawn) &&
         !RunChild({TW_APP_PATH, "--headless", "--fast", "--autoplay", "1", "--seed", "7",
                    "--data-dir", returning})
              .ok) {
@@ -101,13 +105,13 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     double cpuMs = 0;
     int run = 0;
     for (auto _ : state) {
-        const std::string dir = kind == StartKind::NewDataFolder
-                                    ? (root / ("new-" + std::to_string(run++))).string()
-                                    : returning;
+        const std::string dir =
+            fresh ? (root / ("new-" + std::to_string(run++))).string() : returning;
         const ChildRun r =
-            kind == StartKind::Help
-                ? RunChild({TW_APP_PATH, "--help"})
-                : RunChild({TW_APP_PATH, "--headless", "--frames", "1", "--data-dir", dir});
+            kind == StartKind::Help ? RunChild({TW_APP_PATH, "--help"})
+            : drawn                 ? RunChild(
+                                          {TW_APP_PATH, "--headless", "--fast", "--frames", "2", "--data-dir", dir})
+                    : RunChild({TW_APP_PATH, "--headless", "--frames", "1", "--data-dir", dir});
         if (!r.ok) {
             state.SkipWithError("the program failed");
             break;
@@ -118,7 +122,7 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         if (kind != StartKind::Help) {
             state.PauseTiming();
             help.push_back(RunChild({TW_APP_PATH, "--help"}).wallSeconds * 1e3);
-            if (kind == StartKind::NewDataFolder) std::filesystem::remove_all(dir, ec);
+            if (fresh) std::filesystem::remove_all(dir, ec);
             state.ResumeTiming();
         }
     }
@@ -131,10 +135,12 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(root, ec);
 }
 BENCHMARK(BM_ProcessStartToFirstFrame)
-    ->ArgName("help0_returning1_new2")
+    ->ArgName("help0_returning1_new2_returningdrawn3_newdrawn4")
     ->Arg(static_cast<int>(StartKind::Help))
     ->Arg(static_cast<int>(StartKind::ReturningPlayer))
     ->Arg(static_cast<int>(StartKind::NewDataFolder))
+    ->Arg(static_cast<int>(StartKind::ReturningDrawn))
+    ->Arg(static_cast<int>(StartKind::NewDrawn))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(21);

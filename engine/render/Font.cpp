@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,15 +129,22 @@ const Glyph& Font::GetGlyph(char32_t cp, int size) {
     int minx, maxx, miny, maxy, advance;
     if (TTF_GlyphMetrics32(f, use, &minx, &maxx, &miny, &maxy, &advance) == 0)
         g.advance = static_cast<float>(advance);
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, use, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    SDL_Surface* rgba = TTF_RenderGlyph32_Blended(f, use, SDL_Color{255, 255, 255, 255});
     if (!rgba) return g;
+    // Only the coverage is kept, read from whatever 32-bit layout the glyph came in.
+    if (rgba->format->BytesPerPixel != 4 || rgba->format->Amask == 0) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rgba);
+        rgba = converted;
+        if (!rgba) return g;
+    }
+    const SDL_PixelFormat& format = *rgba->format;
     // Keep only the inked part.
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     auto alphaAt = [&](int x, int y) {
-        return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        Uint32 p;
+        std::memcpy(&p, static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
+        return static_cast<Uint8>(((p & format.Amask) >> format.Ashift) << format.Aloss);
     };
     for (int y = 0; y < rgba->h; ++y)
         for (int x = 0; x < rgba->w; ++x)

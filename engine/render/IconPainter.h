@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,7 +52,8 @@ public:
     void Line(Vec2 a, Vec2 b, float width, const Paint& paint);
     void FillRect(Rect r, const Paint& paint);
 
-    // Straight-alpha pixel at (x, y).
+    // Straight-alpha pixel at (x, y) (clear on the painter a deferred sprite's paint is handed:
+    // that one only notes what is painted).
     Color GetPixel(int x, int y) const;
     // Bytes R,G,B,A per pixel, straight alpha; fully transparent pixels take their neighbours'
     // colour so filtering does not darken edges.
@@ -60,7 +62,9 @@ public:
                                            SpriteBorder border = {},
                                            SpriteAtlas& atlas = SpriteAtlas::Shared()) const;
     // A w x h sprite painted by `paint` on a cleared canvas the first time it is drawn (see
-    // Sprite::Deferred): the same pixels as painting it now and calling ToSprite.
+    // Sprite::Deferred): the same pixels as painting it now and calling ToSprite. `paint` runs
+    // once and only paints (it reads no pixels back); what it paints is then played over a few
+    // rows at a time, so that a large sprite never needs a whole canvas of colours.
     static std::shared_ptr<const Sprite> Deferred(int width, int height,
                                                   std::function<void(IconPainter&)> paint,
                                                   float pixelsPerUnit = 100,
@@ -69,10 +73,39 @@ public:
                                                   SpriteAtlas& atlas = SpriteAtlas::Shared());
 
 private:
-    template <class Sdf>
-    void Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf);
+    struct NotesOnly {};
+    using Step = std::function<void(IconPainter&)>;
+    IconPainter(int width, int height, NotesOnly);
+    // Notes a step instead of painting it when this painter only notes.
+    bool Noted(Step step);
+    // Holds rows [first, first + count) only, cleared; the rest is not painted.
+    void HoldRows(int first, int count);
+    Color& At(int x, int y) { return px_[static_cast<size_t>(y - firstRow_) * width_ + x]; }
+    const Color& At(int x, int y) const {
+        return px_[static_cast<size_t>(y - firstRow_) * width_ + x];
+    }
+    // The bytes of rows [y0, y1) into `out` (row y at out + (y - y0) * stride); the rows next
+    // to them must be held too.
+    void BytesOfRows(int y0, int y1, uint32_t* out, size_t stride) const;
+    void PaintNotedInBands(uint32_t* out, size_t stride) const;
+
+    // Paints `paint` where the signed distance `sdf` says the shape is, anti-aliased over a
+    // pixel. `forBlock(x, y, size)` is told each square block before any point in it is asked
+    // for, so that a shape of many parts can set aside the parts too far away to matter.
+    struct AnyBlock {
+        void operator()(float, float, float) const {}
+    };
+    template <class Sdf, class Block = AnyBlock>
+    void Cover(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf,
+               Block forBlock = {});
     int width_, height_;
-    std::vector<Color> px_;  // premultiplied
+    int firstRow_ = 0, rowCount_ = 0;
+    std::vector<Color> px_;  // premultiplied, the held rows
+    // Per held row, the columns [first, second) anything was painted in (empty: first >= second);
+    // every other pixel of the row is clear, all zero bits.
+    std::vector<std::pair<int, int>> painted_;
+    bool notesOnly_ = false;
+    std::vector<Step> notes_;
 };
 
 }  // namespace tw

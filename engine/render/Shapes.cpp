@@ -57,13 +57,20 @@ SpriteRef SoftCircle(int d, float ppu) {
             [d] {
                 std::vector<uint32_t> px(static_cast<size_t>(d) * d);
                 float r = d * 0.5f;
-                for (int y = 0; y < d; ++y)
-                    for (int x = 0; x < d; ++x) {
+                // One quarter, mirrored: a pixel centre's offsets from the middle are exact
+                // halves, so the mirrored pixel's are the same numbers negated.
+                const int half = (d + 1) / 2;
+                for (int y = 0; y < half; ++y)
+                    for (int x = 0; x < half; ++x) {
                         float dist = Vec2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r;
                         float a = Mathf::Clamp01(1 - dist);
                         a = a * a * (3 - 2 * a);
-                        px[static_cast<size_t>(y) * d + x] =
+                        const uint32_t p =
                             PackPixel(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255)));
+                        const size_t top = static_cast<size_t>(y) * d,
+                                     bottom = static_cast<size_t>(d - 1 - y) * d;
+                        px[top + x] = px[top + (d - 1 - x)] = p;
+                        px[bottom + x] = px[bottom + (d - 1 - x)] = p;
                     }
                 return px;
             },

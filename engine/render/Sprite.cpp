@@ -1,5 +1,8 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tw {
 
 Sprite::Sprite(std::shared_ptr<AtlasPage> page, PixelRect rect, float pixelsPerUnit, Vec2 pivot,
@@ -26,6 +29,22 @@ std::shared_ptr<const Sprite> Sprite::FromPixels(int w, int h, const uint32_t* r
 std::shared_ptr<const Sprite> Sprite::Deferred(int w, int h, Painter paint, float pixelsPerUnit,
                                                Vec2 pivot, SpriteBorder border,
                                                SpriteAtlas& atlas) {
+    return DeferredInPlace(
+        w, h,
+        [w, h, paint = std::move(paint)](uint32_t* pixels, size_t stride) {
+            std::vector<uint32_t> rgba = paint();
+            const size_t rowW = static_cast<size_t>(std::max(w, 1)),
+                         rows = static_cast<size_t>(std::max(h, 1));
+            if (rgba.size() < rowW * rows) rgba.resize(rowW * rows, 0);
+            for (size_t y = 0; y < rows; ++y)
+                std::memcpy(pixels + y * stride, rgba.data() + y * rowW, rowW * sizeof(uint32_t));
+        },
+        pixelsPerUnit, pivot, border, atlas);
+}
+
+std::shared_ptr<const Sprite> Sprite::DeferredInPlace(int w, int h, PainterInPlace paint,
+                                                      float pixelsPerUnit, Vec2 pivot,
+                                                      SpriteBorder border, SpriteAtlas& atlas) {
     auto placed = atlas.Reserve(w, h);
     auto sprite = std::make_shared<Sprite>(placed.page, placed.rect, pixelsPerUnit, pivot, border);
     sprite->paint_ = std::move(paint);
@@ -35,12 +54,9 @@ std::shared_ptr<const Sprite> Sprite::Deferred(int w, int h, Painter paint, floa
 
 void Sprite::PaintNow() const {
     // Cleared first: whatever happens inside, the painter runs once.
-    Painter paint = std::move(paint_);
+    PainterInPlace paint = std::move(paint_);
     paint_ = nullptr;
-    std::vector<uint32_t> rgba = paint();
-    const size_t wanted = static_cast<size_t>(rect_.w) * rect_.h;
-    if (rgba.size() < wanted) rgba.resize(wanted, 0);
-    page_->Write(rect_, rgba.data());
+    page_->PaintInPlace(rect_, paint);
 }
 
 }  // namespace tw

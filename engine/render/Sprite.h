@@ -43,6 +43,13 @@ public:
                                                   SpriteBorder border = {},
                                                   SpriteAtlas& atlas = SpriteAtlas::Shared());
 
+    // The same for a painter that writes the w x h pixels where they go: row y at its first
+    // argument plus y times its second (in pixels).
+    using PainterInPlace = std::function<void(uint32_t* pixels, size_t stride)>;
+    static std::shared_ptr<const Sprite> DeferredInPlace(
+        int w, int h, PainterInPlace paint, float pixelsPerUnit = 100, Vec2 pivot = {0.5f, 0.5f},
+        SpriteBorder border = {}, SpriteAtlas& atlas = SpriteAtlas::Shared());
+
     // The page with this sprite's pixels in it (painted first when deferred).
     const AtlasPage* page() const {
         if (paint_) PaintNow();
@@ -66,7 +73,7 @@ public:
 private:
     void PaintNow() const;
     std::shared_ptr<AtlasPage> page_;
-    mutable Painter paint_;
+    mutable PainterInPlace paint_;
     PixelRect rect_;
     float pixelsPerUnit_;
     Vec2 pivot_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/render/Sprite.h"
@@ -64,22 +66,56 @@ bool AtlasPage::Allocate(int w, int h, PixelRect& out) {
 }
 
 void AtlasPage::Write(const PixelRect& r, const uint32_t* rgba) {
-    // Source pixels plus their edges repeated into the padding.
+    // Source pixels plus their edges repeated into the padding, a row at a time.
+    const int x0 = std::max(0, r.x), x1 = std::min(width_, r.x + r.w);
     for (int y = -kPadding; y < r.h + kPadding; ++y) {
         int sy = std::clamp(y, 0, r.h - 1);
         int dy = r.y + y;
         if (dy < 0 || dy >= height_) continue;
-        for (int x = -kPadding; x < r.w + kPadding; ++x) {
-            int sx = std::clamp(x, 0, r.w - 1);
-            int dx = r.x + x;
-            if (dx < 0 || dx >= width_) continue;
-            pixels_[static_cast<size_t>(dy) * width_ + dx] =
-                rgba[static_cast<size_t>(sy) * r.w + sx];
-        }
+        const uint32_t* src = rgba + static_cast<size_t>(sy) * r.w;
+        uint32_t* row = pixels_.get() + static_cast<size_t>(dy) * width_;
+        for (int x = -kPadding; x < 0; ++x)
+            if (const int dx = r.x + x; dx >= 0 && dx < width_) row[dx] = src[0];
+        if (x1 > x0)
+            std::memcpy(row + x0, src + (x0 - r.x),
+                        static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        for (int x = r.w; x < r.w + kPadding; ++x)
+            if (const int dx = r.x + x; dx >= 0 && dx < width_) row[dx] = src[r.w - 1];
     }
     MarkDirty({std::max(0, r.x - kPadding), std::max(0, r.y - kPadding),
                std::min(width_, r.x + r.w + kPadding) - std::max(0, r.x - kPadding),
                std::min(height_, r.y + r.h + kPadding) - std::max(0, r.y - kPadding)});
+}
+
+void AtlasPage::PaintInPlace(const PixelRect& r,
+                             const std::function<void(uint32_t*, size_t)>& paint) {
+    if (r.w <= 0 || r.h <= 0 || r.x < kPadding || r.y < kPadding || r.x + r.w + kPadding > width_ ||
+        r.y + r.h + kPadding > height_) {
+        // Not a place this page handed out: painted aside and copied in.
+        std::vector<uint32_t> pixels(static_cast<size_t>(std::max(r.w, 1)) * std::max(r.h, 1), 0);
+        paint(pixels.data(), static_cast<size_t>(std::max(r.w, 1)));
+        Write(r, pixels.data());
+        return;
+    }
+    uint32_t* first = pixels_.get() + static_cast<size_t>(r.y) * width_ + r.x;
+    paint(first, static_cast<size_t>(width_));
+    // The padding, as Write makes it: each row's end pixels to its sides, then the first and last
+    // rows (with their sides) above and below.
+    for (int y = 0; y < r.h; ++y) {
+        uint32_t* row = first + static_cast<size_t>(y) * width_;
+        for (int k = 1; k <= kPadding; ++k) {
+            row[-k] = row[0];
+            row[r.w - 1 + k] = row[r.w - 1];
+        }
+    }
+    const size_t padded = static_cast<size_t>(r.w + 2 * kPadding) * sizeof(uint32_t);
+    for (int k = 1; k <= kPadding; ++k) {
+        std::memcpy(first - kPadding - static_cast<std::ptrdiff_t>(k) * width_, first - kPadding,
+                    padded);
+        std::memcpy(first - kPadding + static_cast<std::ptrdiff_t>(r.h - 1 + k) * width_,
+                    first - kPadding + static_cast<std::ptrdiff_t>(r.h - 1) * width_, padded);
+    }
+    MarkDirty({r.x - kPadding, r.y - kPadding, r.w + 2 * kPadding, r.h + 2 * kPadding});
 }
 
 SpriteAtlas::SpriteAtlas(int pageSize) : pageSize_(pageSize) {}

@@ -48,6 +48,9 @@ public:
     // Copies RGBA pixels (row-major, `w*h`) into the page and repeats their edges into the
     // padding so that filtering never samples a neighbour.
     void Write(const PixelRect& r, const uint32_t* rgba);
+    // Lets `paint` write the pixels of `r` where they go (row y at its first argument plus y
+    // times its second, in pixels), then repeats their edges into the padding as Write does.
+    void PaintInPlace(const PixelRect& r, const std::function<void(uint32_t*, size_t)>& paint);
 
     static constexpr int kPadding = 2;
 

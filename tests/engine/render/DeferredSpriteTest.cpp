@@ -40,6 +40,21 @@ std::vector<Shape> Shapes() {
     out.push_back({33, 17, [](IconPainter& p) {
                        p.FillEllipse({16, 8}, {14, 6}, Color{0, 1, 1, 1});
                    }});
+    // Taller than a few bands of rows: shapes across the bands' edges, hairlines on and beside
+    // them (their transparent neighbours borrow colour across the edge), a tinted ground.
+    out.push_back({70, 203, [](IconPainter& p) {
+                       p.Clear(Color{0.2f, 0.1f, 0.6f, 0.25f});
+                       p.FillPolygon({{3, 190}, {35, 4}, {66, 190}, {35, 120}},
+                                     Paint::Linear({0, 0}, {0, 203}, Color{1, 0, 0, 1},
+                                                   Color{0, 0, 1, 0.6f}));
+                       p.Line({2, 31.5f}, {68, 32.5f}, 0.8f, Color{0, 1, 0, 1});
+                       p.Line({2, 64}, {68, 64}, 1.f, Color{1, 1, 1, 0.7f});
+                       p.StrokeCircle({35, 96}, 30, 4, Color{1, 1, 0, 0.5f});
+                   }});
+    out.push_back({150, 33, [](IconPainter& p) {
+                       p.FillArc({75, 30}, 25, 6, 10, 170, Color{1, 0.5f, 0, 1});
+                       p.StrokeRoundedRect({2, 2, 146, 29}, 8, 2, Color{0, 0, 0, 1});
+                   }});
     return out;
 }
 
@@ -96,13 +111,13 @@ TEST(DeferredSpriteTest, PaintedWhenFirstDrawnIsPaintedAsAtOnce) {
     EXPECT_FALSE(SamePages(eager, later));
 
     // Drawn in another order than made, one of them twice.
-    for (size_t i : {3u, 0u, 4u, 3u, 1u, 2u}) {
+    for (size_t i : {3u, 0u, 6u, 4u, 3u, 1u, 5u, 2u}) {
         const AtlasPage* page = laterSprites[i]->page();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->uid(), later.pages()[eagerSprites[i]->page()->id()]->uid());
         EXPECT_TRUE(laterSprites[i]->painted());
     }
-    EXPECT_EQ(painted, 5) << "each sprite is painted once";
+    EXPECT_EQ(painted, 7) << "each sprite is painted once";
     EXPECT_TRUE(SamePages(eager, later));
 }
 

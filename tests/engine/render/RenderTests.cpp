@@ -448,6 +448,202 @@ TEST(IconPainterTest, LargeShapesCoverEveryPixelByItsOwnDistance) {
 }
 
 namespace {
+// The distance of a shape of many segments the plain way: every segment, every point, taken
+// from each segment's first point to its last as the painter takes them.
+float SegmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = ab.LengthSquared();
+    float t = len2 > 0 ? Mathf::Clamp01(Vec2::Dot(ap, ab) / len2) : 0.f;
+    return (ap - ab * t).LengthSquared();
+}
+
+float PolygonDistance(Vec2 p, const std::vector<Vec2>& v) {
+    float d2 = 1e30f;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        d2 = std::min(d2, SegmentDistance2(p, v[j], v[i]));
+        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+            (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+            inside = !inside;
+    }
+    return inside ? -std::sqrt(d2) : std::sqrt(d2);
+}
+
+float PolylineDistance(Vec2 p, const std::vector<Vec2>& v, float width, bool closed) {
+    float d2 = 1e30f;
+    for (size_t i = 0; i < (closed ? v.size() : v.size() - 1); ++i)
+        d2 = std::min(d2, SegmentDistance2(p, v[i], v[(i + 1) % v.size()]));
+    return std::sqrt(d2) - width * 0.5f;
+}
+
+std::vector<Vec2> Star(Vec2 c, int points, float outer, float inner, float turnDeg) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = (turnDeg + i * 180.f / points) * Mathf::Deg2Rad;
+        const float r = i % 2 == 0 ? outer : inner;
+        v.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    return v;
+}
+}  // namespace
+
+// Polygons and polylines of many segments only measure the segments near each block; every
+// pixel must still get exactly the coverage of its distance to all of them, to the last bit.
+TEST(IconPainterTest, ManySidedShapesCoverEachPixelExactlyAsEverySegmentSays) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        enum { Fill, Open, Closed } kind;
+        float width = 0;
+    };
+    std::vector<Vec2> comb;  // long upright teeth: edges spanning many blocks on either side
+    for (int i = 0; i < 12; ++i) {
+        comb.push_back({20.3f + i * 46.f, 500.7f});
+        comb.push_back({31.1f + i * 46.f, 18.4f});
+        comb.push_back({42.9f + i * 46.f, 500.7f});
+    }
+    comb.push_back({571.f, 540.2f});
+    comb.push_back({12.5f, 540.2f});
+    std::vector<Vec2> spiral;
+    for (int i = 0; i < 90; ++i) {
+        const float a = i * 0.31f, r = 20 + i * 2.9f;
+        spiral.push_back({300 + std::cos(a) * r, 280 + std::sin(a) * r});
+    }
+    const std::vector<Case> cases = {
+        {"burst", Star({256, 256}, 16, 250, 150, 0), Case::Fill},
+        {"thin star, turned", Star({300.4f, 281.9f}, 23, 270.2f, 40.6f, 7.3f), Case::Fill},
+        {"comb", comb, Case::Fill},
+        // Crossing itself, with level edges and a repeated point.
+        {"bow tie", {{30, 40}, {560, 520}, {560, 40}, {560, 40}, {30, 520}, {30, 300}}, Case::Fill},
+        {"spiral", spiral, Case::Open, 7.5f},
+        {"closed star outline", Star({290, 270}, 9, 240, 120, 3), Case::Closed, 11},
+        {"back and forth", {{40, 50}, {550, 510}}, Case::Closed, 5},
+    };
+    for (const Case& k : cases) {
+        IconPainter p(600, 560);
+        if (k.kind == Case::Fill)
+            p.FillPolygon(k.points, Color::White());
+        else
+            p.StrokePolyline(k.points, k.width, Color::White(), k.kind == Case::Closed);
+        int wrong = 0, partial = 0, full = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const Vec2 at{x + 0.5f, y + 0.5f};
+                const float d = k.kind == Case::Fill ? PolygonDistance(at, k.points)
+                                                     : PolylineDistance(at, k.points, k.width,
+                                                                        k.kind == Case::Closed);
+                const float want = Mathf::Clamp01(0.5f - d);
+                if (p.GetPixel(x, y).a != want) ++wrong;
+                if (want > 0 && want < 1) ++partial;
+                if (want == 1) ++full;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+        EXPECT_GT(partial, 500) << k.name;
+        EXPECT_GT(full, 2000) << k.name;
+    }
+}
+
+// The bytes each pixel becomes, worked out pixel by pixel: a visible pixel its own straight
+// colour; a transparent one the mean colour of the visible pixels of its 3 x 3 block with alpha
+// 0, or transparent white when none is visible.
+TEST(IconPainterTest, BytesAreEachPixelsOwnColourOrItsVisibleNeighboursMean) {
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(
+            static_cast<int>(static_cast<double>(Mathf::Clamp01(v) * 255.f) + 0.5));
+    };
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<void(IconPainter&)> paint;
+    };
+    const std::vector<Case> cases = {
+        {"overlapping shapes over the borders", 64, 48,
+         [](IconPainter& p) {
+             p.FillRoundedRect(
+                 {-6, 5, 50, 30}, 8,
+                 Paint::Linear({0, 0}, {64, 48}, Color{1, 0.2f, 0, 1}, Color{0, 0.4f, 1, 0.3f}));
+             p.FillCircle({60, 44}, 9, Color{0.3f, 1, 0.5f, 0.6f});
+             p.StrokeCircle({30, 24}, 12, 2.5f, Color{1, 1, 0, 0.8f});
+         }},
+        {"a solid block", 40, 40,
+         [](IconPainter& p) {
+             p.FillRect({8, 8, 24, 24}, Color{0.2f, 0.4f, 0.6f, 1});
+         }},
+        // A flat ellipse's rim reaches the first column its painting starts at.
+        {"flat ellipse", 40, 20,
+         [](IconPainter& p) {
+             p.FillEllipse({20, 10}, {16, 3}, Color{0.9f, 0.3f, 0.1f, 1});
+         }},
+        {"one column", 1, 9,
+         [](IconPainter& p) {
+             p.FillCircle({0.5f, 4.5f}, 1.2f, Color{});
+         }},
+        {"one row, one pixel", 7, 1,
+         [](IconPainter& p) {
+             p.FillRect({3, 0, 1, 1}, Color{0, 1, 0, 1});
+         }},
+        {"nothing", 5, 4, [](IconPainter&) {}},
+    };
+    for (const Case& k : cases) {
+        IconPainter p(k.w, k.h);
+        k.paint(p);
+        const std::vector<uint32_t> got = p.ToRGBA();
+        ASSERT_EQ(got.size(), static_cast<size_t>(k.w) * k.h) << k.name;
+        int wrong = 0, borrowed = 0;
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x) {
+                Color c = p.GetPixel(x, y);
+                if (c.a <= 0) {
+                    float r = 0, g = 0, b = 0, n = 0;
+                    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, k.h - 1); ++ny)
+                        for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, k.w - 1); ++nx) {
+                            const Color o = p.GetPixel(nx, ny);
+                            if (o.a > 0) {
+                                r += o.r;
+                                g += o.g;
+                                b += o.b;
+                                n += 1;
+                            }
+                        }
+                    c = n > 0 ? Color{r / n, g / n, b / n, 0} : Color{1, 1, 1, 0};
+                    if (n > 0) ++borrowed;
+                }
+                if (got[static_cast<size_t>(y) * k.w + x] !=
+                    PackPixel(byte(c.r), byte(c.g), byte(c.b), byte(c.a)))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+        if (std::string(k.name) != "nothing") {
+            EXPECT_GT(borrowed, 0) << k.name;
+        }
+    }
+}
+
+// The soft glow is painted a quarter at a time and mirrored: every pixel, on odd and even sizes
+// and through the middle row and column, must be what its own distance from the centre gives.
+TEST(IconPainterTest, SoftCircleEveryPixelByItsOwnDistance) {
+    for (int d : {1, 2, 7, 64, 255}) {
+        SpriteRef glow = Shapes::SoftCircle(d, 100 + d / 1000.f);
+        const AtlasPage& page = *glow->page();
+        const PixelRect& at = glow->rect();
+        ASSERT_EQ(at.w, d);
+        ASSERT_EQ(at.h, d);
+        const float r = d * 0.5f;
+        int wrong = 0;
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x) {
+                float a = Mathf::Clamp01(1 - Vec2::Distance({x + 0.5f, y + 0.5f}, {r, r}) / r);
+                a = a * a * (3 - 2 * a);
+                const uint32_t want =
+                    PackPixel(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255)));
+                if (page.pixels()[static_cast<size_t>(at.y + y) * page.width() + at.x + x] != want)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << d;
+    }
+}
+
+namespace {
 class LifecycleRecorder : public Behaviour {
 public:
     std::vector<std::string> log;
