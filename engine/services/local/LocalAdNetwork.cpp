@@ -151,6 +151,15 @@ std::unique_ptr<Ad> LocalAdNetwork::Impl::Request(AdFormat format, const std::st
 void LocalAdNetwork::Impl::Resolve(const std::shared_ptr<AdState>& s) {
     if (s->willFill) {
         s->phase = Phase::Loaded;
+        // A loaded ad's view is built now, a frame of its own, rather than in the one that shows
+        // it.
+        if (overlay && s->format != AdFormat::Banner) {
+            ServiceOverlay::FullScreenAd look;
+            look.unitId = s->unitId;
+            look.message = s->behaviour.message;
+            look.format = s->format;
+            overlay->PrepareAd(look);
+        }
         Post(s, [](const AdEvents& e) {
             if (e.onLoaded) e.onLoaded();
         });

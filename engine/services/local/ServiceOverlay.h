@@ -41,6 +41,10 @@ public:
     ServiceOverlay(const ServiceOverlay&) = delete;
     ServiceOverlay& operator=(const ServiceOverlay&) = delete;
 
+    // Builds the full-screen view of `ad`'s format ahead (once; kept switched off between ads)
+    // and fills and lays it out for `ad`, so that ShowAd only switches it on: the frame an ad
+    // opens in (the end of a match) builds nothing. Its callbacks are not kept.
+    void PrepareAd(const FullScreenAd& ad);
     void ShowAd(FullScreenAd ad);
     // status: the countdown line beside the "Ad" label; closeEnabled: whether the close button
     // works yet; progress: how much of a rewarded video has played (negative: no bar).
@@ -68,10 +72,23 @@ public:
     std::string purchaseSheetPrice() const;
 
 private:
+    // A full-screen ad's view, one per format, built on first use.
+    struct AdView {
+        Ref<GameObject> root;
+        Ref<Text> body, unit, status;
+        Ref<Button> close;
+        Ref<Image> progress;  // none for an interstitial
+    };
     GameObject& Root();
+    AdView& ViewFor(AdFormat format);
+    AdView BuildView(bool rewarded);
+    void Fill(AdView& view, const FullScreenAd& ad);
 
     Ref<GameObject> root_;
+    AdView interstitialView_, rewardedView_;
+    // The shown ad's view root and callbacks (the views' buttons call these).
     Ref<GameObject> ad_;
+    std::function<void()> onAdClose_, onAdClick_;
     // Parts of the shown ad that UpdateAd changes every frame; the fill is none for an
     // interstitial.
     Ref<Text> adStatus_;

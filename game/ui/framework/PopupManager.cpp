@@ -6,7 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiWarmUp.h"
 #include "game/core/BeingDestroyed.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
@@ -117,18 +117,15 @@ PopupDefinition* PopupManager::Create(labels _id) {
 
 namespace {
 // Lays out every label of a prepared popup at the scale it will be drawn at, so its glyphs are in
-// the shared atlas before the frame that opens it (digits too: amounts are filled in then). The
-// popup canvases and the loading screen's scale from one reference size, so the loading screen's
-// scale is the popup's.
+// the shared atlas before the frame that opens it (digits too: amounts are filled in then), and
+// gives its meshes their room. The popup canvases and the loading screen's scale from one
+// reference size, so the loading screen's scale is the popup's.
 void PrepareTexts(PopupDefinition& popup) {
     const std::vector<tw::Canvas*> canvases = tw::Canvas::RootCanvases();
     if (canvases.empty()) return;
     tw::Canvas& canvas = *canvases.back();
     canvas.UpdateLayout(tw::Screen::size());
-    for (tw::Text* text : popup.gameObject().GetComponentsInChildren<tw::Text>(true)) {
-        text->CurrentLayout(canvas.scaleFactor());
-        text->PrepareGlyphs("+-0123456789");
-    }
+    tw::PrepareToDraw(popup.gameObject(), canvas.scaleFactor(), "+-0123456789");
 }
 }  // namespace
 
