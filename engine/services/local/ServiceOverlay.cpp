@@ -176,12 +176,12 @@ void ServiceOverlay::PrepareAd(const FullScreenAd& ad) {
     PrepareToDraw(*root, canvas->scaleFactor(), "Close in Reward earned 0123456789");
 }
 
-void ServiceOverlay::ShowAd(FullScreenAd ad) {
+void ServiceOverlay::ShowAd(const FullScreenAd& ad) {
     HideAd();
     AdView& view = ViewFor(ad.format);
     Fill(view, ad);
-    onAdClose_ = std::move(ad.onClose);
-    onAdClick_ = std::move(ad.onClick);
+    onAdClose_ = ad.onClose;
+    onAdClick_ = ad.onClick;
     GameObject& root = *view.root.Get();
     root.SetName("Ad");
     // Last among the overlay's layers: over a banner or a sheet shown before it.

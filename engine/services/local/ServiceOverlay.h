@@ -45,7 +45,7 @@ public:
     // and fills and lays it out for `ad`, so that ShowAd only switches it on: the frame an ad
     // opens in (the end of a match) builds nothing. Its callbacks are not kept.
     void PrepareAd(const FullScreenAd& ad);
-    void ShowAd(FullScreenAd ad);
+    void ShowAd(const FullScreenAd& ad);
     // status: the countdown line beside the "Ad" label; closeEnabled: whether the close button
     // works yet; progress: how much of a rewarded video has played (negative: no bar).
     void UpdateAd(const std::string& status, bool closeEnabled, float progress = -1);

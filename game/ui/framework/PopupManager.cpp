@@ -1,6 +1,8 @@
 #include "game/ui/framework/PopupManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -48,6 +50,12 @@ std::string PopupManager::TemplatePath(labels id) {
 void PopupManager::OnEnable() {
     // A copy on its way out must not answer scene loads as well.
     if (!IsRegisteredInstance()) return;
+    // Room for every popup at once: opening the end popup mid-match allocates no list room.
+    constexpr size_t kLabels = std::size(kAllLabels);
+    popupList_.reserve(kLabels);
+    held_.reserve(kLabels);
+    popupIdStack_.reserve(kLabels);
+    sortOrder_.reserve(kLabels);
     sceneLoaded_.Subscribe([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
 }
 
@@ -154,12 +162,15 @@ size_t PopupManager::heldCount() const {
 
 void PopupManager::SortPopup() {
     EraseGone(popupList_);
-    std::vector<PopupDefinition*> order;
+    std::vector<PopupDefinition*>& order = sortOrder_;
+    order.clear();
     for (auto& ref : popupList_)
         order.push_back(ref.Get());
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const PopupDefinition* a, const PopupDefinition* b) { return a->layer < b->layer; });
+    // A stable insertion sort: a handful of popups, and no scratch buffer as std::stable_sort
+    // takes one.
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t k = i; k > 0 && order[k]->layer < order[k - 1]->layer; --k)
+            std::swap(order[k], order[k - 1]);
     for (size_t i = 0; i < order.size(); ++i)
         order[i]->transform().SetSiblingIndex(static_cast<int>(i));
 }
