@@ -8,8 +8,10 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiWarmUp.h"
 #include "game/core/BeingDestroyed.h"
+#include "game/ui/framework/PopupBackground.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
 
@@ -151,6 +153,11 @@ void PopupManager::Prepare(labels _id) {
     PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
         *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false);
     if (!popup) return;
+    // The dimmer's tap handler, which a popup adds as it wakes, added now: the frame that opens
+    // the popup adds no component.
+    if (tw::Image* dimmer = popup->background.Get())
+        if (!dimmer->gameObject().GetComponent<PopupBackground>())
+            dimmer->gameObject().AddComponent<PopupBackground>();
     held_.emplace_back(*popup);
     // Where no popup scene is bound (the loading scene) there is time for its labels too.
     if (!ready_ || !parentTransform()) PrepareTexts(*popup);
