@@ -341,15 +341,18 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config, std::shared_ptr<ServiceOv
     impl_->config = std::move(config);
     impl_->overlay = std::move(overlay);
     impl_->self = impl_;
-    // The shown ad's buttons answer whichever ad is on screen: made once, not with every show.
-    std::weak_ptr<Impl> weakSelf = impl_;
-    impl_->view.onClose = [weakSelf] {
-        if (auto n = weakSelf.lock()) n->Close(false);
-    };
-    impl_->view.onClick = [weakSelf] {
-        auto n = weakSelf.lock();
-        if (n && n->showing) n->Click(n->showing);
-    };
+    // The shown ad's buttons answer whichever ad is on screen: set once, not with every show.
+    if (impl_->overlay) {
+        std::weak_ptr<Impl> weakSelf = impl_;
+        impl_->overlay->SetAdHandlers(
+            [weakSelf] {
+                if (auto n = weakSelf.lock()) n->Close(false);
+            },
+            [weakSelf] {
+                auto n = weakSelf.lock();
+                if (n && n->showing) n->Click(n->showing);
+            });
+    }
     impl_->pending.reserve(kEventRoom);
     impl_->logLine.reserve(kLineRoom);
     impl_->view.unitId.reserve(kLineRoom);
@@ -360,6 +363,7 @@ LocalAdNetwork::~LocalAdNetwork() {
     if (impl_->showing) Time::EndTimeScale(Time::kAdScaleKey);
     if (impl_->overlay) {
         impl_->overlay->HideAd();
+        impl_->overlay->SetAdHandlers({}, {});
         for (auto& s : impl_->ads)
             if (s->format == AdFormat::Banner) impl_->overlay->HideBanner(s->bannerId);
     }

@@ -180,8 +180,6 @@ void ServiceOverlay::ShowAd(const FullScreenAd& ad) {
     HideAd();
     AdView& view = ViewFor(ad.format);
     Fill(view, ad);
-    onAdClose_ = ad.onClose;
-    onAdClick_ = ad.onClick;
     GameObject& root = *view.root.Get();
     root.SetName("Ad");
     // Last among the overlay's layers: over a banner or a sheet shown before it.
@@ -210,8 +208,11 @@ void ServiceOverlay::HideAd() {
     adStatus_.Reset();
     adClose_.Reset();
     adProgress_.Reset();
-    onAdClose_ = nullptr;
-    onAdClick_ = nullptr;
+}
+
+void ServiceOverlay::SetAdHandlers(std::function<void()> onClose, std::function<void()> onClick) {
+    onAdClose_ = std::move(onClose);
+    onAdClick_ = std::move(onClick);
 }
 bool ServiceOverlay::adVisible() const {
     return ad_.Get() != nullptr;
