@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
     FontMetrics Metrics(int pixelSize);
     float Kerning(char32_t left, char32_t right, int pixelSize);
+    // Glyphs rasterised so far, every size together (tests of what a warm-up leaves ready).
+    size_t glyphCount() const { return glyphs_.size(); }
 
     // The engine's fonts (DejaVu Sans, from the game's assets).
     static Font& Regular();

@@ -153,6 +153,20 @@ void LayoutAt(TextLayoutBuffers& b, const TextStyle& style, float fontSize, Rect
 }
 }  // namespace
 
+void TextLayoutBuffers::Reserve(size_t n) {
+    chars.reserve(n);
+    advances.reserve(n);
+    // A line per word at most, in practice a few.
+    lines.reserve(std::max<size_t>(4, n / 4));
+    codepoints.reserve(n);
+    run.reserve(n);
+    colors.reserve(4);
+}
+
+void PrepareFontSize(int px) {
+    Font::Regular().Metrics(px);
+}
+
 int RasterPixelSize(float fontSize, float pixelsPerUnit) {
     return std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 2, 400);
 }

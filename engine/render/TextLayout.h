@@ -53,6 +53,9 @@ struct TextLayoutResult {
 // fontSize * pixelsPerUnit pixels, so they stay sharp at the scale they are drawn at.
 // The raster size, in pixels, of glyphs of `fontSize` laid out at `pixelsPerUnit`.
 int RasterPixelSize(float fontSize, float pixelsPerUnit);
+// Opens the faces a layout at raster size `px` reads its line metrics from, ahead of the frame
+// that lays out at that size.
+void PrepareFontSize(int px);
 
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Rect rect,
                             float pixelsPerUnit);
@@ -75,6 +78,8 @@ struct TextLayoutBuffers {
     std::u32string codepoints;
     std::string run;            // the bytes of one rich-text style
     std::vector<Color> colors;  // rich text's colour stack
+    // Room for texts of up to `chars` characters, made ahead of the frames that lay them out.
+    void Reserve(size_t chars);
 };
 
 // The same into `out` (its contents replaced), working in `buffers`.

@@ -1,19 +1,44 @@
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/RichText.h"
 
 namespace tw {
+
+namespace {
+constexpr size_t kLabelRoom = 24;
+}  // namespace
+
+TextMesh::TextMesh() {
+    ReserveRoom();
+}
 
 TextMesh::TextMesh(std::string text, float size, Color color) : text_(std::move(text)) {
     style_.fontSize = size;
     style_.color = color;
+    ReserveRoom();
 }
 
+void TextMesh::ReserveRoom() {
+    const size_t room = std::max(kLabelRoom, text_.size());
+    text_.reserve(room);
+    layoutText_.reserve(room);
+    layoutBuffers_.Reserve(room);
+    layout_.glyphs.reserve(room);
+}
+
+namespace {
+// Snap the raster scale so a label that moves or scales slightly keeps its glyphs.
+float RasterScale(float ppu) {
+    return std::max(1.f, std::round(ppu));
+}
+}  // namespace
+
 const TextLayoutResult& TextMesh::Layout(float ppu) {
-    // Snap the raster scale so a label that moves or scales slightly keeps its glyphs.
-    ppu = std::max(1.f, std::round(ppu));
+    ppu = RasterScale(ppu);
     if (layoutPpu_ != ppu || layoutText_ != text_ || !(layoutStyle_ == style_)) {
         LayoutText(text_, style_, {0, 0, 0, 0}, ppu, layoutBuffers_, layout_);
         layoutText_ = text_;
@@ -25,6 +50,16 @@ const TextLayoutResult& TextMesh::Layout(float ppu) {
 
 Vec2 TextMesh::Measure() {
     return Layout(layoutPpu_ > 0 ? layoutPpu_ : 100).size;
+}
+
+void TextMesh::PrepareGlyphs(std::string_view chars, float ppu) {
+    const int px = RasterPixelSize(style_.fontSize, RasterScale(ppu));
+    PrepareFontSize(px);
+    Font& font = style_.bold ? Font::Bold() : Font::Regular();
+    std::u32string cps;
+    DecodeUtf8(chars, cps);
+    for (char32_t cp : cps)
+        font.GetGlyph(cp, px);
 }
 
 void TextMesh::Draw(Renderer& r, const Affine& m, float alpha) {

@@ -11,7 +11,9 @@ namespace tw {
 // world units; glyphs are rasterised at the size they appear on screen.
 class TextMesh : public Drawable {
 public:
-    TextMesh() = default;
+    // Made with room for a short label's layout (a pooled hit label's words and damage), so
+    // that its first showing, in the middle of a fight, allocates nothing.
+    TextMesh();
     explicit TextMesh(std::string text, float size = 0.5f, Color color = Color::White());
 
     const std::string& text() const { return text_; }
@@ -30,11 +32,15 @@ public:
     }
     // Size of the laid-out text in world units.
     Vec2 Measure();
+    // Rasterises `chars` as this label draws them at `pixelsPerUnit` (screen pixels per local
+    // unit), so that a label popping up later at that scale draws from the glyph atlas.
+    void PrepareGlyphs(std::string_view chars, float pixelsPerUnit);
 
     void Draw(Renderer& renderer, const Affine& toScreen, float alpha) override;
 
 private:
     const TextLayoutResult& Layout(float pixelsPerUnit);
+    void ReserveRoom();
     std::string text_;
     TextStyle style_{0.5f, Color::White(), TextAnchor::MiddleCenter, false};
     Color outlineColor_ = Color::Black();

@@ -36,6 +36,13 @@ bool Graphic::ContainsScreenPoint(Vec2 screen) const {
     return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screen);
 }
 
+void Graphic::ReserveMesh() {
+    const MeshSize most = MaxMeshSize();
+    mesh_.vertices.reserve(static_cast<size_t>(most.vertices));
+    mesh_.indices.reserve(static_cast<size_t>(most.indices));
+    screen_.reserve(static_cast<size_t>(most.vertices));
+}
+
 void Graphic::DrawGraphic(Renderer& r, const Affine& m, float alpha, float canvasScale) {
     RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -44,12 +44,20 @@ public:
     // Draws with `toScreen` (local -> screen pixels); `alpha` is the groups' opacity and
     // `canvasScale` the canvas's pixels per UI unit.
     void DrawGraphic(Renderer& renderer, const Affine& toScreen, float alpha, float canvasScale);
+    // Gives the mesh its room ahead (the most this graphic builds), so that its first draw, in
+    // whatever frame it comes, allocates nothing.
+    void ReserveMesh();
 
 protected:
     // Fills `mesh` for the rectangle, with the final colour.
     virtual void BuildMesh(UiMesh& mesh, const Rect& rect, Color color, float canvasScale) = 0;
     // Graphics that draw more than one page (text) draw themselves.
     virtual bool DrawDirect(Renderer&, const Affine&, const Rect&, Color, float) { return false; }
+    // The most vertices and indices BuildMesh makes for this graphic as it is set up now.
+    struct MeshSize {
+        int vertices = 0, indices = 0;
+    };
+    virtual MeshSize MaxMeshSize() const { return {4, 6}; }
 
 private:
     Color color_ = Color::White();

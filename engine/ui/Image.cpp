@@ -38,6 +38,16 @@ Rect Image::AspectFit(Rect r) const {
     return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }
 
+Graphic::MeshSize Image::MaxMeshSize() const {
+    // Nine cells for a sliced sprite, a fan for a radial fill, one quad otherwise.
+    if (type_ == Type::Sliced) return {9 * 4, 9 * 6};
+    if (type_ == Type::Filled && fillMethod_ == FillMethod::Radial360) {
+        constexpr int points = static_cast<int>(FillPolygon::kMaxPoints);
+        return {points, (points - 2) * 3};
+    }
+    return {4, 6};
+}
+
 void Image::BuildMesh(UiMesh& mesh, const Rect& rectIn, Color c, float) {
     const Sprite* s = sprite_.get();
     mesh.page = s ? s->page() : nullptr;

@@ -41,6 +41,7 @@ public:
 
 protected:
     void BuildMesh(UiMesh& mesh, const Rect& rect, Color color, float canvasScale) override;
+    MeshSize MaxMeshSize() const override;
 
 private:
     Rect AspectFit(Rect r) const;

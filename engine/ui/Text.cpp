@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/RichText.h"
@@ -75,11 +76,42 @@ Vec2 Text::Measured(Measure& m, const TextStyle& style, float width) {
     return m.size;
 }
 
-void Text::PrepareGlyphs(std::string_view chars) {
+void Text::RasteriseAt(std::string_view chars, int px) {
+    PrepareFontSize(px);
     Font& font = style_.bold ? Font::Bold() : Font::Regular();
-    const int px = RasterPixelSize(style_.fontSize, MeasureScale());
-    for (char32_t cp : DecodeUtf8(chars))
+    // The label's own decode buffer: cleared by every layout, its room kept.
+    std::u32string& cps = layoutBuffers_.codepoints;
+    cps.clear();
+    DecodeUtf8(chars, cps);
+    for (char32_t cp : cps)
         font.GetGlyph(cp, px);
+    cps.clear();
+}
+
+void Text::PrepareGlyphs(std::string_view chars) {
+    RasteriseAt(chars, RasterPixelSize(style_.fontSize, MeasureScale()));
+}
+
+void Text::Prepare(float canvasScale, std::string_view chars, size_t room) {
+    room = std::max(room, text_.size());
+    layoutBuffers_.Reserve(room);
+    layout_.glyphs.reserve(room);
+    measureLayout_.glyphs.reserve(room);
+    layoutText_.reserve(room);
+    unwrapped_.text.reserve(room);
+    wrapped_.text.reserve(room);
+    // As DrawDirect lays out: the tinted colour, opaque (alpha is applied per glyph).
+    const Color c = color(), t = tint();
+    const Color base{c.r * t.r, c.g * t.g, c.b * t.b, 1};
+    RectTransform* rt = rectTransform();
+    const TextLayoutResult& l = Layout(rt ? rt->rect() : Rect{}, base, canvasScale);
+    if (chars.empty()) return;
+    const float ppu = RasterScale(canvasScale);
+    float size = l.fontSize > 0 ? l.fontSize : style_.fontSize;
+    const float largest = style_.bestFit ? std::max(style_.minSize, style_.maxSize) : size;
+    for (float s = largest; s >= size - 0.001f; s -= 1)
+        RasteriseAt(chars, RasterPixelSize(s, ppu));
+    if (largest < size) RasteriseAt(chars, RasterPixelSize(size, ppu));
 }
 
 float Text::preferredWidth() {

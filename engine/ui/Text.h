@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -15,7 +16,9 @@ public:
                   TextAnchor alignment = TextAnchor::MiddleCenter);
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    // Copied into the label's own string, whose room is kept: a label whose words change (a
+    // countdown, an amount) allocates nothing once it has held its longest.
+    void SetText(std::string_view t) { text_.assign(t); }
     float fontSize() const { return style_.fontSize; }
     void SetFontSize(float s) { style_.fontSize = s; }
     TextAnchor alignment() const { return style_.alignment; }
@@ -54,9 +57,15 @@ public:
     // Rasterises `chars` at the size this label is drawn at now, so that their first showing
     // (a clock's digits, a score) draws from the glyph atlas instead of rendering in the frame.
     void PrepareGlyphs(std::string_view chars);
+    // Readies the label's next draw at `canvasScale` ahead, in a frame that may take the time
+    // (a scene load): lays its text out as the draw will, keeps room for texts of up to `room`
+    // characters, and rasterises `chars` at every size its text may take (the digits of a score
+    // filled in later; with best fit, the sizes from the largest down to the one used now).
+    void Prepare(float canvasScale, std::string_view chars = {}, size_t room = 32);
 
 protected:
     void BuildMesh(UiMesh&, const Rect&, Color, float) override {}
+    MeshSize MaxMeshSize() const override { return {}; }
     bool DrawDirect(Renderer& r, const Affine& m, const Rect& rect, Color c,
                     float canvasScale) override;
 
@@ -71,6 +80,7 @@ private:
     };
     const TextLayoutResult& Layout(const Rect& rect, Color color, float ppu);
     float MeasureScale() const;
+    void RasteriseAt(std::string_view chars, int pixelSize);
     Vec2 Measured(Measure& cache, const TextStyle& style, float width);
     std::string text_;
     TextStyle style_{32, Color::White(), TextAnchor::MiddleCenter, true};

@@ -104,7 +104,15 @@ std::optional<HeroesDataSave> BalanceTables::GetHeroDataWithID(int id) const {
 }
 
 std::vector<SpinDataSave> BalanceTables::GetSpinDataWithType(int type) const {
-    return All(spinDatas, [type](const SpinDataSave& r) { return r.type == type; });
+    std::vector<SpinDataSave> out;
+    GetSpinDataWithType(type, out);
+    return out;
+}
+
+void BalanceTables::GetSpinDataWithType(int type, std::vector<SpinDataSave>& out) const {
+    out.clear();
+    std::copy_if(spinDatas.begin(), spinDatas.end(), std::back_inserter(out),
+                 [type](const SpinDataSave& r) { return r.type == type; });
 }
 
 std::optional<DailyRewardSave> BalanceTables::GetDailyRewardData(int day) const {

@@ -48,6 +48,9 @@ struct BalanceTables {
     std::optional<HeroesDataSave> GetHeroDataWithID(int id, int level) const;
     std::optional<HeroesDataSave> GetHeroDataWithID(int id) const;  // level 1
     std::vector<SpinDataSave> GetSpinDataWithType(int type) const;
+    // The same into `out` (its contents replaced): a wheel that keeps its rows' room reads them
+    // again without allocating.
+    void GetSpinDataWithType(int type, std::vector<SpinDataSave>& out) const;
     std::optional<DailyRewardSave> GetDailyRewardData(int day) const;
     std::optional<ShopDataSave> GetShopDataWithID(int id) const;
     std::optional<WeaponDataSave> SelectWeaponDataWithId(int id) const;

@@ -15,12 +15,14 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shapes.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiWarmUp.h"
 #include "game/art/GameIcons.h"
 #include "game/art/Palette.h"
 #include "game/combat/CameraController.h"
@@ -70,22 +72,29 @@ void GameplayUI::Start() {
     LoadPlayerIcon();
     Setup();
     LoadSetting();
-    StartRoutine(PrepareGlyphs());
+    // The match's entering frame, a scene load's, takes the rasterising: no later frame of the
+    // fight draws a glyph or a mesh for the first time.
+    PrepareDrawing();
 }
 
-tw::Routine GameplayUI::PrepareGlyphs() {
-    co_await tw::NextFrame{};
+void GameplayUI::PrepareDrawing() {
+    tw::Canvas* canvas = tw::Canvas::RootOf(gameObject());
+    if (!canvas) return;
+    canvas->UpdateLayout(tw::Screen::size());
+    const float scale = canvas->scaleFactor();
+    // Every label as it shows now, the K.O letters and knock-out marks that show later
+    // included, and every mesh's room.
+    tw::PrepareToDraw(gameObject(), scale);
+    // The labels whose numbers change during the fight, with every digit they can show.
     constexpr std::string_view kNumbers = "0123456789:%";
     for (const tw::Ref<tw::Text>* t :
          {&parts.timeText, &parts.playerPercentText, &parts.enemyPercentText,
           &parts.enemy2PercentText, &parts.preGate.level, &parts.curGate.level,
           &parts.nextGate.level})
-        if (tw::Text* text = t->Get()) text->PrepareGlyphs(kNumbers);
+        if (tw::Text* text = t->Get()) text->Prepare(scale, kNumbers);
     for (const auto* counts : {&parts.healthUpCount, &parts.powerUpCount, &parts.weaponCount})
         for (const tw::Ref<tw::Text>& t : *counts)
-            if (tw::Text* text = t.Get()) text->PrepareGlyphs(kNumbers);
-    for (const tw::Ref<tw::Text>* t : {&parts.K, &parts.Dot, &parts.O})
-        if (tw::Text* text = t->Get()) text->PrepareGlyphs(text->text());
+            if (tw::Text* text = t.Get()) text->Prepare(scale, kNumbers);
 }
 
 namespace {

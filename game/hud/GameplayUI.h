@@ -114,7 +114,7 @@ private:
     // The digits of the clock, bars and counts and the knock-out letters, rasterised once the
     // canvas has its scale (after the first frame): a glyph's first drawing would cost a frame
     // of the fight.
-    tw::Routine PrepareGlyphs();
+    void PrepareDrawing();
     // Every frame (GameplayUILayout.cpp): the safe nodes follow the screen's insets (a phone turned
     // between its two landscapes moves the cut-out to the other side) and the pause button keeps 48
     // dp.

@@ -41,7 +41,8 @@ void SpinEngine::Start() {
     rdList.clear();
     for (int i = 0; i < static_cast<int>(itemList.size()); ++i)
         rdList.push_back(i);
-    datas = DataGameManager::Instance().GetSpinDataWithType(spinType == Type::Lucky ? 1 : 2);
+    DataGameManager::Instance().Tables().GetSpinDataWithType(spinType == Type::Lucky ? 1 : 2,
+                                                             datas);
     LoadSpinItem();
 }
 

@@ -86,6 +86,9 @@ SpinEngine& Build(tw::GameObject& parent, SpinEngine::Type type, tw::Vec2 positi
         item.thresholdSize = {90, 80};
         wheel.itemList.emplace_back(item);
     }
+    // The wheel reads its slots when it first shows, at the end of a match: room made now.
+    wheel.rdList.reserve(kSlots);
+    wheel.datas.reserve(kSlots);
 
     tw::Text& title = tw::UiFactory::CreateText(
         root, "Title", lucky ? "LUCKY\nSPIN" : "SPECIAL\nSPIN", 50, Palette::FromHex(rim));

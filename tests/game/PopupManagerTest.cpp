@@ -1,10 +1,13 @@
 #include "game/ui/framework/PopupManager.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "engine/testing/UiTestDriver.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ui/framework/PopupBackground.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
 #include "tests/game/UiFrameworkFixtures.h"
@@ -288,6 +291,20 @@ TEST_F(PopupManagerTest, APopupPreparedAheadWaitsUnseenAndOpensInTheBoundScene) 
     ASSERT_EQ(end->dataAtCompletion.size(), 1u);
     EXPECT_FALSE(std::any_cast<bool>(end->dataAtCompletion[0]));
     EXPECT_EQ(journal.builds["EndGamePopup"], 1);
+    // Its dimmer's tap handler, added ahead, is there once and closes the popup as a popup
+    // opened the ordinary way does.
+    tw::GameObject& dimmer = end->background->gameObject();
+    const auto handlers = std::count_if(
+        dimmer.components().begin(), dimmer.components().end(),
+        [](const auto& c) { return dynamic_cast<UI::PopupBackground*>(c.get()) != nullptr; });
+    EXPECT_EQ(handlers, 1);
+    ASSERT_EQ(tw::EventSystem::current()->Raycast({20, 20}), &dimmer);
+    tw::UiTestDriver(app).TapAt({20, 20});
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_FALSE(end->gameObject().activeSelf());
+    Open(PopupLabel::EndGamePopup, {std::any(true)});
+    app.Step();
+    EXPECT_TRUE(Visible(*end));
 
     // Once made in the scene it is not prepared again, and a label without a template prepares
     // nothing.

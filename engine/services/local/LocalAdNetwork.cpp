@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <initializer_list>
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/ScratchBuffers.h"
@@ -14,6 +16,8 @@ namespace tw {
 namespace {
 
 constexpr double kEpsilon = 1e-9;
+constexpr size_t kEventRoom = 16;
+constexpr size_t kLineRoom = 160;
 
 enum class Phase { Loading, Loaded, Failed, Showing, Done };
 
@@ -57,9 +61,17 @@ struct LocalAdNetwork::Impl {
     std::vector<std::shared_ptr<AdState>> ads;  // in request order
     std::vector<RequestRecord> requests;
     std::map<std::string, int, std::less<>> attempts;
-    std::vector<std::function<void()>> pending;  // main-thread events for the next frame
+    // A main-thread event for the next frame: one of an ad's handlers named by its member (no
+    // closure to allocate as ads show and close mid-match), or other work.
+    struct PendingEvent {
+        std::weak_ptr<AdState> ad;
+        std::function<void()> AdEvents::*handler = nullptr;
+        bool failedToLoad = false;
+        std::function<void()> work;
+    };
+    std::vector<PendingEvent> pending;
     ScratchBuffers<std::shared_ptr<AdState>> adsScratch;
-    ScratchBuffers<std::function<void()>> eventsScratch;
+    ScratchBuffers<PendingEvent> eventsScratch;
     std::shared_ptr<AdState> showing;
     bool initialized = false;
     int nextBannerId = 1;
@@ -67,15 +79,23 @@ struct LocalAdNetwork::Impl {
     std::weak_ptr<Impl> self;
     CallbackThread worker;  // last: stops first, while everything its jobs use still exists
 
-    void Post(const std::shared_ptr<AdState>& s, std::function<void(const AdEvents&)> call) {
-        pending.push_back([w = std::weak_ptr<AdState>(s), call = std::move(call)] {
-            auto state = w.lock();
-            if (!state || !state->alive) return;
-            // A copy: the handler may destroy the ad (and its events) while it runs.
-            const AdEvents events = state->events;
-            call(events);
-        });
+    void Post(const std::shared_ptr<AdState>& s, std::function<void()> AdEvents::*handler) {
+        pending.push_back({s, handler, false, {}});
     }
+    void PostFailedToLoad(const std::shared_ptr<AdState>& s) {
+        pending.push_back({s, nullptr, true, {}});
+    }
+    static void Deliver(PendingEvent& e);
+    // Logs the pieces as one line, put together in a kept buffer: an ad shown or closed at the
+    // end of a match allocates nothing for its line.
+    void LogInfo(std::initializer_list<std::string_view> pieces) {
+        logLine.clear();
+        for (std::string_view p : pieces)
+            logLine += p;
+        Log::Info(logLine);
+    }
+    std::string logLine;
+    ServiceOverlay::FullScreenAd view;  // the shown ad's, its strings' room kept
 
     std::unique_ptr<Ad> Request(AdFormat format, const std::string& unitId, AdPosition position,
                                 const AdRequest& request, AdEvents events);
@@ -148,20 +168,56 @@ std::unique_ptr<Ad> LocalAdNetwork::Impl::Request(AdFormat format, const std::st
     return std::make_unique<LocalAd>(s, self);
 }
 
+void LocalAdNetwork::Impl::Deliver(PendingEvent& e) {
+    if (e.work) {
+        e.work();
+        return;
+    }
+    const std::shared_ptr<AdState> state = e.ad.lock();
+    if (!state) return;
+    if (e.failedToLoad) {
+        // A copy: the handler may destroy the ad (and its events) while it runs.
+        std::function<void(const AdError&)> fn;
+        {
+            std::lock_guard lock(state->callbackMutex);
+            if (!state->alive) return;
+            fn = state->events.onFailedToLoad;
+        }
+        if (fn) fn(state->behaviour.error);
+        return;
+    }
+    // Taken out while it runs, as the handler may destroy the ad (and its events); put back
+    // when the ad lives on. Moved, not copied: a handler's closure is not copied every event.
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(state->callbackMutex);
+        if (!state->alive) return;
+        fn = std::move(state->events.*e.handler);
+    }
+    if (fn) fn();
+    std::lock_guard lock(state->callbackMutex);
+    if (state->alive && !(state->events.*e.handler)) state->events.*e.handler = std::move(fn);
+}
+
 void LocalAdNetwork::Impl::Resolve(const std::shared_ptr<AdState>& s) {
     if (s->willFill) {
         s->phase = Phase::Loaded;
-        Post(s, [](const AdEvents& e) {
-            if (e.onLoaded) e.onLoaded();
-        });
+        // A loaded ad's view is built now, a frame of its own, rather than in the one that shows
+        // it.
+        if (overlay && s->format != AdFormat::Banner) {
+            ServiceOverlay::FullScreenAd look;
+            look.unitId = s->unitId;
+            look.message = s->behaviour.message;
+            look.format = s->format;
+            overlay->PrepareAd(look);
+        }
+        Post(s, &AdEvents::onLoaded);
         if (s->format == AdFormat::Banner) ShowBannerView(s);
     } else {
         s->phase = Phase::Failed;
         Log::Info(std::string("Ads: ") + FormatName(s->format) + " " + s->unitId +
                   " failed to load: " + s->behaviour.error.message);
-        Post(s, [error = s->behaviour.error](const AdEvents& e) {
-            if (e.onFailedToLoad) e.onFailedToLoad(error);
-        });
+        PostFailedToLoad(s);
     }
 }
 
@@ -192,25 +248,14 @@ void LocalAdNetwork::Impl::Show(const std::shared_ptr<AdState>& s) {
     // On a phone the ad is another activity in front of the game, which stops; here the game
     // stops the same way, under its own key, until the ad closes.
     Time::RequestTimeScale(Time::kAdScaleKey, 0);
-    Log::Info(std::string("Ads: showing ") + FormatName(s->format) + " " + s->unitId);
+    LogInfo({"Ads: showing ", FormatName(s->format), " ", s->unitId});
     if (overlay) {
-        std::weak_ptr<Impl> weakSelf = self;
-        ServiceOverlay::FullScreenAd view;
         view.unitId = s->unitId;
         view.message = s->behaviour.message;
         view.format = s->format;
-        view.onClose = [weakSelf] {
-            if (auto n = weakSelf.lock()) n->Close(false);
-        };
-        view.onClick = [weakSelf] {
-            auto n = weakSelf.lock();
-            if (n && n->showing) n->Click(n->showing);
-        };
-        overlay->ShowAd(std::move(view));
+        overlay->ShowAd(view);
     }
-    Post(s, [](const AdEvents& e) {
-        if (e.onOpened) e.onOpened();
-    });
+    Post(s, &AdEvents::onOpened);
     UpdateShowing();
 }
 
@@ -218,7 +263,7 @@ void LocalAdNetwork::Impl::Earn(const std::shared_ptr<AdState>& s) {
     if (s->rewarded) return;
     s->rewarded = true;
     ++rewardsEarned;
-    Log::Info("Ads: reward earned on " + s->unitId);
+    LogInfo({"Ads: reward earned on ", s->unitId});
     worker.Post([s, reward = s->behaviour.reward] {
         std::lock_guard lock(s->callbackMutex);
         if (s->alive && s->events.onRewardEarned) s->events.onRewardEarned(reward);
@@ -239,32 +284,22 @@ void LocalAdNetwork::Impl::Close(bool force) {
     Time::EndTimeScale(Time::kAdScaleKey);
     s->phase = Phase::Done;
     if (overlay) overlay->HideAd();
-    Log::Info(std::string("Ads: closed ") + FormatName(s->format) + " " + s->unitId);
+    LogInfo({"Ads: closed ", FormatName(s->format), " ", s->unitId});
     // The close handler may destroy the ad, after which its reward is not reported: let the
     // worker hand over an earned reward first, as phone networks report it before the close.
     if (s->rewarded) worker.WaitIdle();
-    Post(s, [](const AdEvents& e) {
-        if (e.onClosed) e.onClosed();
-    });
+    Post(s, &AdEvents::onClosed);
 }
 
 void LocalAdNetwork::Impl::Click(const std::shared_ptr<AdState>& s) {
-    Log::Info("Ads: " + s->unitId + " tapped; the advertiser's page would open");
+    LogInfo({"Ads: ", s->unitId, " tapped; the advertiser's page would open"});
     if (s->format == AdFormat::Banner) {
         // A banner opens the advertiser's page over the app; returning closes it.
-        Post(s, [](const AdEvents& e) {
-            if (e.onOpened) e.onOpened();
-        });
-        Post(s, [](const AdEvents& e) {
-            if (e.onLeftApplication) e.onLeftApplication();
-        });
-        Post(s, [](const AdEvents& e) {
-            if (e.onClosed) e.onClosed();
-        });
+        Post(s, &AdEvents::onOpened);
+        Post(s, &AdEvents::onLeftApplication);
+        Post(s, &AdEvents::onClosed);
     } else {
-        Post(s, [](const AdEvents& e) {
-            if (e.onLeftApplication) e.onLeftApplication();
-        });
+        Post(s, &AdEvents::onLeftApplication);
     }
 }
 
@@ -306,12 +341,29 @@ LocalAdNetwork::LocalAdNetwork(AdNetworkConfig config, std::shared_ptr<ServiceOv
     impl_->config = std::move(config);
     impl_->overlay = std::move(overlay);
     impl_->self = impl_;
+    // The shown ad's buttons answer whichever ad is on screen: set once, not with every show.
+    if (impl_->overlay) {
+        std::weak_ptr<Impl> weakSelf = impl_;
+        impl_->overlay->SetAdHandlers(
+            [weakSelf] {
+                if (auto n = weakSelf.lock()) n->Close(false);
+            },
+            [weakSelf] {
+                auto n = weakSelf.lock();
+                if (n && n->showing) n->Click(n->showing);
+            });
+    }
+    impl_->pending.reserve(kEventRoom);
+    impl_->logLine.reserve(kLineRoom);
+    impl_->view.unitId.reserve(kLineRoom);
+    impl_->view.message.reserve(kLineRoom);
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
     if (impl_->showing) Time::EndTimeScale(Time::kAdScaleKey);
     if (impl_->overlay) {
         impl_->overlay->HideAd();
+        impl_->overlay->SetAdHandlers({}, {});
         for (auto& s : impl_->ads)
             if (s->format == AdFormat::Banner) impl_->overlay->HideBanner(s->bannerId);
     }
@@ -321,7 +373,7 @@ LocalAdNetwork::~LocalAdNetwork() {
 void LocalAdNetwork::Initialize(const std::string& appId, std::function<void()> onDone) {
     Log::Info("Ads: initialized for app " + appId);
     impl_->initialized = true;
-    if (onDone) impl_->pending.push_back(std::move(onDone));
+    if (onDone) impl_->pending.push_back({{}, nullptr, false, std::move(onDone)});
 }
 
 std::unique_ptr<Ad> LocalAdNetwork::RequestBanner(const std::string& unitId, AdPosition position,
@@ -360,9 +412,12 @@ void LocalAdNetwork::BeginFrame() {
     impl->UpdateShowing();
     // Events posted by these handlers wait for the next frame.
     auto events = impl->eventsScratch.Take();
+    // Both lists the events alternate between keep room, so that an ad shown or closed in the
+    // middle of a match posts its events without allocating.
+    if (events->capacity() < kEventRoom) events->reserve(kEventRoom);
     events->swap(impl->pending);
     for (auto& e : *events)
-        e();
+        Impl::Deliver(e);
     // A reward earned above, or in the last frame, has been reported by the worker before this
     // frame's main-thread work runs, however the threads were scheduled.
     impl->worker.WaitIdle();

@@ -8,45 +8,131 @@
 #include <cerrno>
 #include <cstring>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace tw {
 namespace {
 
-// Wall-clock UTC time with milliseconds, e.g. "2026-03-08T14:05:09.123Z".
-std::string UtcNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    const time_t secs = system_clock::to_time_t(now);
-    tm parts{};
-    gmtime_r(&secs, &parts);
-    char text[96];  // roomy enough for any int the compiler can imagine in each field
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(ms));
-    return text;
+// Appends `text` as a JSON string, quoted and escaped as the JSON library writes it: the short
+// escapes, \u00XX for other control characters, UTF-8 as it is, and each byte that is no UTF-8
+// as U+FFFD (the library would throw on it, losing the event).
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // The length of a well-formed sequence starting here, or 0.
+            size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+            if (n > 0 && i + n <= text.size()) {
+                char32_t cp = c & (0x7F >> n);
+                for (size_t k = 1; k < n && n > 0; ++k) {
+                    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+                    if ((cc & 0xC0) != 0x80) {
+                        n = 0;
+                        break;
+                    }
+                    cp = (cp << 6) | (cc & 0x3F);
+                }
+                const bool shortest = n == 2   ? cp >= 0x80
+                                      : n == 3 ? cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)
+                                               : cp >= 0x10000 && cp <= 0x10FFFF;
+                if (n > 0 && !shortest) n = 0;
+            } else {
+                n = 0;
+            }
+            if (n == 0) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+void AppendJsonInt(std::string& out, int64_t value) {
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, done.ptr);
 }
 
 }  // namespace
 
-std::string LocalAnalytics::Stamp() const {
-    if (!now_) return UtcNow();
-    const DateTime t = now_();
-    const DateTime utc = t.ToOffset(TimeSpan()).value_or(t);
+void LocalAnalytics::StampInto(std::string& out) const {
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.Year(), utc.Month(),
-                  utc.Day(), utc.Hour(), utc.Minute(), utc.Second(), utc.Millisecond());
-    return text;
+    if (!now_) {
+        using namespace std::chrono;
+        const auto now = system_clock::now();
+        const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+        const time_t secs = system_clock::to_time_t(now);
+        tm parts{};
+        gmtime_r(&secs, &parts);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
+                      parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                      parts.tm_min, parts.tm_sec, static_cast<int>(ms));
+    } else {
+        const DateTime t = now_();
+        const DateTime utc = t.ToOffset(TimeSpan()).value_or(t);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.Year(),
+                      utc.Month(), utc.Day(), utc.Hour(), utc.Minute(), utc.Second(),
+                      utc.Millisecond());
+    }
+    AppendJsonString(out, text);
+}
+
+void LocalAnalytics::BeginLine() {
+    line_.clear();
+    line_ += "{\"time\":";
+    StampInto(line_);
 }
 
 LocalAnalytics::LocalAnalytics(std::string path, std::function<DateTime()> now)
     : path_(std::move(path)), now_(std::move(now)) {
+    // Room for the lines and the in-memory record of a long session, so that an event in the
+    // middle of a match (an ad shown, a reward) allocates nothing.
+    line_.reserve(512);
+    events_.reserve(1024);
     if (path_.empty()) return;
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
@@ -151,45 +237,65 @@ void LocalAnalytics::LogEvent(std::string_view name,
         Log::Warning("Analytics: an event without a name is dropped");
         return;
     }
-    nlohmann::ordered_json line;
-    line["time"] = Stamp();
-    line["name"] = name;
-    line["params"] = nlohmann::ordered_json::object();
-    for (const auto& p : params)
-        line["params"][p.name] = p.value;
-    WriteLine(line.dump());
+    BeginLine();
+    line_ += ",\"name\":";
+    AppendJsonString(line_, name);
+    line_ += ",\"params\":{";
+    // A name given twice keeps its first place and its last value, as a JSON object would.
+    bool first = true;
+    for (size_t i = 0; i < params.size(); ++i) {
+        bool earlier = false;
+        for (size_t k = 0; k < i && !earlier; ++k)
+            earlier = params[k].name == params[i].name;
+        if (earlier) continue;
+        int64_t value = params[i].value;
+        for (size_t k = i + 1; k < params.size(); ++k)
+            if (params[k].name == params[i].name) value = params[k].value;
+        if (!first) line_ += ',';
+        first = false;
+        AppendJsonString(line_, params[i].name);
+        line_ += ':';
+        AppendJsonInt(line_, value);
+    }
+    line_ += "}}";
+    WriteLine();
     events_.push_back({std::string(name), params});
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
     std::lock_guard lock(mutex_);
     if (!enabled_) return;
-    nlohmann::ordered_json line;
-    line["time"] = Stamp();
-    line["userProperty"] = name;
-    line["value"] = value;
-    WriteLine(line.dump());
+    BeginLine();
+    line_ += ",\"userProperty\":";
+    AppendJsonString(line_, name);
+    line_ += ",\"value\":";
+    AppendJsonString(line_, value);
+    line_ += '}';
+    WriteLine();
     userProperties_[std::string(name)] = std::string(value);
 }
 
 void LocalAnalytics::SetUserId(std::string_view userId) {
     std::lock_guard lock(mutex_);
     if (!enabled_) return;
-    nlohmann::ordered_json line;
-    line["time"] = Stamp();
-    line["userId"] = userId;
-    WriteLine(line.dump());
+    BeginLine();
+    line_ += ",\"userId\":";
+    AppendJsonString(line_, userId);
+    line_ += '}';
+    WriteLine();
     userId_ = std::string(userId);
 }
 
-void LocalAnalytics::WriteLine(std::string line) {
+void LocalAnalytics::WriteLine() {
     if (fd_ < 0) return;
-    line += '\n';
+    line_ += '\n';
+    // The usual case: nothing waits, and the line goes straight from the kept buffer.
+    if (!failing_ && waiting_.empty() && Append(line_)) return;
     if (waiting_.size() >= kMaxWaitingLines) {
         waiting_.pop_front();
         ++dropped_;
     }
-    waiting_.push_back(std::move(line));
+    waiting_.push_back(line_);
     // While the disk refuses, the next try waits for its frame rather than coming with every event.
     if (failing_) return;
     WriteWaiting();

@@ -66,13 +66,16 @@ public:
     std::thread::id workerThreadId() const { return worker_.id(); }
 
 private:
-    void WriteLine(std::string line);
+    // Writes line_ (one JSON object) with its line break.
+    void WriteLine();
     // Writes the waiting lines in order; false when the disk still refuses them.
     bool WriteWaiting();
     bool Append(const std::string& line);
     void OpenFile();
 
-    std::string Stamp() const;
+    // Starts line_ with the time stamp: {"time":"2026-03-08T14:05:09.123Z"
+    void BeginLine();
+    void StampInto(std::string& out) const;
 
     std::string path_;
     std::function<DateTime()> now_;
@@ -88,6 +91,7 @@ private:
     std::vector<Event> events_;
     std::map<std::string, std::string, std::less<>> userProperties_;
     std::string userId_;
+    std::string line_;  // the line being written, its room kept
     CallbackThread worker_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/services/local/ServiceOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiWarmUp.h"
 
 namespace tw {
 namespace {
@@ -26,6 +28,8 @@ constexpr Color kMuted = Color::RGBA(200, 192, 230);
 constexpr float kBannerHeight = 128;
 // What a house ad says when its app gave it nothing to say.
 constexpr const char* kPlainLine = "A house ad of the local ad network";
+// A full-screen ad's view while no ad shows in it.
+constexpr const char* kHeldAdName = "HeldAd";
 
 RectTransform& Rt(GameObject& g) {
     return UiFactory::RectOf(g);
@@ -60,7 +64,9 @@ Text* FindText(GameObject* root, std::string_view path) {
 }  // namespace
 
 ServiceOverlay::~ServiceOverlay() {
-    Retire(ad_);
+    ad_.Reset();
+    Retire(interstitialView_.root);
+    Retire(rewardedView_.root);
     Retire(sheet_);
     for (auto& [id, b] : banners_)
         Retire(b);
@@ -79,32 +85,31 @@ GameObject* ServiceOverlay::root() const {
     return root_.Get();
 }
 
-void ServiceOverlay::ShowAd(FullScreenAd ad) {
-    HideAd();
+ServiceOverlay::AdView ServiceOverlay::BuildView(bool rewarded) {
+    AdView view;
     // The backdrop takes every touch: nothing of the game below reacts while an ad is up.
-    GameObject& root = SafeLayer(Root(), "Ad", kBackdrop);
-    ad_ = &root;
+    GameObject& root = SafeLayer(Root(), kHeldAdName, kBackdrop);
+    root.SetActive(false);
+    view.root = &root;
 
     // The advertisement itself: tapping it opens the advertiser's page.
     Image& creative = UiFactory::CreatePanel(root, "Creative", kPanel, 40);
     Rt(creative.gameObject()).Place({0.5f, 0.5f}, {1100, 640}, {0, -20});
-    const bool rewarded = ad.format == AdFormat::Rewarded;
     Text& headline = UiFactory::CreateText(creative.gameObject(), "Headline",
                                            rewarded ? "Watch and win!" : "Sponsored", 84, kBadge);
     Rt(headline.gameObject()).Place({0.5f, 1}, {1000, 130}, {0, -110});
-    Text& body = UiFactory::CreateText(creative.gameObject(), "Body",
-                                       !ad.message.empty() ? ad.message
-                                       : rewarded ? "A test video from the local ad network"
-                                                  : "A test ad from the local ad network",
-                                       40, Color::White());
+    Text& body = UiFactory::CreateText(creative.gameObject(), "Body", "", 40, Color::White());
     Rt(body.gameObject()).Place({0.5f, 0.5f}, {1000, 90}, {0, 40});
-    Text& unit = UiFactory::CreateText(creative.gameObject(), "Unit", ad.unitId, 26, kMuted);
+    view.body = &body;
+    Text& unit = UiFactory::CreateText(creative.gameObject(), "Unit", "", 26, kMuted);
     Rt(unit.gameObject()).Place({0.5f, 0.5f}, {1000, 50}, {0, -30});
+    view.unit = &unit;
     Button& learn = UiFactory::CreateButton(creative.gameObject(), "LearnMore", "Learn more",
                                             kPanelLight, {380, 100});
     Rt(learn.gameObject()).Place({0.5f, 0}, {380, 100}, {0, 60});
-    learn.onClick.AddListener([fn = ad.onClick] {
-        if (fn) fn();
+    // A copy runs: the handler may show or hide an ad, which replaces the callbacks.
+    learn.onClick.AddListener([this] {
+        if (auto fn = onAdClick_) fn();
     });
     if (rewarded) {
         Image& track = UiFactory::CreatePanel(creative.gameObject(), "Progress", kInk, 12);
@@ -114,7 +119,7 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
         fill.MakeHorizontalFill();
         fill.SetFillAmount(0);
         fill.SetRaycastTarget(false);
-        adProgress_ = &fill;
+        view.progress = &fill;
     }
 
     // The "Ad" badge and the countdown, top left, as the real networks mark their ads.
@@ -126,15 +131,64 @@ void ServiceOverlay::ShowAd(FullScreenAd ad) {
     Text& status =
         UiFactory::CreateText(root, "Status", "", 38, Color::White(), TextAnchor::MiddleLeft);
     Rt(status.gameObject()).Place({0, 1}, {700, 64}, {170, -40}, {0, 1});
-    adStatus_ = &status;
+    view.status = &status;
 
     Button& close = UiFactory::CreateButton(root, "Close", "Close", kCancel, {220, 90});
     Rt(close.gameObject()).Place({1, 1}, {220, 90}, {-40, -40}, {1, 1});
-    close.SetInteractable(false);
-    close.onClick.AddListener([fn = ad.onClose] {
-        if (fn) fn();
+    close.onClick.AddListener([this] {
+        if (auto fn = onAdClose_) fn();
     });
-    adClose_ = &close;
+    view.close = &close;
+    return view;
+}
+
+ServiceOverlay::AdView& ServiceOverlay::ViewFor(AdFormat format) {
+    const bool rewarded = format == AdFormat::Rewarded;
+    AdView& view = rewarded ? rewardedView_ : interstitialView_;
+    if (!view.root.Get()) view = BuildView(rewarded);
+    return view;
+}
+
+void ServiceOverlay::Fill(AdView& view, const FullScreenAd& ad) {
+    const bool rewarded = ad.format == AdFormat::Rewarded;
+    const std::string_view body = !ad.message.empty() ? std::string_view(ad.message)
+                                  : rewarded          ? "A test video from the local ad network"
+                                                      : "A test ad from the local ad network";
+    // Set only when they differ: an unchanged label keeps its laid-out glyphs.
+    if (Text* t = view.body.Get(); t && t->text() != body) t->SetText(body);
+    if (Text* t = view.unit.Get(); t && t->text() != ad.unitId) t->SetText(ad.unitId);
+    if (Text* t = view.status.Get(); t && !t->text().empty()) t->SetText({});
+    if (Button* b = view.close.Get()) b->SetInteractable(false);
+    if (Image* fill = view.progress.Get()) fill->SetFillAmount(0);
+}
+
+void ServiceOverlay::PrepareAd(const FullScreenAd& ad) {
+    if (ad.format == AdFormat::Banner) return;
+    AdView& view = ViewFor(ad.format);
+    // The view on screen is left as it shows.
+    if (ad_.Get() && ad_.Get() == view.root.Get()) return;
+    Fill(view, ad);
+    GameObject* root = view.root.Get();
+    Canvas* canvas = Root().GetComponent<Canvas>();
+    if (!root || !canvas) return;
+    canvas->UpdateLayout(Screen::size());
+    // The countdown's words and digits, which change while the ad shows.
+    PrepareToDraw(*root, canvas->scaleFactor(), "Close in Reward earned 0123456789");
+}
+
+void ServiceOverlay::ShowAd(const FullScreenAd& ad) {
+    HideAd();
+    AdView& view = ViewFor(ad.format);
+    Fill(view, ad);
+    GameObject& root = *view.root.Get();
+    root.SetName("Ad");
+    // Last among the overlay's layers: over a banner or a sheet shown before it.
+    root.transform().SetAsLastSibling();
+    root.SetActive(true);
+    ad_ = &root;
+    adStatus_ = view.status;
+    adClose_ = view.close;
+    adProgress_ = view.progress;
 }
 
 void ServiceOverlay::UpdateAd(const std::string& status, bool closeEnabled, float progress) {
@@ -145,10 +199,20 @@ void ServiceOverlay::UpdateAd(const std::string& status, bool closeEnabled, floa
 }
 
 void ServiceOverlay::HideAd() {
-    Retire(ad_);
+    // Kept switched off for the next ad, under a name no one looks for.
+    if (GameObject* g = ad_.Get()) {
+        g->SetActive(false);
+        g->SetName(kHeldAdName);
+    }
+    ad_.Reset();
     adStatus_.Reset();
     adClose_.Reset();
     adProgress_.Reset();
+}
+
+void ServiceOverlay::SetAdHandlers(std::function<void()> onClose, std::function<void()> onClick) {
+    onAdClose_ = std::move(onClose);
+    onAdClick_ = std::move(onClick);
 }
 bool ServiceOverlay::adVisible() const {
     return ad_.Get() != nullptr;

@@ -25,8 +25,6 @@ public:
         std::string unitId;
         std::string message;  // the house ad's text; empty: the network's plain line
         AdFormat format = AdFormat::Interstitial;
-        std::function<void()> onClose;
-        std::function<void()> onClick;  // the ad itself was tapped (the advertiser's page)
     };
     struct PurchaseSheet {
         std::string title;
@@ -41,7 +39,15 @@ public:
     ServiceOverlay(const ServiceOverlay&) = delete;
     ServiceOverlay& operator=(const ServiceOverlay&) = delete;
 
-    void ShowAd(FullScreenAd ad);
+    // What the buttons of the full-screen ad on screen do: its close button, and a tap on the
+    // ad itself (the advertiser's page). Set once by the ad network that shows its ads here;
+    // they answer whichever ad is up, so showing one copies no handler.
+    void SetAdHandlers(std::function<void()> onClose, std::function<void()> onClick);
+    // Builds the full-screen view of `ad`'s format ahead (once; kept switched off between ads)
+    // and fills and lays it out for `ad`, so that ShowAd only switches it on: the frame an ad
+    // opens in (the end of a match) builds nothing.
+    void PrepareAd(const FullScreenAd& ad);
+    void ShowAd(const FullScreenAd& ad);
     // status: the countdown line beside the "Ad" label; closeEnabled: whether the close button
     // works yet; progress: how much of a rewarded video has played (negative: no bar).
     void UpdateAd(const std::string& status, bool closeEnabled, float progress = -1);
@@ -68,10 +74,23 @@ public:
     std::string purchaseSheetPrice() const;
 
 private:
+    // A full-screen ad's view, one per format, built on first use.
+    struct AdView {
+        Ref<GameObject> root;
+        Ref<Text> body, unit, status;
+        Ref<Button> close;
+        Ref<Image> progress;  // none for an interstitial
+    };
     GameObject& Root();
+    AdView& ViewFor(AdFormat format);
+    AdView BuildView(bool rewarded);
+    void Fill(AdView& view, const FullScreenAd& ad);
 
     Ref<GameObject> root_;
+    AdView interstitialView_, rewardedView_;
+    // The shown ad's view root, and what its buttons do.
     Ref<GameObject> ad_;
+    std::function<void()> onAdClose_, onAdClick_;
     // Parts of the shown ad that UpdateAd changes every frame; the fill is none for an
     // interstitial.
     Ref<Text> adStatus_;

@@ -1,13 +1,17 @@
 #include "game/ui/framework/PopupManager.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiWarmUp.h"
 #include "game/core/BeingDestroyed.h"
+#include "game/ui/framework/PopupBackground.h"
 #include "game/ui/framework/PopupDefinition.h"
 #include "game/ui/framework/UiTemplates.h"
 
@@ -48,6 +52,12 @@ std::string PopupManager::TemplatePath(labels id) {
 void PopupManager::OnEnable() {
     // A copy on its way out must not answer scene loads as well.
     if (!IsRegisteredInstance()) return;
+    // Room for every popup at once: opening the end popup mid-match allocates no list room.
+    constexpr size_t kLabels = std::size(kAllLabels);
+    popupList_.reserve(kLabels);
+    held_.reserve(kLabels);
+    popupIdStack_.reserve(kLabels);
+    sortOrder_.reserve(kLabels);
     sceneLoaded_.Subscribe([this](tw::Scene& s) { OnSceneLoadedFunc(s); });
 }
 
@@ -117,18 +127,15 @@ PopupDefinition* PopupManager::Create(labels _id) {
 
 namespace {
 // Lays out every label of a prepared popup at the scale it will be drawn at, so its glyphs are in
-// the shared atlas before the frame that opens it (digits too: amounts are filled in then). The
-// popup canvases and the loading screen's scale from one reference size, so the loading screen's
-// scale is the popup's.
+// the shared atlas before the frame that opens it (digits too: amounts are filled in then), and
+// gives its meshes their room. The popup canvases and the loading screen's scale from one
+// reference size, so the loading screen's scale is the popup's.
 void PrepareTexts(PopupDefinition& popup) {
     const std::vector<tw::Canvas*> canvases = tw::Canvas::RootCanvases();
     if (canvases.empty()) return;
     tw::Canvas& canvas = *canvases.back();
     canvas.UpdateLayout(tw::Screen::size());
-    for (tw::Text* text : popup.gameObject().GetComponentsInChildren<tw::Text>(true)) {
-        text->CurrentLayout(canvas.scaleFactor());
-        text->PrepareGlyphs("+-0123456789");
-    }
+    tw::PrepareToDraw(popup.gameObject(), canvas.scaleFactor(), "+-0123456789");
 }
 }  // namespace
 
@@ -146,6 +153,11 @@ void PopupManager::Prepare(labels _id) {
     PopupDefinition* popup = InstantiateDefinition<PopupDefinition>(
         *tpl, &transform(), "Popup", TemplatePath(_id), "PopupDefinition", false);
     if (!popup) return;
+    // The dimmer's tap handler, which a popup adds as it wakes, added now: the frame that opens
+    // the popup adds no component.
+    if (tw::Image* dimmer = popup->background.Get())
+        if (!dimmer->gameObject().GetComponent<PopupBackground>())
+            dimmer->gameObject().AddComponent<PopupBackground>();
     held_.emplace_back(*popup);
     // Where no popup scene is bound (the loading scene) there is time for its labels too.
     if (!ready_ || !parentTransform()) PrepareTexts(*popup);
@@ -157,12 +169,15 @@ size_t PopupManager::heldCount() const {
 
 void PopupManager::SortPopup() {
     EraseGone(popupList_);
-    std::vector<PopupDefinition*> order;
+    std::vector<PopupDefinition*>& order = sortOrder_;
+    order.clear();
     for (auto& ref : popupList_)
         order.push_back(ref.Get());
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const PopupDefinition* a, const PopupDefinition* b) { return a->layer < b->layer; });
+    // A stable insertion sort: a handful of popups, and no scratch buffer as std::stable_sort
+    // takes one.
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t k = i; k > 0 && order[k]->layer < order[k - 1]->layer; --k)
+            std::swap(order[k], order[k - 1]);
     for (size_t i = 0; i < order.size(); ++i)
         order[i]->transform().SetSiblingIndex(static_cast<int>(i));
 }

@@ -103,6 +103,7 @@ private:
     std::vector<tw::Ref<PopupDefinition>> popupList_;
     std::vector<tw::Ref<PopupDefinition>> held_;  // prepared, waiting to be opened
     std::vector<labels> popupIdStack_;
+    std::vector<PopupDefinition*> sortOrder_;  // SortPopup's working list, its room kept
     tw::Ref<tw::GameObject> loadingPopupOb_;
     tw::Ref<tw::Transform> parentTransform_;
     bool ready_ = false;

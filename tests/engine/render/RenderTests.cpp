@@ -15,7 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/IconPainter.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RichText.h"
@@ -23,6 +25,7 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/WindowSystem.h"
 #include "engine/testing/TestApp.h"
 #include "engine/ui/Canvas.h"
@@ -316,6 +319,50 @@ TEST(TextLayoutTest, WrapsAlignsAndColoursGlyphs) {
     TextLayoutResult fit = LayoutText("A rather long caption here", s, {0, 0, 200, 30}, 1);
     EXPECT_LT(fit.fontSize, 60);
     EXPECT_LE(fit.size.y, 30.01f);
+}
+
+// A world label's glyphs rasterised ahead at the scales it pops through (a hit label at the
+// start of a match) are the ones it draws with then: nothing is rasterised when it shows, and it
+// measures as a label never readied does.
+TEST(TextLayoutTest, AWorldLabelReadiedAtItsScalesDrawsFromGlyphsAlreadyRasterised) {
+    TestApp app;
+    // Sizes no other test draws at, so the glyphs counted are this test's own.
+    const struct {
+        float size;
+        bool bold;
+        float screenScale;  // screen pixels per unit where it draws
+        const char* text;
+    } cases[] = {
+        {23, true, 1.2f, "HEAD PUNCH"},
+        {23, true, 2.4f, "LEG GORE"},
+        {29, false, 3.f, "-105"},
+        {29, false, 0.4f, "-7"},  // too small: drawn at 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        GameObject& readied = GameObject::Create("Readied");
+        TextMesh& mesh = readied.AddComponent<TextMesh>("", c.size);
+        mesh.style().bold = c.bold;
+        mesh.SetOutline(Color::Black(), 0.1f);
+        mesh.PrepareGlyphs("ABCDEFGHIJKLMNOPQRSTUVWXYZ -0123456789", c.screenScale);
+        const size_t regular = Font::Regular().glyphCount(), bold = Font::Bold().glyphCount();
+        mesh.SetText(c.text);
+        NullRenderer renderer;
+        renderer.BeginFrame(Color::Clear());
+        mesh.Draw(renderer, Affine::Local({100, 100}, 0, {c.screenScale, c.screenScale}), 1);
+        renderer.EndFrame();
+        EXPECT_EQ(Font::Regular().glyphCount(), regular);
+        EXPECT_EQ(Font::Bold().glyphCount(), bold);
+
+        GameObject& cold = GameObject::Create("Cold");
+        TextMesh& plain = cold.AddComponent<TextMesh>(c.text, c.size);
+        plain.style().bold = c.bold;
+        renderer.BeginFrame(Color::Clear());
+        plain.Draw(renderer, Affine::Local({100, 100}, 0, {c.screenScale, c.screenScale}), 1);
+        renderer.EndFrame();
+        EXPECT_EQ(mesh.Measure(), plain.Measure());
+        EXPECT_GT(mesh.Measure().x, 0);
+    }
 }
 
 TEST(TextLayoutTest, KeptBuffersLayOutWhatAFreshLayoutDoes) {

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,93 @@ TEST_F(AnalyticsTest, EveryRecordIsOneJsonObjectPerLineInTheDataFolder) {
 
     EXPECT_EQ(controls_.analytics().EventsNamed("buy_hero").size(), 1u);
     EXPECT_EQ(controls_.analytics().userProperties().at("user_level"), "12");
+}
+
+// The lines are written without building a JSON tree; byte for byte they are what the JSON
+// library writes for the same record, whatever the names and values hold.
+TEST(LocalAnalyticsFile, LinesAreByteForByteTheJsonLibrarysOwn) {
+    const struct {
+        std::string name;
+        std::vector<AnalyticsParameter> params;
+    } events[] = {
+        {"ShowRewardX2", {}},
+        {"buy_hero", {{"level", 0}, {"hero_id", -3}, {"big", 5'000'000'000}}},
+        {"min_max", {{"lo", INT64_MIN}, {"hi", INT64_MAX}}},
+        {"quote\"back\\slash/", {{"tab\there", 1}}},
+        {std::string("ctl\x01\x1f\b\f\n\r\x7f", 11), {{"nul", 2}}},
+        {"h\xC3\xA9ros \xE2\x9A\x94 \xF0\x9F\x8F\x86", {{"\xC3\xA9", 4}}},
+        // A name given twice: its first place, its last value.
+        {"twice", {{"a", 1}, {"b", 2}, {"a", 3}}},
+    };
+    const struct {
+        std::string name, value;
+    } properties[] = {{"user_level", "12"}, {"sign\"up", "G\\oo\ngle"}, {"", ""}};
+    const std::string userId = "player\t7\xC3\xA9";
+
+    const std::string dir = TestApp::MakeTempDir();
+    const DateTime now = *DateTime::Parse("2026-05-04T09:00:00.1230000+00:00");
+    {
+        LocalAnalytics analytics(dir + "/analytics.jsonl", [now] { return now; });
+        for (const auto& e : events)
+            analytics.LogEvent(e.name, e.params);
+        for (const auto& p : properties)
+            analytics.SetUserProperty(p.name, p.value);
+        analytics.SetUserId(userId);
+    }
+    std::vector<std::string> expected;
+    for (const auto& e : events) {
+        nlohmann::ordered_json line;
+        line["time"] = "2026-05-04T09:00:00.123Z";
+        line["name"] = e.name;
+        line["params"] = nlohmann::ordered_json::object();
+        for (const auto& p : e.params)
+            line["params"][p.name] = p.value;
+        expected.push_back(line.dump());
+    }
+    for (const auto& p : properties) {
+        nlohmann::ordered_json line;
+        line["time"] = "2026-05-04T09:00:00.123Z";
+        line["userProperty"] = p.name;
+        line["value"] = p.value;
+        expected.push_back(line.dump());
+    }
+    nlohmann::ordered_json idLine;
+    idLine["time"] = "2026-05-04T09:00:00.123Z";
+    idLine["userId"] = userId;
+    expected.push_back(idLine.dump());
+
+    std::ifstream in(dir + "/analytics.jsonl");
+    std::vector<std::string> written;
+    for (std::string line; std::getline(in, line);)
+        written.push_back(line);
+    EXPECT_EQ(written, expected);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// Bytes that are no UTF-8 (a name cut in the middle of a letter) cannot stop the record: each
+// becomes U+FFFD and the line stays JSON.
+TEST(LocalAnalyticsFile, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+    const struct {
+        std::string name, written;
+    } cases[] = {
+        {"cut\xC3", "cut\xEF\xBF\xBD"},
+        {"\xFFx", "\xEF\xBF\xBDx"},
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                    // an overlong '/'
+        {"\xED\xA0\x80!", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},  // a lone surrogate
+    };
+    const std::string dir = TestApp::MakeTempDir();
+    {
+        LocalAnalytics analytics(dir + "/analytics.jsonl");
+        for (const auto& c : cases)
+            analytics.LogEvent(c.name, {});
+    }
+    const auto lines = ReadLines(dir + "/analytics.jsonl");
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].at("name").get<std::string>(), cases[i].written) << i;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(AnalyticsTest, NothingIsRecordedWhileCollectionIsOff) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,65 @@ TEST_F(OverlayTest, InterstitialCloseButtonIgnoresTapsUntilItsDelayHasPassed) {
     app_.Step();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(controls_.AdShowing());
+}
+
+// Full-screen views are built once and kept between ads: each ad shown after another still says
+// its own words, starts its own countdown, and its buttons answer that ad, not an earlier one.
+TEST_F(OverlayTest, AdsShownOneAfterAnotherEachSayTheirOwnWordsAndAnswerTheirOwnTaps) {
+    struct Seen {
+        int closed = 0, left = 0;
+    };
+    const struct {
+        bool rewarded;
+        const char* unit;
+        const char* headline;
+        const char* body;
+        const char* status;
+    } shows[] = {
+        {false, "popup", "Sponsored", "A test ad from the local ad network", "Close in 2"},
+        {true, "video", "Watch and win!", "A test video from the local ad network", "Reward in 5"},
+        {false, "second/popup", "Sponsored", "A test ad from the local ad network", ""},
+        {false, "popup", "Sponsored", "A test ad from the local ad network", "Close in 2"},
+    };
+    auto text = [&](const std::string& path) {
+        GameObject* g = ui_.Find(path);
+        return g ? g->GetComponent<Text>()->text() : std::string("<none>");
+    };
+    std::vector<Seen> seen(std::size(shows));
+    std::vector<std::unique_ptr<Ad>> ads;
+    // All loaded first, so that every view is prepared before any shows.
+    for (size_t i = 0; i < std::size(shows); ++i) {
+        AdEvents e;
+        e.onClosed = [&seen, i] { ++seen[i].closed; };
+        e.onLeftApplication = [&seen, i] { ++seen[i].left; };
+        ads.push_back(shows[i].rewarded
+                          ? Services::Get().ads().RequestRewarded(shows[i].unit, {}, e)
+                          : Services::Get().ads().RequestInterstitial(shows[i].unit, {}, e));
+    }
+    app_.Step();
+    for (size_t i = 0; i < std::size(shows); ++i) {
+        SCOPED_TRACE(shows[i].unit);
+        EXPECT_EQ(ui_.Find("ServiceOverlay/Ad"), nullptr);
+        ads[i]->Show();
+        app_.Step();
+        EXPECT_EQ(text("ServiceOverlay/Ad/Creative/Headline"), shows[i].headline);
+        EXPECT_EQ(text("ServiceOverlay/Ad/Creative/Body"), shows[i].body);
+        EXPECT_EQ(text("ServiceOverlay/Ad/Creative/Unit"), shows[i].unit);
+        EXPECT_EQ(Status(), shows[i].status);
+        EXPECT_EQ(ui_.Find("ServiceOverlay/Ad/Creative/Progress") != nullptr, shows[i].rewarded);
+        ASSERT_TRUE(ui_.Tap("ServiceOverlay/Ad/Creative/LearnMore")) << ui_.lastError();
+        app_.Step();
+        app_.RunFor(5.1);
+        ASSERT_TRUE(ui_.Tap("ServiceOverlay/Ad/Close")) << ui_.lastError();
+        app_.Step();
+        controls_.WaitForWorkers();
+        for (size_t k = 0; k < seen.size(); ++k) {
+            EXPECT_EQ(seen[k].left, k <= i ? 1 : 0) << "ad " << k;
+            EXPECT_EQ(seen[k].closed, k <= i ? 1 : 0) << "ad " << k;
+        }
+        EXPECT_FALSE(controls_.AdShowing());
+    }
+    EXPECT_EQ(gameTaps_, 0);
 }
 
 TEST_F(OverlayTest, BannerIsAStripAlongTheBottomThatCanBeTapped) {

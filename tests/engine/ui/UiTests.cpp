@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/render/Font.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiWarmUp.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace tw;
@@ -385,6 +387,77 @@ TEST_F(UiFixture, LaidOutLabelsAreMeasuredAtTheirDrawingScaleAndOnlyWhenTheyChan
     EXPECT_FLOAT_EQ(labels[1]->CurrentLayout(scale).size.x,
                     labels[1]->rectTransform()->rect().width);
     EXPECT_EQ(labels[0]->layoutRuns(), runs[0]);
+}
+
+// What a scene load readies ahead (a popup, the HUD) draws exactly what a label never readied
+// draws, and the amounts filled in later draw from glyphs already rasterised.
+TEST_F(UiFixture, APreparedLabelDrawsWhatAColdOneDoesFromGlyphsAlreadyRasterised) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1920, 1080});
+    GameObject& readied = UiFactory::CreateNode(canvas, "Readied");
+    GameObject& cold = UiFactory::CreateNode(canvas, "Cold");
+    // Sizes no other test draws at, so the glyphs counted are this test's own.
+    const struct {
+        const char* before;
+        const char* after;
+        float size;
+        bool bold, bestFit, wrap;
+        Vec2 box;
+    } cases[] = {
+        {"0", "+1234", 47, false, false, false, {400, 80}},
+        {"Gold", "<color=yellow>98765</color>-10", 53, true, false, false, {600, 90}},
+        {"A caption that has to shrink to fit", "+42", 61, true, true, false, {300, 70}},
+        {"Reward me", "Reward 1 2 3 4 5 6 7 8 9 0", 43, false, false, true, {220, 300}},
+    };
+    std::vector<Text*> warm, fresh;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (GameObject* parent : {&readied, &cold}) {
+            Text& t = UiFactory::CreateText(*parent, "Label" + std::to_string(i), cases[i].before,
+                                            cases[i].size);
+            t.SetBold(cases[i].bold);
+            t.SetWrap(cases[i].wrap);
+            if (cases[i].bestFit) t.SetBestFit(true, cases[i].size - 20, cases[i].size);
+            UiFactory::RectOf(t.gameObject()).Place({0.5f, 0.5f}, cases[i].box);
+            (parent == &readied ? warm : fresh).push_back(&t);
+        }
+    }
+    // Switched off while readied, as a prepared popup waits.
+    readied.SetActive(false);
+    cold.SetActive(false);
+    Canvas& root = *Canvas::RootOf(canvas);
+    root.UpdateLayout(Screen::size());
+    const float scale = root.scaleFactor();
+    PrepareToDraw(readied, scale, "+-0123456789");
+    const size_t regular = Font::Regular().glyphCount(), bold = Font::Bold().glyphCount();
+
+    readied.SetActive(true);
+    for (size_t i = 0; i < warm.size(); ++i)
+        warm[i]->SetText(cases[i].after);
+    ui->Step(2);
+    EXPECT_EQ(Font::Regular().glyphCount(), regular);
+    EXPECT_EQ(Font::Bold().glyphCount(), bold);
+
+    readied.SetActive(false);
+    cold.SetActive(true);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        fresh[i]->SetText(cases[i].after);
+    ui->Step(2);
+    for (size_t i = 0; i < warm.size(); ++i) {
+        SCOPED_TRACE(cases[i].after);
+        const TextLayoutResult& a = warm[i]->CurrentLayout(scale);
+        const TextLayoutResult& b = fresh[i]->CurrentLayout(scale);
+        EXPECT_EQ(a.fontSize, b.fontSize);
+        EXPECT_EQ(a.lineCount, b.lineCount);
+        EXPECT_EQ(a.size, b.size);
+        ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+        ASSERT_FALSE(a.glyphs.empty());
+        for (size_t g = 0; g < a.glyphs.size(); ++g) {
+            EXPECT_EQ(a.glyphs[g].rect, b.glyphs[g].rect) << "glyph " << g;
+            EXPECT_EQ(a.glyphs[g].page, b.glyphs[g].page) << "glyph " << g;
+            EXPECT_EQ(a.glyphs[g].u0, b.glyphs[g].u0) << "glyph " << g;
+            EXPECT_EQ(a.glyphs[g].v1, b.glyphs[g].v1) << "glyph " << g;
+            EXPECT_EQ(a.glyphs[g].color, b.glyphs[g].color) << "glyph " << g;
+        }
+    }
 }
 
 TEST_F(UiFixture, ContentSizeFitterSizesLikeALayoutGroupWould) {
