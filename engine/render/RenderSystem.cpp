@@ -88,13 +88,19 @@ void RenderSystem::Collect(GameObject& g, const Affine& parent) {
 }
 
 void RenderSystem::OnSceneLoaded(Scene&) {
-    if (scenesLoaded_++ == 0) return;
-    SpriteAtlas& atlas = SpriteAtlas::Shared();
-    while (atlas.PaintNextWaiting()) {
-    }
+    // The first scene (start-up) paints lazily; every later load paints what is still waiting in
+    // the frame that loads it, by its draw: sprites its objects make as they wake and start (a
+    // match's effects) are then painted there too, not on their first draw mid-match.
+    if (scenesLoaded_++ > 0) paintWaiting_ = true;
 }
 
 void RenderSystem::Render() {
+    if (paintWaiting_) {
+        paintWaiting_ = false;
+        SpriteAtlas& atlas = SpriteAtlas::Shared();
+        while (atlas.PaintNextWaiting()) {
+        }
+    }
     // Read before this frame's canvases draw; the HUD lays out by the new insets from the next.
     if (displayReadsLeft_ > 0 && displaySource_) {
         --displayReadsLeft_;

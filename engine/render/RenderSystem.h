@@ -64,6 +64,7 @@ private:
     void Collect(GameObject& g, const Affine& parent);
     std::unique_ptr<Renderer> renderer_;
     int scenesLoaded_ = 0;
+    bool paintWaiting_ = false;  // a scene loaded: paint every waiting sprite at the next draw
     std::vector<Item> items_;
     std::vector<CanvasBase*> canvases_;
     std::vector<Camera*> cameras_;  // kept across frames: cleared, not freed

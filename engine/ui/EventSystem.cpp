@@ -16,6 +16,11 @@
 namespace tw {
 
 namespace {
+// Room kept from the first frame, so that a canvas or finger coming in later needs none.
+constexpr size_t kKeptPointers = 12;
+constexpr size_t kKeptCanvases = 16;
+constexpr size_t kKeptEvents = 32;
+
 // Handlers called so far; a batch of events looks the canvases up again only after one ran,
 // since only a handler can change them mid-batch.
 uint64_t gHandlerCalls = 0;
@@ -127,8 +132,14 @@ void EventSystem::AfterInput() {
 void EventSystem::Process() {
     const auto& events = Input::PointerEvents();
     const auto& scrolls = Input::ScrollEvents();
+    // Kept buffers, made on the first frame: a finger on the stick sends events every frame of
+    // a match.
+    if (canvases_.capacity() < kKeptCanvases) {
+        canvases_.reserve(kKeptCanvases);
+        events_.reserve(kKeptEvents);
+        pointers_.reserve(kKeptPointers);
+    }
     if (events.empty() && scrolls.empty()) return;
-    // Kept buffers: a finger on the stick sends events every frame of a match.
     Canvas::RootCanvases(canvases_);
     const Vec2 screen = Screen::size();
     for (Canvas* c : canvases_)
@@ -173,19 +184,27 @@ GameObject* EventSystem::Raycast(Vec2 screen) const {
 }
 
 EventSystem::PointerState& EventSystem::StateFor(int id) {
-    PointerState& s = pointers_[id];
+    for (auto& [key, state] : pointers_)
+        if (key == id) return state;
+    PointerState& s = pointers_.emplace_back(id, PointerState{}).second;
     s.data.pointerId = id;
     return s;
 }
 
+const EventSystem::PointerState* EventSystem::FindState(int id) const {
+    for (const auto& [key, state] : pointers_)
+        if (key == id) return &state;
+    return nullptr;
+}
+
 GameObject* EventSystem::PressedObject(int id) const {
-    auto it = pointers_.find(id < 0 ? 0 : id);
-    return it == pointers_.end() ? nullptr : it->second.data.pointerPress.Get();
+    const PointerState* s = FindState(id < 0 ? 0 : id);
+    return s ? s->data.pointerPress.Get() : nullptr;
 }
 
 bool EventSystem::IsPointerOverUI(int id) const {
-    auto it = pointers_.find(id < 0 ? 0 : id);
-    return it != pointers_.end() && it->second.data.pointerEnter.Get() != nullptr;
+    const PointerState* s = FindState(id < 0 ? 0 : id);
+    return s && s->data.pointerEnter.Get() != nullptr;
 }
 
 void EventSystem::UpdateHover(PointerState& s, GameObject* hit) {
@@ -282,7 +301,7 @@ void EventSystem::HandlePointer(const PointerEvent& e, const std::vector<Canvas*
             // A lifted finger hovers nothing; the mouse keeps hovering.
             if (id != 0) {
                 UpdateHover(s, nullptr);
-                pointers_.erase(id);
+                std::erase_if(pointers_, [id](const auto& p) { return p.first == id; });
                 return;
             }
             UpdateHover(s, hit);

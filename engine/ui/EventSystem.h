@@ -1,5 +1,5 @@
 #pragma once
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -46,7 +46,10 @@ private:
     void HandleScroll(const ScrollEvent& e, const std::vector<Canvas*>& canvases);
     void UpdateHover(PointerState& s, GameObject* hit);
     PointerState& StateFor(int id);
-    std::unordered_map<int, PointerState> pointers_;
+    const PointerState* FindState(int id) const;
+    // The pointers seen (a few fingers and the mouse), in a kept list: a new touch mid-match
+    // allocates nothing.
+    std::vector<std::pair<int, PointerState>> pointers_;
     std::vector<Canvas*> canvases_;     // scratch of Process
     std::vector<PointerEvent> events_;  // scratch of Process: the frame's events, copied
 };

@@ -18,6 +18,7 @@ public:
     using Listener = std::function<void(Args...)>;
     int AddListener(Listener fn) {
         listeners_.push_back({nextId_, std::make_shared<const Listener>(std::move(fn))});
+        walk_.reserve(listeners_.size());  // so the first call, often mid-match, allocates nothing
         return nextId_++;
     }
     void RemoveListener(int id) {

@@ -1,7 +1,10 @@
 #include "game/content/GameContent.h"
 
+#include <any>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -27,7 +30,8 @@ namespace {
 
 // What follows a match: the unlock-hero popup after a try-out, else the end-of-match popup with
 // the result.
-void OpenMatchResult(bool isWin, bool tryOut) {
+// `args` is kept by the match that calls this, so the end of a match builds no list.
+void OpenMatchResult(bool isWin, bool tryOut, std::vector<std::any>& args) {
     UI::PopupManager& popups = UI::PopupManager::Instance();
     if (tryOut) {
         if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::UnlockHeroPopup))
@@ -35,7 +39,8 @@ void OpenMatchResult(bool isWin, bool tryOut) {
         return;
     }
     if (UI::PopupDefinition* popup = popups.SetPopup(UI::PopupManager::labels::EndGamePopup)) {
-        popup->LoadData({isWin});
+        args.assign(1, std::any(isWin));
+        popup->LoadData(args);
         popup->SetIsCompleted(true);
     }
 }
@@ -75,7 +80,8 @@ void RegisterGameContent(const GameStartSettings& settings) {
                                [](tw::Scene& scene) { UI::BuildUiRoots(scene); });
     tw::SceneManager::Register(std::string(kMainGameplaySceneName), [](tw::Scene& scene) {
         GameplayManager& match = MainGameplayScene::Build(scene);
-        match.openResult = OpenMatchResult;
+        match.openResult = [args = std::make_shared<std::vector<std::any>>(1)](
+                               bool isWin, bool tryOut) { OpenMatchResult(isWin, tryOut, *args); };
         match.prepareResult = PrepareMatchResult;
         UI::BuildUiRoots(scene);
         // The HUD builds its own skill buttons.

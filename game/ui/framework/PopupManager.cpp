@@ -71,9 +71,13 @@ void PopupManager::OnSceneLoadedFunc(tw::Scene& scene) {
     tw::GameObject* parent = FindTagged(ParentTag);
     parentTransform_ = parent ? &parent->transform() : nullptr;
     loadingPopupOb_ = FindTagged(LoadingPopupTag);
-    if (parent)
+    if (parent) {
         for (const auto& child : parent->children())
             tw::Destroy(*child);
+        // Room for every popup under it: one held ahead (the end of a match) moves in with no
+        // list growing in that frame.
+        parent->ReserveChildren(parent->children().size() + std::size(kAllLabels));
+    }
     if (tw::GameObject* loading = loadingPopupOb_.Get()) loading->SetActive(false);
     popupList_.clear();
     popupIdStack_.clear();

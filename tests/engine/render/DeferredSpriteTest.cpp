@@ -5,9 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/IconPainter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/testing/TestApp.h"
 
 using namespace tw;
 
@@ -148,4 +152,52 @@ TEST(DeferredSpriteTest, PaintingMarksThePageChangedForTheRenderer) {
     EXPECT_GE(dirty.x + dirty.w, second->rect().x + second->rect().w);
     EXPECT_LE(dirty.y, second->rect().y);
     EXPECT_GE(dirty.y + dirty.h, second->rect().y + second->rect().h);
+}
+
+namespace {
+
+// Makes a sprite, waiting to be painted, as it starts: as a match's effects do.
+struct MakesSpriteOnStart : Component {
+    std::function<void()> make;
+    void Start() override { make(); }
+};
+
+SpriteRef WaitingSprite() {
+    return IconPainter::Deferred(
+        24, 24,
+        [](IconPainter& p) {
+            p.FillCircle({12, 12}, 10, Color{0, 1, 0, 1});
+        },
+        100, {0.5f, 0.5f}, {}, SpriteAtlas::Shared());
+}
+
+}  // namespace
+
+// The start-up scene paints lazily; a later scene's load paints what waits by the end of the
+// frame that loads it, sprites made as its objects start included, so none is painted on its
+// first draw in the middle of play.
+TEST(DeferredSpriteTest, ALaterSceneLoadPaintsSpritesItsObjectsMakeAsTheyStart) {
+    TestApp app;
+    SpriteRef atStartup, atLoad;
+    SceneManager::Register("First", [&](Scene&) {
+        GameObject::Create("maker").AddComponent<MakesSpriteOnStart>().make = [&] {
+            atStartup = WaitingSprite();
+        };
+    });
+    SceneManager::Register("Second", [&](Scene&) {
+        GameObject::Create("maker").AddComponent<MakesSpriteOnStart>().make = [&] {
+            atLoad = WaitingSprite();
+        };
+    });
+    app.LoadScene("First");
+    app.Step(2);
+    ASSERT_TRUE(atStartup);
+    EXPECT_FALSE(atStartup->painted()) << "start-up paints a sprite only when it is drawn";
+
+    SceneManager::LoadScene("Second");
+    for (int i = 0; i < 3 && !atLoad; ++i)
+        app.Step();
+    ASSERT_TRUE(atLoad);
+    EXPECT_TRUE(atLoad->painted());
+    EXPECT_TRUE(atStartup->painted()) << "what start-up left waiting is painted by the load too";
 }

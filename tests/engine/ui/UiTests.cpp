@@ -232,6 +232,39 @@ TEST_F(UiFixture, AnOverlayOpenedByAnEventTakesTheRestOfThatFramesEvents) {
     EXPECT_EQ(overlayLog.log, (std::vector<std::string>{"enter", "down"}));
 }
 
+// More fingers than the event system keeps room for up front, each pressing its own box: every
+// finger keeps its own press while others come and go.
+TEST_F(UiFixture, EachFingerKeepsItsOwnPressWhileOthersLandAndLift) {
+    GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
+    constexpr int kFingers = 16;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < kFingers; ++i) {
+        GameObject& b = Box(canvas, "B" + std::to_string(i), {0.5f, 0.5f}, {60, 60},
+                            {-600.f + 76.f * static_cast<float>(i), 0});
+        b.AddComponent<Recorder>();
+        boxes.push_back(&b);
+    }
+    ui->Step();
+    EventSystem* events = EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    for (int i = 0; i < kFingers; ++i)
+        ui->PointerDown(i + 1, ui->ScreenPoint("Canvas/B" + std::to_string(i)));
+    for (int i = 0; i < kFingers; ++i)
+        EXPECT_EQ(events->PressedObject(i + 1), boxes[static_cast<size_t>(i)])
+            << "finger " << i + 1;
+    // Lift every other finger; the rest hold on.
+    for (int i = 0; i < kFingers; i += 2)
+        ui->PointerUp(i + 1, ui->ScreenPoint("Canvas/B" + std::to_string(i)));
+    for (int i = 0; i < kFingers; ++i)
+        EXPECT_EQ(events->PressedObject(i + 1),
+                  i % 2 == 0 ? nullptr : boxes[static_cast<size_t>(i)])
+            << "finger " << i + 1;
+    // A lifted finger's id lands again on another box.
+    ui->PointerDown(1, ui->ScreenPoint("Canvas/B4"));
+    EXPECT_EQ(events->PressedObject(1), boxes[4]);
+    EXPECT_EQ(events->PressedObject(2), boxes[1]);
+}
+
 TEST_F(UiFixture, ButtonClicksTintsAndRespectsInteractableGroups) {
     GameObject& canvas = UiFactory::CreateCanvas("Canvas", 0, {1280, 720});
     Button& b = UiFactory::CreateButton(canvas, "Play", "PLAY", Color::White());
