@@ -1,6 +1,7 @@
 # Box2D, compiled by the project from Debian's own source package of the version the system
 # ships, with the game's floating-point flags and the patches in cmake/portable-physics/ (Box2D's sine,
-# cosine, arc tangent and exponential become the game's portable ones). Debian's binary library
+# cosine, arc tangent and exponential become the game's portable ones; the broad phase can make
+# room for its pairs ahead). Debian's binary library
 # is built with fused multiply-adds on arm64 and not on x86-64, so a fight stepped with it would
 # end differently on a phone than on a desktop.
 #
@@ -76,4 +77,6 @@ if(_tw_b2_opts)
   set_target_properties(box2d PROPERTIES COMPILE_OPTIONS "${_tw_b2_opts}")
 endif()
 target_compile_options(box2d PRIVATE -w)
+# reserve-broad-phase.patch: room for a match's pairs made at its start (Debian's library has none).
+target_compile_definitions(box2d PUBLIC TW_BOX2D_RESERVE_BROAD_PHASE=1)
 add_library(box2d::box2d ALIAS box2d)

@@ -71,6 +71,11 @@ void PhysicsWorld::ReserveContacts(int count) {
         holder->CreateFixture(&def);
     // The fixtures carry no collider: the destruction listener passes them by.
     world_->DestroyBody(holder);
+#if defined(TW_BOX2D_RESERVE_BROAD_PHASE)
+    // The broad phase's candidate pairs (each touch can be found from both of its proxies) and
+    // moved proxies, which it otherwise grows in the step that first needs more.
+    world_->ReserveBroadPhase(2 * count, count / 2);
+#endif
 }
 
 b2Body* PhysicsWorld::GroundBody() {
