@@ -88,18 +88,24 @@ void RenderSystem::Collect(GameObject& g, const Affine& parent) {
 }
 
 void RenderSystem::OnSceneLoaded(Scene&) {
-    // The first scene (start-up) paints lazily; every later load paints what is still waiting in
-    // the frame that loads it, by its draw: sprites its objects make as they wake and start (a
-    // match's effects) are then painted there too, not on their first draw mid-match.
-    if (scenesLoaded_++ > 0) paintWaiting_ = true;
+    // The first scene (start-up) paints lazily. Every later load paints what is waiting in the
+    // frame that loads it, and what its objects make as they wake and start (a match's effects)
+    // at the next draw, so that nothing is painted on its first draw in the middle of play.
+    if (scenesLoaded_++ == 0) return;
+    PaintWaiting();
+    paintWaiting_ = true;
+}
+
+void RenderSystem::PaintWaiting() {
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    while (atlas.PaintNextWaiting()) {
+    }
 }
 
 void RenderSystem::Render() {
     if (paintWaiting_) {
         paintWaiting_ = false;
-        SpriteAtlas& atlas = SpriteAtlas::Shared();
-        while (atlas.PaintNextWaiting()) {
-        }
+        PaintWaiting();
     }
     // Read before this frame's canvases draw; the HUD lays out by the new insets from the next.
     if (displayReadsLeft_ > 0 && displaySource_) {

@@ -62,6 +62,7 @@ private:
         int layer, order, index, objectLayer;
     };
     void Collect(GameObject& g, const Affine& parent);
+    static void PaintWaiting();
     std::unique_ptr<Renderer> renderer_;
     int scenesLoaded_ = 0;
     bool paintWaiting_ = false;  // a scene loaded: paint every waiting sprite at the next draw
