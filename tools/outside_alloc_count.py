@@ -23,7 +23,9 @@ import tempfile
 def run(app, preload, frames, seed, root):
     data = tempfile.mkdtemp(dir=root)
     out = os.path.join(data, "count")
-    env = dict(os.environ, LD_PRELOAD=os.path.abspath(preload), TW_MALLOC_COUNT_FILE=out)
+    # Counted up to the line the game logs when it stops, before it shuts down.
+    env = dict(os.environ, LD_PRELOAD=os.path.abspath(preload), TW_MALLOC_COUNT_FILE=out,
+               TW_MALLOC_COUNT_AT="Stopped after")
     cmd = [app, "--headless", "--fast", "--autofight", "--seed", str(seed),
            "--data-dir", os.path.join(data, "d")]
     if frames is not None:
@@ -55,6 +57,9 @@ def main():
     if total is None:
         sys.exit("the run did not say how many frames it played")
     marks = list(range(args.step, total, args.step)) + [total]
+    _, _, ended, _ = run(app, args.preload, total, args.seed, root)
+    if not ended:
+        sys.exit(f"the match did not end within --frames {total}")
     prev = run(app, args.preload, 1, args.seed, root)
     # The match's own frames: from the step after the one that enters the match to the end.
     rows, match_allocs, match_frames, end_allocs, end_frames = [], 0, 0, 0, 0
@@ -76,7 +81,8 @@ def main():
     for a, b, scene, phase, allocs in rows:
         if allocs or phase == "loads":
             print(f"{a:>5}-{b:<5}  {scene:<14} {phase:<6} {allocs}")
-    print(f"(steps of {args.step} frames with no allocation in the match are not listed)")
+    print(f"(steps of {args.step} frames with no allocation in the match are not listed; a new "
+          "player's first match also saves its two first-run hints)")
     print(f"outside count, the match's frames (one match, seed {args.seed}): {match_allocs} "
           f"allocations in {match_frames} frames = {match_allocs / max(match_frames, 1):.3f} a frame")
     print(f"outside count, after the match ended (the popup): {end_allocs} allocations in "
@@ -87,10 +93,11 @@ def main():
         for line in done.stdout.splitlines():
             if line.startswith("BM_"):
                 name = line.split()[0]
-                counters = dict(re.findall(r"(\w+_allocs_per_frame)=([\d.k]+)", line))
+                counters = dict(re.findall(r"(\w+_allocs_per_frame)=([\d.]+[kmu]?)", line))
                 print(f"benchmark {name}: " +
                       ", ".join(f"{k.replace('_allocs_per_frame', '')} {v}"
-                                for k, v in counters.items()) + " allocations a frame")
+                                for k, v in counters.items()) +
+                      " allocations a frame (k: thousand, m: thousandth)")
     os.system(f"rm -rf '{root}'")
 
 

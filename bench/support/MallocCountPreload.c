@@ -3,9 +3,14 @@
 // (C++ `new` calls malloc) and the total is written at exit to the file named by
 // TW_MALLOC_COUNT_FILE, or to stderr. The game binary defines no allocator of its own, so the
 // preloaded one is the one every library calls.
+//
+// With TW_MALLOC_COUNT_AT=TEXT the count written is the one when the program first printed a
+// line holding TEXT with fprintf (the game's log does), so that what the program does while it
+// shuts down, which depends on where it stopped, is left out.
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdatomic.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -21,6 +26,7 @@ void* __libc_valloc(size_t);
 void __libc_free(void*);
 
 static atomic_llong count;
+static atomic_llong countAtMark = -1;
 
 void* malloc(size_t n) {
     atomic_fetch_add_explicit(&count, 1, memory_order_relaxed);
@@ -58,11 +64,33 @@ int posix_memalign(void** out, size_t alignment, size_t n) {
     return 0;
 }
 
+int fprintf(FILE* out, const char* format, ...) {
+    va_list args;
+    const char* mark = getenv("TW_MALLOC_COUNT_AT");
+    if (mark && atomic_load(&countAtMark) < 0) {
+        const long long now = atomic_load_explicit(&count, memory_order_relaxed);
+        char line[1024];
+        va_start(args, format);
+        vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        if (strstr(line, mark)) {
+            long long unset = -1;
+            atomic_compare_exchange_strong(&countAtMark, &unset, now);
+        }
+    }
+    va_start(args, format);
+    const int written = vfprintf(out, format, args);
+    va_end(args);
+    return written;
+}
+
 // Written with write(2) into a stack buffer: nothing here may allocate.
 __attribute__((destructor)) static void ReportCount(void) {
     char line[64];
-    const int len = snprintf(line, sizeof line, "%lld\n",
-                             (long long)atomic_load_explicit(&count, memory_order_relaxed));
+    const long long atMark = atomic_load(&countAtMark);
+    const int len = snprintf(
+        line, sizeof line, "%lld\n",
+        atMark >= 0 ? atMark : (long long)atomic_load_explicit(&count, memory_order_relaxed));
     const char* path = getenv("TW_MALLOC_COUNT_FILE");
     const int fd = path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : 2;
     if (fd < 0 || len <= 0) return;
