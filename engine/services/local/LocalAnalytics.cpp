@@ -50,7 +50,9 @@ LocalAnalytics::LocalAnalytics(std::string path, std::function<DateTime()> now)
     // Room for the lines and the in-memory record of a long session, so that an event in the
     // middle of a match (an ad shown, a reward) allocates nothing.
     line_.reserve(512);
-    events_.reserve(1024);
+    storedEvents_.reserve(1024);
+    storedParams_.reserve(2048);
+    storedNames_.reserve(32 * 1024);
     if (path_.empty()) return;
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
@@ -177,7 +179,15 @@ void LocalAnalytics::LogEvent(std::string_view name,
     }
     line_ += "}}";
     WriteLine();
-    events_.push_back({std::string(name), params});
+    // Kept flat, the names back to back in one text, so a warmed record takes an event without
+    // allocating.
+    StoredEvent stored{storedNames_.size(), name.size(), storedParams_.size(), params.size()};
+    storedNames_ += name;
+    for (const AnalyticsParameter& p : params) {
+        storedParams_.push_back({storedNames_.size(), p.name.size(), p.value});
+        storedNames_ += p.name;
+    }
+    storedEvents_.push_back(stored);
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -264,16 +274,30 @@ bool LocalAnalytics::Append(const std::string& line) {
     return true;
 }
 
+LocalAnalytics::Event LocalAnalytics::EventAt(const StoredEvent& stored) const {
+    Event e;
+    e.name = storedNames_.substr(stored.nameAt, stored.nameSize);
+    for (size_t i = 0; i < stored.paramCount; ++i) {
+        const StoredParam& p = storedParams_[stored.paramsAt + i];
+        e.params.push_back({storedNames_.substr(p.nameAt, p.nameSize), p.value});
+    }
+    return e;
+}
+
 std::vector<LocalAnalytics::Event> LocalAnalytics::events() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    std::vector<Event> out;
+    for (const StoredEvent& e : storedEvents_)
+        out.push_back(EventAt(e));
+    return out;
 }
 
 std::vector<LocalAnalytics::Event> LocalAnalytics::EventsNamed(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::vector<Event> out;
-    for (const auto& e : events_)
-        if (e.name == name) out.push_back(e);
+    for (const StoredEvent& e : storedEvents_)
+        if (std::string_view(storedNames_).substr(e.nameAt, e.nameSize) == name)
+            out.push_back(EventAt(e));
     return out;
 }
 
