@@ -88,7 +88,6 @@ TEST(UserDataSaveJson, WrittenTextIsTheDocumentTextByteForByte) {
     extremes.Gold = 0;
     extremes.Video = -2147483647;
     extremes.CurrentHeroID = 1000000000;
-    extremes.CurrentGameLevel = -0;
     extremes.Boosters = {INT32_MIN, 0, INT32_MAX};
     extremes.SpecialLuckyWheel = {1, 1, 1, 1, 1, 1, 1, 1};
     extremes.UnlockedHeroes = {{INT32_MIN, INT32_MAX, -1, 0}};
