@@ -531,7 +531,40 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     Set(key, Value(value));
 }
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, Value(std::string(value)));
+    // A text saved again (the player's record) goes into the storage its key already has.
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) {
+        Set(key, Value(std::string(value)));
+        return;
+    }
+    std::string& stored = std::get<std::string>(it->second);
+    if (stored == value) return;
+    stored.assign(value);
+    std::optional<Value>* slot = nullptr;
+    if (auto p = pending_.find(key); p != pending_.end()) {
+        slot = &p->second;
+    } else if (!spareEntries_.empty()) {
+        // The spare entry that held a text, when there is one, so its room is used again.
+        size_t pick = spareEntries_.size() - 1;
+        for (size_t i = 0; i < spareEntries_.size(); ++i) {
+            const std::optional<Value>& v = spareEntries_[i].mapped();
+            if (v && std::holds_alternative<std::string>(*v) &&
+                std::get<std::string>(*v).capacity() >= value.size())
+                pick = i;
+        }
+        std::swap(spareEntries_[pick], spareEntries_.back());
+        PendingMap::node_type entry = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        entry.key().assign(key);
+        slot = &pending_.insert(std::move(entry)).position->second;
+    } else {
+        MarkPending(key, Value(std::string(value)));
+        return;
+    }
+    if (*slot && std::holds_alternative<std::string>(**slot))
+        std::get<std::string>(**slot).assign(value);
+    else
+        slot->emplace(std::string(value));
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {

@@ -257,7 +257,7 @@ void DataGameManager::SaveUserData() {
         tw::Log::Error("SaveUserData before the record was loaded; not saved");
         return;
     }
-    UserDataStore::Save(userData_);
+    UserDataStore::Save(userData_, savedText_);
 }
 
 void DataGameManager::ResetSpecialSpin() {

@@ -138,6 +138,7 @@ private:
     RuntimeDataGame runtimeData_;
     Wallet wallet_;
     bool userDataLoaded_ = false;
+    std::string savedText_;  // the record's text of the last save, its room kept for the next
     bool loadStarted_ = false;
     bool loadFinished_ = false;
     std::unique_ptr<ServerTableLoad> serverLoad_;

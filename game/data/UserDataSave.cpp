@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonWriter.h"
 #include "game/core/DelegateManager.h"
 #include "game/data/BalanceTables.h"
 
@@ -90,27 +91,69 @@ bool UserDataSave::CheckSpecialSpinUnlockAll() const {
 }
 
 std::string UserDataSave::ToJson() const {
-    Json heroes = Json::array();
-    for (const auto& h : UnlockedHeroes) {
-        Json e = Json::object();
-        e["id"] = h.id;
-        e["level"] = h.level;
-        e["attack"] = h.attack;
-        e["health"] = h.health;
-        heroes.push_back(std::move(e));
+    std::string text;
+    WriteJson(text);
+    return text;
+}
+
+namespace {
+
+void AppendField(std::string& out, std::string_view key, int64_t value) {
+    tw::AppendJsonString(out, key);
+    out += ':';
+    tw::AppendJsonInt(out, value);
+}
+
+template <size_t N>
+void AppendArray(std::string& out, std::string_view key, const std::array<int32_t, N>& values) {
+    tw::AppendJsonString(out, key);
+    out += ":[";
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0) out += ',';
+        tw::AppendJsonInt(out, values[i]);
     }
-    Json j = Json::object();
-    j["Level"] = Level;
-    j["Exp"] = Exp;
-    j["Gem"] = Gem;
-    j["Gold"] = Gold;
-    j["Video"] = Video;
-    j["CurrentHeroID"] = CurrentHeroID;
-    j["CurrentGameLevel"] = CurrentGameLevel;
-    j["Boosters"] = Boosters;
-    j["SpecialLuckyWheel"] = SpecialLuckyWheel;
-    j["UnlockedHeroes"] = std::move(heroes);
-    return j.dump();
+    out += ']';
+}
+
+}  // namespace
+
+void UserDataSave::WriteJson(std::string& out) const {
+    // Written straight into the kept text: a save in the middle of a match (a booster spent)
+    // builds no document. The keys and their order are the stored format.
+    out.clear();
+    out += '{';
+    AppendField(out, "Level", Level);
+    out += ',';
+    AppendField(out, "Exp", Exp);
+    out += ',';
+    AppendField(out, "Gem", Gem);
+    out += ',';
+    AppendField(out, "Gold", Gold);
+    out += ',';
+    AppendField(out, "Video", Video);
+    out += ',';
+    AppendField(out, "CurrentHeroID", CurrentHeroID);
+    out += ',';
+    AppendField(out, "CurrentGameLevel", CurrentGameLevel);
+    out += ',';
+    AppendArray(out, "Boosters", Boosters);
+    out += ',';
+    AppendArray(out, "SpecialLuckyWheel", SpecialLuckyWheel);
+    out += ",\"UnlockedHeroes\":[";
+    for (size_t i = 0; i < UnlockedHeroes.size(); ++i) {
+        const HeroesDataSave& h = UnlockedHeroes[i];
+        if (i > 0) out += ',';
+        out += '{';
+        AppendField(out, "id", h.id);
+        out += ',';
+        AppendField(out, "level", h.level);
+        out += ',';
+        AppendField(out, "attack", h.attack);
+        out += ',';
+        AppendField(out, "health", h.health);
+        out += '}';
+    }
+    out += "]}";
 }
 
 namespace {

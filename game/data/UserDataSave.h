@@ -63,6 +63,8 @@ struct UserDataSave {
 
     // The stored text: a compact JSON object with the keys in field order.
     std::string ToJson() const;
+    // The same text written into `out` (replaced), which keeps its room for the next save.
+    void WriteJson(std::string& out) const;
 
     // Reads a stored text back. Keys that are missing keep their defaults and unknown keys are
     // ignored; anything else that is not the shape ToJson writes (bad JSON, a value of the wrong

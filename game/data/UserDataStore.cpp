@@ -102,5 +102,11 @@ UserDataSave UserDataStore::Load(const std::vector<HeroesDataSave>& heroLevelTab
 }
 
 void UserDataStore::Save(const UserDataSave& data) {
-    tw::PlayerPrefs::SetString(kUserDataKey, data.ToJson());
+    std::string text;
+    Save(data, text);
+}
+
+void UserDataStore::Save(const UserDataSave& data, std::string& text) {
+    data.WriteJson(text);
+    tw::PlayerPrefs::SetString(kUserDataKey, text);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,4 +28,6 @@ public:
     static UserDataSave FirstStartRecord(const std::vector<HeroesDataSave>& heroLevelTable);
 
     static void Save(const UserDataSave& data);
+    // The same, writing the text in `text`: a caller saving often keeps it, and with it its room.
+    static void Save(const UserDataSave& data, std::string& text);
 };

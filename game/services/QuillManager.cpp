@@ -158,7 +158,12 @@ void QuillManager::LogAds(std::string_view key) {
 void QuillManager::LogBehaviour(std::string_view key, const tw::AnalyticsParameter& prs) {
     if (quillSetting.isTestDevice) return;
     tw::Services& services = tw::Services::Get();
-    services.analytics().LogEvent(key, {{"level", 0}, prs});
+    behaviourParams_.resize(2);
+    behaviourParams_[0].name.assign("level");
+    behaviourParams_[0].value = 0;
+    behaviourParams_[1].name.assign(prs.name);
+    behaviourParams_[1].value = prs.value;
+    services.analytics().LogEvent(key, behaviourParams_);
     services.socialEvents().LogAppEvent(key, 1.0);
 }
 

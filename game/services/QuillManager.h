@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -126,6 +127,9 @@ private:
     void ActivateAppEvents();
     void OnDependencyChecked(tw::DependencyStatus status);
     void OnFetchCompleted(tw::FetchStatus status);
+
+    // The parameters of a behaviour event, kept so that an event in a match allocates nothing.
+    std::vector<tw::AnalyticsParameter> behaviourParams_;
 
     static inline tw::Ref<QuillManager> instance_;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/core/DelegateManager.h"
 #include "game/data/BalanceTables.h"
@@ -44,6 +47,71 @@ TEST(UserDataSaveJson, RoundTripsEveryField) {
     ExpectSameRecord(*back.record, r);
     EXPECT_EQ(back.record->UnlockedHeroes[1].attack, 21);
     EXPECT_EQ(back.record->SpecialLuckyWheel[7], 1);
+}
+
+// The record's text as it was made before it was written directly: a document built with the
+// JSON library and dumped. Stored records must keep these bytes exactly.
+std::string DocumentText(const UserDataSave& r) {
+    using Json = nlohmann::ordered_json;
+    Json heroes = Json::array();
+    for (const auto& h : r.UnlockedHeroes) {
+        Json e = Json::object();
+        e["id"] = h.id;
+        e["level"] = h.level;
+        e["attack"] = h.attack;
+        e["health"] = h.health;
+        heroes.push_back(std::move(e));
+    }
+    Json j = Json::object();
+    j["Level"] = r.Level;
+    j["Exp"] = r.Exp;
+    j["Gem"] = r.Gem;
+    j["Gold"] = r.Gold;
+    j["Video"] = r.Video;
+    j["CurrentHeroID"] = r.CurrentHeroID;
+    j["CurrentGameLevel"] = r.CurrentGameLevel;
+    j["Boosters"] = r.Boosters;
+    j["SpecialLuckyWheel"] = r.SpecialLuckyWheel;
+    j["UnlockedHeroes"] = std::move(heroes);
+    return j.dump();
+}
+
+TEST(UserDataSaveJson, WrittenTextIsTheDocumentTextByteForByte) {
+    struct Case {
+        const char* name;
+        UserDataSave record;
+    };
+    UserDataSave extremes;
+    extremes.Level = INT32_MAX;
+    extremes.Exp = INT32_MIN;
+    extremes.Gem = -1;
+    extremes.Gold = 0;
+    extremes.Video = -2147483647;
+    extremes.CurrentHeroID = 1000000000;
+    extremes.Boosters = {INT32_MIN, 0, INT32_MAX};
+    extremes.SpecialLuckyWheel = {1, 1, 1, 1, 1, 1, 1, 1};
+    extremes.UnlockedHeroes = {{INT32_MIN, INT32_MAX, -1, 0}};
+    UserDataSave manyHeroes = SampleRecord();
+    for (int id = 0; id < 40; ++id)
+        manyHeroes.UnlockedHeroes.push_back({id, id % 5 + 1, id * 1000 + 7, -id * 99991});
+    const std::vector<Case> cases = {
+        {"defaults, no heroes", UserDataSave{}},
+        {"first start", UserDataStore::FirstStartRecord({{3, 1, 10, 100}})},
+        {"sample", SampleRecord()},
+        {"extremes", extremes},
+        {"many heroes", manyHeroes},
+    };
+    std::string kept = "left over from an earlier save, longer than nothing";
+    for (const Case& c : cases) {
+        const std::string expected = DocumentText(c.record);
+        EXPECT_EQ(c.record.ToJson(), expected) << c.name;
+        // Written into a kept buffer: replaced, not appended to.
+        c.record.WriteJson(kept);
+        EXPECT_EQ(kept, expected) << c.name;
+        auto back = UserDataSave::FromJson(kept);
+        ASSERT_TRUE(back.record) << c.name << ": " << back.error;
+        EXPECT_EQ(DocumentText(*back.record), expected) << c.name;
+    }
 }
 
 TEST(UserDataSaveJson, MissingKeysKeepDefaultsUnknownKeysAreIgnored) {

@@ -8,96 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 
 namespace tw {
-namespace {
-
-// Appends `text` as a JSON string, quoted and escaped as the JSON library writes it: the short
-// escapes, \u00XX for other control characters, UTF-8 as it is, and each byte that is no UTF-8
-// as U+FFFD (the library would throw on it, losing the event).
-void AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            // The length of a well-formed sequence starting here, or 0.
-            size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-            if (n > 0 && i + n <= text.size()) {
-                char32_t cp = c & (0x7F >> n);
-                for (size_t k = 1; k < n && n > 0; ++k) {
-                    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-                    if ((cc & 0xC0) != 0x80) {
-                        n = 0;
-                        break;
-                    }
-                    cp = (cp << 6) | (cc & 0x3F);
-                }
-                const bool shortest = n == 2   ? cp >= 0x80
-                                      : n == 3 ? cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)
-                                               : cp >= 0x10000 && cp <= 0x10FFFF;
-                if (n > 0 && !shortest) n = 0;
-            } else {
-                n = 0;
-            }
-            if (n == 0) {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            } else {
-                out.append(text.substr(i, n));
-                i += n;
-            }
-            continue;
-        }
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-        ++i;
-    }
-    out += '"';
-}
-
-void AppendJsonInt(std::string& out, int64_t value) {
-    char digits[24];
-    const auto done = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, done.ptr);
-}
-
-}  // namespace
 
 void LocalAnalytics::StampInto(std::string& out) const {
     char text[96];
@@ -132,7 +50,9 @@ LocalAnalytics::LocalAnalytics(std::string path, std::function<DateTime()> now)
     // Room for the lines and the in-memory record of a long session, so that an event in the
     // middle of a match (an ad shown, a reward) allocates nothing.
     line_.reserve(512);
-    events_.reserve(1024);
+    storedEvents_.reserve(1024);
+    storedParams_.reserve(2048);
+    storedNames_.reserve(32 * 1024);
     if (path_.empty()) return;
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
@@ -259,7 +179,15 @@ void LocalAnalytics::LogEvent(std::string_view name,
     }
     line_ += "}}";
     WriteLine();
-    events_.push_back({std::string(name), params});
+    // Kept flat, the names back to back in one text, so a warmed record takes an event without
+    // allocating.
+    StoredEvent stored{storedNames_.size(), name.size(), storedParams_.size(), params.size()};
+    storedNames_ += name;
+    for (const AnalyticsParameter& p : params) {
+        storedParams_.push_back({storedNames_.size(), p.name.size(), p.value});
+        storedNames_ += p.name;
+    }
+    storedEvents_.push_back(stored);
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -346,16 +274,30 @@ bool LocalAnalytics::Append(const std::string& line) {
     return true;
 }
 
+LocalAnalytics::Event LocalAnalytics::EventAt(const StoredEvent& stored) const {
+    Event e;
+    e.name = storedNames_.substr(stored.nameAt, stored.nameSize);
+    for (size_t i = 0; i < stored.paramCount; ++i) {
+        const StoredParam& p = storedParams_[stored.paramsAt + i];
+        e.params.push_back({storedNames_.substr(p.nameAt, p.nameSize), p.value});
+    }
+    return e;
+}
+
 std::vector<LocalAnalytics::Event> LocalAnalytics::events() const {
     std::lock_guard lock(mutex_);
-    return events_;
+    std::vector<Event> out;
+    for (const StoredEvent& e : storedEvents_)
+        out.push_back(EventAt(e));
+    return out;
 }
 
 std::vector<LocalAnalytics::Event> LocalAnalytics::EventsNamed(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::vector<Event> out;
-    for (const auto& e : events_)
-        if (e.name == name) out.push_back(e);
+    for (const StoredEvent& e : storedEvents_)
+        if (std::string_view(storedNames_).substr(e.nameAt, e.nameSize) == name)
+            out.push_back(EventAt(e));
     return out;
 }
 

@@ -88,7 +88,22 @@ private:
     int framesUntilRetry_ = 0;
     bool enabled_ = true;
     DependencyStatus dependencyStatus_ = DependencyStatus::Available;
-    std::vector<Event> events_;
+    // The events logged, in order; the names of events and parameters are in storedNames_.
+    struct StoredEvent {
+        size_t nameAt = 0;
+        size_t nameSize = 0;
+        size_t paramsAt = 0;  // the first in storedParams_
+        size_t paramCount = 0;
+    };
+    struct StoredParam {
+        size_t nameAt = 0;
+        size_t nameSize = 0;
+        int64_t value = 0;
+    };
+    Event EventAt(const StoredEvent& stored) const;
+    std::vector<StoredEvent> storedEvents_;
+    std::vector<StoredParam> storedParams_;
+    std::string storedNames_;
     std::map<std::string, std::string, std::less<>> userProperties_;
     std::string userId_;
     std::string line_;  // the line being written, its room kept

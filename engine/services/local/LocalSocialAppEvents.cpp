@@ -1,5 +1,9 @@
 #include "engine/services/local/LocalSocialAppEvents.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -33,19 +37,49 @@ void LocalSocialAppEvents::ActivateApp() {
     Log::Info("App events: app activated");
 }
 
+namespace {
+
+// The value of a count or sum of map: found without a key copy, made the first time only.
+template <class Map>
+typename Map::mapped_type& Entry(Map& map, std::string_view name) {
+    auto it = map.find(name);
+    if (it == map.end()) it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+    return it->second;
+}
+
+// Appends `value` as the JSON library writes a floating-point number ("1.0", "-0.0", "2.5").
+void AppendJsonNumber(std::string& out, double value) {
+    // Whole numbers, the usual sums, are written here without building a document.
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (std::signbit(value)) out += '-';
+        char digits[24];
+        const auto done =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(std::fabs(value)));
+        out.append(digits, done.ptr);
+        out += ".0";
+        return;
+    }
+    out += nlohmann::json(value).dump();
+}
+
+}  // namespace
+
 void LocalSocialAppEvents::LogAppEvent(std::string_view name, std::optional<double> valueToSum) {
     if (!initialized_) {
         Log::Warning("App events: " + std::string(name) + " before initialization is dropped");
         return;
     }
-    auto& count = counts_[std::string(name)];
-    ++count;
-    std::string line = "App events: " + std::string(name);
+    ++Entry(counts_, name);
+    line_.clear();
+    line_ += "App events: ";
+    line_ += name;
     if (valueToSum) {
-        sums_[std::string(name)] += *valueToSum;
-        line += " (value " + nlohmann::json(*valueToSum).dump() + ")";
+        Entry(sums_, name) += *valueToSum;
+        line_ += " (value ";
+        AppendJsonNumber(line_, *valueToSum);
+        line_ += ')';
     }
-    Log::Info(line);
+    Log::Info(line_);
 }
 
 int LocalSocialAppEvents::EventCount(std::string_view name) const {

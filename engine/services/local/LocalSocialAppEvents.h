@@ -32,6 +32,7 @@ private:
     int activations_ = 0;
     std::map<std::string, int, std::less<>> counts_;
     std::map<std::string, double, std::less<>> sums_;
+    std::string line_;  // the log line being written, its room kept
 };
 
 }  // namespace tw

@@ -227,6 +227,51 @@ TEST_F(KeyValueStoreTest, EveryFrameSavesItsOwnKeysAndValues) {
     EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'S'"), "back");
 }
 
+// A text saved again goes into its key's own storage and into spare entries of other keys: each
+// frame's file holds exactly that frame's texts, whatever the earlier values were.
+TEST_F(KeyValueStoreTest, TextsSavedAgainAndAgainKeepEachFramesValue) {
+    struct Frame {
+        std::vector<std::pair<const char*, std::string>> texts;
+        int number = 0;  // written under "N" in the same frame
+    };
+    const std::vector<Frame> frames = {
+        {{{"USER_DATA", std::string(300, 'a')}, {"B", "b1"}}, 1},
+        {{{"USER_DATA", "short"}}, 2},                             // shorter than its room
+        {{{"USER_DATA", std::string(900, 'c')}, {"B", "b2"}}, 3},  // longer
+        {{{"USER_DATA", "first"}, {"USER_DATA", "second"}}, 4},    // twice in one frame
+        {{{"B", std::string(500, 'd')}}, 5},                       // only the other key
+        {{{"USER_DATA", "second"}}, 6},                            // the same text again
+        {{{"USER_DATA", ""}, {"B", "b3"}}, 7},
+    };
+    std::string userData;
+    std::string b;
+    {
+        KeyValueStore store(path_);
+        store.SetInt("USER_DATA", 9);  // a number first: a text then takes its place
+        store.CommitFrame();
+        for (size_t i = 0; i < frames.size(); ++i) {
+            for (const auto& [key, text] : frames[i].texts) {
+                store.SetString(key, text);
+                (std::string_view(key) == "B" ? b : userData) = text;
+            }
+            store.SetInt("N", frames[i].number);
+            EXPECT_EQ(store.GetString("USER_DATA"), userData) << "frame " << i;
+            store.CommitFrame();
+            EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'USER_DATA'"), userData)
+                << "frame " << i;
+            EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'B'"), b) << "frame " << i;
+            EXPECT_EQ(QueryRaw("SELECT value FROM kv WHERE key = 'N'"),
+                      std::to_string(frames[i].number))
+                << "frame " << i;
+        }
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetString("USER_DATA", "none"), "");
+    EXPECT_TRUE(store.Has("USER_DATA"));
+    EXPECT_EQ(store.GetString("B"), "b3");
+    EXPECT_EQ(store.GetInt("N"), 7);
+}
+
 // The reading form that reuses the caller's string gives what GetString gives.
 TEST_F(KeyValueStoreTest, GetStringIntoReadsLikeGetString) {
     KeyValueStore store(path_);

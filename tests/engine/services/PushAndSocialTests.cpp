@@ -110,6 +110,37 @@ TEST(SocialAppEvents, ReadyOnTheNextFrameThenLogsAndCounts) {
     EXPECT_TRUE(app.log().Contains("App events: open_shop"));
 }
 
+// The value is written as the JSON library writes a number, whole sums and others alike.
+TEST(SocialAppEvents, ValuesAreWrittenAsJsonNumbers) {
+    TestApp app;
+    InstallLocalServices(app.engine(), testutil::SettingsFor(app));
+    SocialAppEvents& social = Services::Get().socialEvents();
+    social.Initialize({});
+    app.Step();
+    const std::vector<std::pair<double, const char*>> cases = {
+        {1.0, "1.0"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {-3.0, "-3.0"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {123456789012345.0, "123456789012345.0"},
+        {1e15, "1e+15"},
+        {1e-5, "1e-05"},
+    };
+    for (const auto& [value, text] : cases) {
+        app.log().Clear();
+        social.LogAppEvent("a_rather_long_event_name_beyond_short_strings", value);
+        EXPECT_TRUE(app.log().Contains(
+            std::string("App events: a_rather_long_event_name_beyond_short_strings (value ") +
+            text + ")"))
+            << text;
+    }
+    ServiceControls controls(app.engine());
+    EXPECT_EQ(controls.socialEvents().EventCount("a_rather_long_event_name_beyond_short_strings"),
+              static_cast<int>(cases.size()));
+}
+
 TEST(Services, GetInstallsLocalServicesWhenNoneWereInstalled) {
     // A bare engine: the test app installs services of its own.
     Engine engine(std::make_unique<ManualClock>(1.0 / 60));
