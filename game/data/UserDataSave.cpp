@@ -98,22 +98,30 @@ std::string UserDataSave::ToJson() const {
 
 namespace {
 
-void AppendField(std::string& out, std::string_view key, int64_t value) {
-    tw::AppendJsonString(out, key);
-    out += ':';
-    tw::AppendJsonInt(out, value);
-}
+// One JSON object's fields written in turn, with the braces and commas between them.
+struct ObjectText {
+    std::string& out;
+    bool first = true;
 
-template <size_t N>
-void AppendArray(std::string& out, std::string_view key, const std::array<int32_t, N>& values) {
-    tw::AppendJsonString(out, key);
-    out += ":[";
-    for (size_t i = 0; i < N; ++i) {
-        if (i > 0) out += ',';
-        tw::AppendJsonInt(out, values[i]);
+    std::string& Key(std::string_view key) {
+        out += first ? '{' : ',';
+        first = false;
+        tw::AppendJsonString(out, key);
+        out += ':';
+        return out;
     }
-    out += ']';
-}
+    void Int(std::string_view key, int64_t value) { tw::AppendJsonInt(Key(key), value); }
+    template <size_t N>
+    void Ints(std::string_view key, const std::array<int32_t, N>& values) {
+        Key(key) += '[';
+        for (size_t i = 0; i < N; ++i) {
+            if (i > 0) out += ',';
+            tw::AppendJsonInt(out, values[i]);
+        }
+        out += ']';
+    }
+    void Close() { out += first ? "{}" : "}"; }
+};
 
 }  // namespace
 
@@ -121,39 +129,29 @@ void UserDataSave::WriteJson(std::string& out) const {
     // Written straight into the kept text: a save in the middle of a match (a booster spent)
     // builds no document. The keys and their order are the stored format.
     out.clear();
-    out += '{';
-    AppendField(out, "Level", Level);
-    out += ',';
-    AppendField(out, "Exp", Exp);
-    out += ',';
-    AppendField(out, "Gem", Gem);
-    out += ',';
-    AppendField(out, "Gold", Gold);
-    out += ',';
-    AppendField(out, "Video", Video);
-    out += ',';
-    AppendField(out, "CurrentHeroID", CurrentHeroID);
-    out += ',';
-    AppendField(out, "CurrentGameLevel", CurrentGameLevel);
-    out += ',';
-    AppendArray(out, "Boosters", Boosters);
-    out += ',';
-    AppendArray(out, "SpecialLuckyWheel", SpecialLuckyWheel);
-    out += ",\"UnlockedHeroes\":[";
+    ObjectText record{out};
+    record.Int("Level", Level);
+    record.Int("Exp", Exp);
+    record.Int("Gem", Gem);
+    record.Int("Gold", Gold);
+    record.Int("Video", Video);
+    record.Int("CurrentHeroID", CurrentHeroID);
+    record.Int("CurrentGameLevel", CurrentGameLevel);
+    record.Ints("Boosters", Boosters);
+    record.Ints("SpecialLuckyWheel", SpecialLuckyWheel);
+    record.Key("UnlockedHeroes") += '[';
     for (size_t i = 0; i < UnlockedHeroes.size(); ++i) {
         const HeroesDataSave& h = UnlockedHeroes[i];
         if (i > 0) out += ',';
-        out += '{';
-        AppendField(out, "id", h.id);
-        out += ',';
-        AppendField(out, "level", h.level);
-        out += ',';
-        AppendField(out, "attack", h.attack);
-        out += ',';
-        AppendField(out, "health", h.health);
-        out += '}';
+        ObjectText hero{out};
+        hero.Int("id", h.id);
+        hero.Int("level", h.level);
+        hero.Int("attack", h.attack);
+        hero.Int("health", h.health);
+        hero.Close();
     }
-    out += "]}";
+    out += ']';
+    record.Close();
 }
 
 namespace {
